@@ -97,8 +97,7 @@ void DrawBarcode(const BarcodeRequest& r) {
     case 15:
     case 16: listD(DrawEanUcc128); return;
     case 17: listC(DrawIndustrial2Of5); return;
-    case 18:
-    case 29: listC(DrawInterleaved2Of5); return;
+    case 18: listC(DrawInterleaved2Of5); return;
     case 19: listC(DrawCode11); return;
     case 20: listC(DrawKix4State); return;
     case 21: listC(DrawMatrix2Of5); return;
@@ -108,6 +107,7 @@ void DrawBarcode(const BarcodeRequest& r) {
     case 27:
     case 38: listC(DrawRoyalMail4State); return;
     case 28: listC(DrawOpc); return;
+    case 29: listC(DrawItf14); return;
     case 30:
       DrawUpcA(s, r.data, r.addCheckDigit, r.wideRatio, r.rotation, r.textBandFactor, r.textFontSize,
                r.showText, r.textSide, r.groupText, r.groupSeparator, r.groupSizes, r.starredText,

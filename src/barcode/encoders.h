@@ -35,6 +35,7 @@ BARCODE_LIST_C(DrawMsiPlessey);
 BARCODE_LIST_C(DrawPostNet);
 BARCODE_LIST_C(DrawIndustrial2Of5);
 BARCODE_LIST_C(DrawInterleaved2Of5);
+BARCODE_LIST_C(DrawItf14);
 BARCODE_LIST_C(DrawCode11);
 BARCODE_LIST_C(DrawKix4State);
 BARCODE_LIST_C(DrawMatrix2Of5);

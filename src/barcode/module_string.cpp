@@ -40,14 +40,9 @@ float DrawModuleString(DrawingSurface& surface, const std::string& pattern, cons
   const size_t count = pattern.size();
   for (size_t k = 0; k < count; ++k) {
     const char module = reversed ? pattern[count - 1 - k] : pattern[k];
-    if (module == '1') {
-      const double farEdge = static_cast<double>(p) + static_cast<double>(m);
-      if (horizontal)
-        surface.FillRectangle(Trunc(p), Trunc(c0), Trunc(farEdge), Trunc(c1));
-      else
-        surface.FillRectangle(Trunc(c0), Trunc(p), Trunc(c1), Trunc(farEdge));
-    }
-    p = F32(static_cast<double>(p) + static_cast<double>(m));
+    const float next = NextPosition(p, m);
+    if (module == '1') FillAlong(surface, horizontal, p, next, c0, c1);
+    p = next;
   }
   return m;
 }

@@ -7,16 +7,15 @@
 namespace barcode {
 namespace {
 
-// SSCC-18 and EAN/UCC-14: FNC1, the identifier and the digits, the GS1 check
-// digit appended when addCheckDigit is 1. An odd count of digits gets a "0"
-// in front so that the identifier stays a pair of its own and every digit is
-// drawn; the text shows the digits as encoded.
-void DrawGs1Number(DrawingSurface& surface, const std::string& identifier, const std::string& data,
+// SSCC-18 and EAN/UCC-14: FNC1, the identifier and the number's digits, so
+// the symbol always holds a whole element string that scans as itself (a
+// complete number with the check flag is not drawn as a longer one). The
+// text shows the digits as encoded.
+void DrawGs1Number(DrawingSurface& surface, const std::string& identifier, size_t length, const std::string& data,
                    int32_t addCheckDigit, int32_t rotation, int32_t showText, int32_t textSide, int32_t groupText,
                    const std::string& groupSeparator, const std::string& groupSizes, int32_t textAlign,
                    const BarcodeRect& box) {
-  std::string digits = addCheckDigit == 1 ? data + Gs1CheckDigit(data) : data;
-  if (digits.size() % 2 != 0) digits.insert(0, "0");
+  const std::string digits = Gs1FixedLengthNumber(data, length, addCheckDigit == 1);
   std::string full = identifier + digits;
 
   Code128Drawing symbol;
@@ -32,13 +31,13 @@ void DrawGs1Number(DrawingSurface& surface, const std::string& identifier, const
 
 // Entry 26.
 BARCODE_LIST_C(DrawSscc18) {
-  DrawGs1Number(surface, "00", data, addCheckDigit, rotation, showText, textSide, groupText, groupSeparator,
+  DrawGs1Number(surface, "00", 18, data, addCheckDigit, rotation, showText, textSide, groupText, groupSeparator,
                 groupSizes, textAlign, box);
 }
 
 // Entry 36.
 BARCODE_LIST_C(DrawEanUcc14) {
-  DrawGs1Number(surface, "01", data, addCheckDigit, rotation, showText, textSide, groupText, groupSeparator,
+  DrawGs1Number(surface, "01", 14, data, addCheckDigit, rotation, showText, textSide, groupText, groupSeparator,
                 groupSizes, textAlign, box);
 }
 

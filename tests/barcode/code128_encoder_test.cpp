@@ -104,13 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Modules({105, 102, 0, 0, 71, 89, 8, 56, 27, 23, 18, 96, 48})},
         BarsCase{"Sscc18_CheckDigitGiven", 26, "007189085627231896", 0,
                  Modules({105, 102, 0, 0, 71, 89, 8, 56, 27, 23, 18, 96, 48})},
-        // 17 digits without their check digit: a "0" after the identifier.
+        // 17 digits without the check flag: the leading "0" of 18 digits.
         BarsCase{"Sscc18_OddDigits", 26, "00718908562723189", 0,
                  Modules({105, 102, 0, 0, 7, 18, 90, 85, 62, 72, 31, 89,
                           (207 + 0 * 2 + 0 * 3 + 7 * 4 + 18 * 5 + 90 * 6 + 85 * 7 + 62 * 8 + 72 * 9 + 31 * 10 +
                            89 * 11) % 103})},
-        BarsCase{"Sscc18_EmptyWithCheckDigit", 26, "", 1, Modules({105, 102, 0, 0, (207 + 0) % 103})},
-        BarsCase{"Sscc18_Empty", 26, "", 0, Modules({105, 102, 0, 1})},
+        // Empty data is the number 0: eighteen zeros, with or without the flag.
+        BarsCase{"Sscc18_EmptyWithCheckDigit", 26, "", 1, Modules({105, 102, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
+        BarsCase{"Sscc18_Empty", 26, "", 0, Modules({105, 102, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
         BarsCase{"EanUcc14", 36, "1061414100041", 1, Modules({105, 102, 1, 10, 61, 41, 41, 0, 4, 15, 71})},
         BarsCase{"SwissPostParcel", 37, "993413796700168509", 1,
                  Modules({105, 99, 34, 13, 79, 67, 0, 16, 85, 9, 84})},
@@ -171,8 +172,8 @@ TEST(Code128Text, EachEntryShowsItsText) {
       {26, "00718908562723189", 1, "(00)007189085627231896"},
       {26, "007189085627231896", 0, "(00)007189085627231896"},
       {26, "00718908562723189", 0, "(00)000718908562723189"},
-      {26, "", 0, "(00)"},
-      {26, "", 1, "(00)00"},
+      {26, "", 0, "(00)000000000000000000"},
+      {26, "", 1, "(00)000000000000000000"},
       {36, "1061414100041", 1, "(01)10614141000415"},
       {37, "993413796700168509", 1, "99.34.137967.00168509"},
       {37, "93413796700168509", 1, "09.34.137967.00168509"},
@@ -216,28 +217,34 @@ TEST(Code128Text, PlacementOfCode128Row) {
 }
 
 TEST(Code128Text, PlacementOfGs1RowsByRotation) {
-  // 68 modules of 20 units: the margins are 26 modules at 0 degrees and 13
-  // at 180, where the text reads from the right edge.
-  for (int32_t symbology : {16, 24, 26}) {
+  // Modules of 20 units: the margins are 26 modules at 0 degrees and 13 at
+  // 180, where the text reads from the right edge. SSCC-18 always holds its
+  // 18 digits: 156 modules.
+  struct Case {
+    int32_t symbology;
+    std::string data;
+    int32_t modules;
+  };
+  for (const Case& c : {Case{16, "1234", 68}, Case{24, "1234", 68}, Case{26, "12", 156}}) {
     for (int32_t rotation : {0, 180}) {
-      SCOPED_TRACE(testing::Message() << symbology << " at " << rotation);
+      SCOPED_TRACE(testing::Message() << c.symbology << " at " << rotation);
       RecordingSurface surface;
-      BarcodeRequest r = Request(symbology, symbology == 26 ? "12" : "1234", 0);
+      BarcodeRequest r = Request(c.symbology, c.data, 0);
       r.surface = &surface;
       r.showText = 1;
       r.textAlign = AlignLeft;
       r.rotation = rotation;
-      r.box = {0, 0, 68 * 20, 1000};
+      r.box = {0, 0, c.modules * 20, 1000};
       DrawBarcode(r);
       const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
       ASSERT_EQ(writes.size(), 1u);
-      EXPECT_EQ(writes[0].a, rotation == 0 ? 26 * 20 : 68 * 20 - 13 * 20);
+      EXPECT_EQ(writes[0].a, rotation == 0 ? 26 * 20 : c.modules * 20 - 13 * 20);
     }
   }
 }
 
 // SSCC-18 measures its band with the request's data, not the text shown: empty
-// data leaves a band of 200 although "(00)" is written.
+// data leaves a band of 200 although "(00)" and eighteen zeros are written.
 TEST(Code128Text, Sscc18BandFromTheData) {
   RecordingSurface surface;
   BarcodeRequest r = Request(26, "", 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "barcode/barcode.h"
 #include "platform/recording_surface.h"
 
@@ -41,13 +44,16 @@ TEST(DrawBarcode, UnknownRotationDrawsNothingForAnyEntry) {
   }
 }
 
+// ITF-14 is Interleaved 2 of 5 holding exactly 14 digits: the two agree on
+// 13 digits with the check flag.
 TEST(DrawBarcode, SharedEntriesDrawAlike) {
-  const std::pair<int32_t, int32_t> pairs[] = {{29, 18}, {38, 27}};
-  for (auto [a, b] : pairs) {
+  const std::tuple<int32_t, int32_t, std::string> pairs[] = {{29, 18, "1234567890123"},
+                                                             {38, 27, "12345678901234"}};
+  for (const auto& [a, b, data] : pairs) {
     for (int32_t rotation : {0, 90, 180, 270}) {
       RecordingSurface sa, sb;
-      BarcodeRequest ra = Request(sa, a, "12345678901234");
-      BarcodeRequest rb = Request(sb, b, "12345678901234");
+      BarcodeRequest ra = Request(sa, a, data);
+      BarcodeRequest rb = Request(sb, b, data);
       ra.rotation = rb.rotation = rotation;
       DrawBarcode(ra);
       DrawBarcode(rb);

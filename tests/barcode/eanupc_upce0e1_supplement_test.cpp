@@ -72,9 +72,14 @@ TEST(UpcE0E1, DataForms) {
       {kUpcE1, "01234565", 1, false, "123456", "5", "01234565"},
       {kUpcE0, "11234565", 0, true, "123456", "2", "11234562"},
       {kUpcE0, "1123456", 1, true, "123456", "2", "11234562"},
-      {kUpcE1, "1123456", 0, true, "123456", "2", "1123456"},
-      // Without the check flag the parity still carries the check digit.
-      {kUpcE0, "123456", 0, false, "123456", "5", "123456"},
+      // Without the check flag the parity still carries the check digit, and
+      // the text shows it.
+      {kUpcE1, "1123456", 0, true, "123456", "2", "11234562"},
+      {kUpcE0, "123456", 0, false, "123456", "5", "1234565"},
+      {kUpcE1, "012345", 0, true, "012345", "4", "0123454"},
+      // Only 0 and 1 exist: another number system is encoded, and shown, as 0.
+      {kUpcE0, "21234565", 1, false, "123456", "5", "01234565"},
+      {kUpcE1, "2123456", 0, false, "123456", "5", "01234565"},
   };
   for (const Case& c : cases) {
     auto r = Request(c.symbology, c.data, {0, 0, 5100, 1000});

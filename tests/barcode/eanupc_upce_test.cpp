@@ -55,9 +55,14 @@ TEST(UpcE, DataForms) {
       {"11234565", 1, "1", "123456", "2", "2"},   // number system 1 is encoded
       {"1123456", 1, "1", "123456", "2", "2"},
       {"0123456", 1, "0", "123456", "5", "5"},
-      {"123456", 0, "0", "123456", "5", ""},      // parity kept, check not written
+      // Without the check flag the parity still carries the check digit, and
+      // the text shows it, so text and symbol agree.
+      {"123456", 0, "0", "123456", "5", "5"},
+      {"1123456", 0, "1", "123456", "2", "2"},
       {"01234565", 0, "0", "123456", "5", "5"},
-      {"21234565", 1, "2", "123456", "5", "5"},  // only 0 and 1 exist: encoded as 0
+      // Only 0 and 1 exist: another number system is encoded, and shown, as 0.
+      {"21234565", 1, "0", "123456", "5", "5"},
+      {"9123456", 0, "0", "123456", "5", "5"},
   };
   for (const Case& c : cases) {
     auto r = Request(kUpcE, c.data, kBox);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "barcode/barcode.h"
 #include "barcode/twoof5/two_of_five.h"
@@ -125,7 +126,9 @@ const Case kCases[] = {
     {kInterleaved, "A1", 0, "A1", "A1", 8},
     {kInterleaved, "1234", 2, "012348", "012348", 50},
     {kItf14, "1540014128876", 1, "15400141288763", "15400141288763", 106},
-    {kItf14, "15400141288763", 1, "0154001412887630", "0154001412887630", 120},
+    {kItf14, "15400141288763", 1, "15400141288763", "15400141288763", 106},
+    {kItf14, "1540014128876", 0, "01540014128876", "01540014128876", 106},
+    {kItf14, "", 1, "00000000000000", "00000000000000", 106},
     {kItf14, "15400141288763", 0, "15400141288763", "15400141288763", 106},
     {kOpc, "020711721", 1, "0207117219", "02071-1721-9", 78},
     {kOpc, "020711721", 0, "0020711721", "00207-1172-1", 78},
@@ -326,26 +329,35 @@ TEST(TwoOfFiveEncoders, OtherRotationsDrawNothing) {
   }
 }
 
-TEST(TwoOfFiveEncoders, Itf14DrawsExactlyWhatInterleavedDraws) {
-  for (const std::string& data : {std::string("1540014128876"), std::string("12345"), std::string(""),
-                                  std::string("1A"), std::string("\xD6\xD0" "12")}) {
-    for (int32_t check : {0, 1}) {
-      for (int32_t rotation : {0, 90, 180, 270}) {
-        for (int32_t textSide : {TextBelow, TextAbove}) {
-          RecordingSurface a, b;
-          BarcodeRequest ra = Request(a, kInterleaved, data, check);
-          ra.rotation = rotation;
-          ra.showText = 1;
-          ra.textSide = textSide;
-          ra.box = {1000, 1000, 5123, 3777};
-          BarcodeRequest rb = ra;
-          rb.surface = &b;
-          rb.symbology = kItf14;
-          DrawBarcode(ra);
-          DrawBarcode(rb);
-          EXPECT_FALSE(a.Calls().empty());
-          EXPECT_EQ(a.Calls(), b.Calls()) << data << " " << check << " " << rotation;
-        }
+// ITF-14 draws the Interleaved 2 of 5 symbol of exactly 14 digits: the data
+// cut or padded to them, the check digit worked out again with the flag.
+TEST(TwoOfFiveEncoders, Itf14DrawsTheInterleavedSymbolOfItsFourteenDigits) {
+  const std::tuple<std::string, int32_t, std::string> cases[] = {
+      {"1540014128876", 1, "15400141288763"},  {"15400141288763", 1, "15400141288763"},
+      {"15400141288760", 1, "15400141288763"}, {"15400141288763", 0, "15400141288763"},
+      {"154001412887639", 0, "15400141288763"}, {"12345", 0, "00000000012345"},
+      {"12345", 1, "00000000123457"},          {"1A", 0, "0000000000001A"},
+      {"\xD6\xD0" "12", 0, "0000000000\xD6\xD0" "12"},
+  };
+  for (const auto& [data, check, digits] : cases) {
+    for (int32_t rotation : {0, 90, 180, 270}) {
+      for (int32_t textSide : {TextBelow, TextAbove}) {
+        RecordingSurface a, b;
+        BarcodeRequest ra = Request(a, kInterleaved, digits, 0);
+        ra.rotation = rotation;
+        ra.showText = 1;
+        ra.textSide = textSide;
+        ra.box = {1000, 1000, 5123, 3777};
+        BarcodeRequest rb = ra;
+        rb.surface = &b;
+        rb.symbology = kItf14;
+        rb.data = data;
+        rb.addCheckDigit = check;
+        DrawBarcode(ra);
+        DrawBarcode(rb);
+        // Drawing calls only: the text band is measured on each one's data.
+        EXPECT_FALSE(a.Rectangles().empty());
+        EXPECT_EQ(a.Transcript(), b.Transcript()) << data << " " << check << " " << rotation;
       }
     }
   }

@@ -22,6 +22,14 @@ std::string Ean13CheckDigit(const std::string& text) { return WeightedCheck(text
 
 std::string Gs1CheckDigit(const std::string& text) { return WeightedCheck(text, 3, 1); }
 
+std::string Gs1FixedLengthNumber(const std::string& data, size_t length, bool withCheckDigit) {
+  if (length == 0) return {};
+  const size_t given = withCheckDigit ? length - 1 : length;
+  std::string digits = data.size() >= given ? data.substr(0, given) : std::string(given - data.size(), '0') + data;
+  if (withCheckDigit) digits += Gs1CheckDigit(digits);
+  return digits;
+}
+
 std::string OpcCheckDigit(const std::string& text) {
   int sum = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -117,7 +117,6 @@ UpcENumber ReadUpcENumber(const std::string& data, const std::string& ownNumberS
     n.numberSystem = data.substr(0, 1);
     n.digits = data.substr(1, 6);
     n.dataHasNumberSystem = true;
-    n.dataHasCheck = data.size() >= 8;
   }
   std::string upcA = ExpandUpcE(n.digits);
   upcA[0] = n.IsNumberSystem1() ? '1' : '0';

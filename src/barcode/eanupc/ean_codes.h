@@ -53,10 +53,12 @@ struct UpcENumber {
   std::string digits;        // the six encoded digits
   std::string check;         // the computed check digit
   bool dataHasNumberSystem = false;
-  bool dataHasCheck = false;
 
   // Number system 1 when the number system is "1", else 0.
   bool IsNumberSystem1() const { return numberSystem == "1"; }
+  // The number system the parity encodes, as the text shows it: only 0 and
+  // 1 exist, any other byte is drawn as 0.
+  std::string EncodedNumberSystem() const { return IsNumberSystem1() ? "1" : "0"; }
   // The 42 modules of the six digits in the parity of number system and check.
   std::string DigitModules() const;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "barcode/module_string.h"
+
 namespace barcode {
 namespace {
 
@@ -68,17 +70,12 @@ float DrawEanUpcBars(DrawingSurface& surface, const std::vector<EanSegment>& seg
   const bool headFirst = rotation == 0 || rotation == 270;
 
   auto module = [&](char c, bool isLong) {
+    const float next = NextPosition(p, dm);
     if (c == '1') {
       const double f = isLong ? longFoot : foot;
-      const int32_t a = Trunc(headFirst ? head : f);
-      const int32_t b = Trunc(headFirst ? f : head);
-      const int32_t p0 = Trunc(p), p1 = Trunc(static_cast<double>(p) + dm);
-      if (horizontal)
-        surface.FillRectangle(p0, a, p1, b);
-      else
-        surface.FillRectangle(a, p0, b, p1);
+      FillAlong(surface, horizontal, p, next, headFirst ? head : f, headFirst ? f : head);
     }
-    p = F32(static_cast<double>(p) + dm);
+    p = next;
   };
 
   if (rotation == 0 || rotation == 90) {

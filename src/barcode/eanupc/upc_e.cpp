@@ -19,11 +19,12 @@ void DrawUpcE(DrawingSurface& surface, const std::string& data, int32_t addCheck
   };
   const float m = DrawEanUpcBars(surface, segments, 7, 7, rotation, showText, textSide, textBandFactor, box, scale);
   if (showText != 1) return;
-  // The check digit is always encoded (in the parity); it is written when
-  // asked for or when the data brought one.
-  const std::string shownCheck = addCheckDigit != 0 || number.dataHasCheck ? number.check : std::string();
-  DrawUpcEText(surface, number.numberSystem, FormatGroupedText(number.digits, groupText, groupSeparator, groupSizes),
-               shownCheck, rotation, textBandFactor, textFontSize, showText, textSide, m, box, scale);
+  // The parity always encodes the number system and the check digit, so the
+  // text shows both as encoded, whatever the check flag.
+  (void)addCheckDigit;
+  DrawUpcEText(surface, number.EncodedNumberSystem(),
+               FormatGroupedText(number.digits, groupText, groupSeparator, groupSizes), number.check, rotation,
+               textBandFactor, textFontSize, showText, textSide, m, box, scale);
 }
 
 void DrawUpcEText(DrawingSurface& surface, const std::string& numberSystem, const std::string& digits,

@@ -24,11 +24,12 @@ void DrawEdgeToEdge(DrawingSurface& surface, const std::string& pattern, const s
 
 BARCODE_LIST_D(DrawUpcE0E1) {
   const UpcENumber number = ReadUpcENumber(data, symbology == 32 ? "0" : "1");
-  // The check digit is always encoded (in the parity); it is shown after the
-  // six digits when asked for or when the data brought one.
-  std::string shown = number.dataHasNumberSystem ? number.numberSystem : std::string();
-  shown += number.digits;
-  if (addCheckDigit != 0 || number.dataHasCheck) shown += number.check;
+  // The parity always encodes the check digit, so it is shown after the six
+  // digits whatever the check flag; a number system from the data is shown
+  // as the one encoded.
+  (void)addCheckDigit;
+  std::string shown = number.dataHasNumberSystem ? number.EncodedNumberSystem() : std::string();
+  shown += number.digits + number.check;
   DrawEdgeToEdge(surface, "101" + number.DigitModules() + "010101", data, shown, rotation, showText, textSide,
                  groupText, groupSeparator, groupSizes, textAlign, box, TextMarginsRow::UpcE0E1);
 }

@@ -50,16 +50,10 @@ float DrawElementString(DrawingSurface& surface, const std::string& pattern, con
       case 'w': width = wide; break;
       default: continue;
     }
-    if (element == 'N' || element == 'W') {
-      const double farEdge = static_cast<double>(p) + width;
-      if (horizontal)
-        surface.FillRectangle(Trunc(p), Trunc(static_cast<double>(lo)), Trunc(farEdge),
-                              Trunc(static_cast<double>(hi)));
-      else
-        surface.FillRectangle(Trunc(static_cast<double>(lo)), Trunc(p), Trunc(static_cast<double>(hi)),
-                              Trunc(farEdge));
-    }
-    p = F32(static_cast<double>(p) + width);
+    const float next = NextPosition(p, width);
+    if (element == 'N' || element == 'W')
+      FillAlong(surface, horizontal, p, next, static_cast<double>(lo), static_cast<double>(hi));
+    p = next;
   }
   return m;
 }

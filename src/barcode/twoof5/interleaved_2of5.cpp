@@ -1,5 +1,6 @@
-// Interleaved 2 of 5 (also drawn for ITF-14) and OPC, which is the same
-// symbol with the Luhn-style check digit and its own text grouping.
+// Interleaved 2 of 5, ITF-14 (the same symbol holding exactly the 14 digits
+// of a GTIN-14) and OPC, which is the same symbol with the Luhn-style check
+// digit and its own text grouping.
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/encoders.h"
 #include "barcode/twoof5/two_of_five.h"
@@ -31,6 +32,17 @@ BARCODE_LIST_C(DrawInterleaved2Of5) {
   (void)starredText;
   (void)scale;
   const std::string text = InterleavedText(data, addCheckDigit, Gs1CheckDigit);
+  DrawTwoOfFiveSymbol(surface, InterleavedPattern(text), data, text, rotation, showText, textSide, groupText,
+                      groupSeparator, groupSizes, textAlign, box, TextMarginsRow::Interleaved2Of5);
+}
+
+// A complete 14-digit number with the check flag is redrawn with its check
+// digit worked out again, never padded to 16 digits.
+BARCODE_LIST_C(DrawItf14) {
+  (void)wideRatio;
+  (void)starredText;
+  (void)scale;
+  const std::string text = Gs1FixedLengthNumber(data, 14, addCheckDigit != 0);
   DrawTwoOfFiveSymbol(surface, InterleavedPattern(text), data, text, rotation, showText, textSide, groupText,
                       groupSeparator, groupSizes, textAlign, box, TextMarginsRow::Interleaved2Of5);
 }
