@@ -53,25 +53,21 @@ void Draw(RecordingSurface& surface, const WalkCase& c, int32_t rotation, int32_
 }
 
 // The bars along the symbol, merged where rectangles touch or overlap, as
-// their edges in order: from, to, from, to ... The vectors are reused: the
-// sweep below draws some 700 000 symbols.
+// their edges in order: from, to, from, to ... The walks draw in order along
+// the box, so the rectangles are merged as they come; the sweep below draws
+// some 700 000 symbols, and `edges` is reused.
 void BarEdges(const RecordingSurface& surface, bool alongX, std::vector<int32_t>& edges) {
-  static std::vector<std::pair<int32_t, int32_t>> spans;
-  spans.clear();
+  edges.clear();
   for (const RecordingSurface::Call& c : surface.Calls()) {
     if (c.op != RecordingSurface::Op::FillRectangle) continue;
     const int32_t a = alongX ? c.a : c.b, b = alongX ? c.c : c.d;
-    spans.emplace_back(std::min(a, b), std::max(a, b));
-  }
-  // The walks draw in order along the box; sort only if one does not.
-  if (!std::is_sorted(spans.begin(), spans.end())) std::sort(spans.begin(), spans.end());
-  edges.clear();
-  for (const auto& [from, to] : spans) {
-    if (!edges.empty() && from <= edges.back()) {
-      edges.back() = std::max(edges.back(), to);
-    } else {
+    const int32_t from = std::min(a, b), to = std::max(a, b);
+    if (edges.empty() || from > edges.back()) {
       edges.push_back(from);
       edges.push_back(to);
+    } else {
+      ASSERT_GE(from, edges[edges.size() - 2]) << "rectangles out of order";
+      edges.back() = std::max(edges.back(), to);
     }
   }
 }
