@@ -45,6 +45,11 @@ TEST(EanUpcReadBack, ScansAtEveryRotation) {
       {32, "012345", 1, 51, "UPC-E", "00123457"},
       {33, "123456", 1, 51, "UPC-E", "11234562"},
       {33, "012345", 1, 51, "UPC-E", "10123454"},
+      // The check flag off and a number system other than 0 and 1: the
+      // symbol holds what the text shows.
+      {31, "9123456", 0, 65, "UPC-E", "01234565"},
+      {32, "123456", 0, 51, "UPC-E", "01234565"},
+      {33, "2123456", 0, 51, "UPC-E", "01234565"},
   };
   for (const ScanCase& c : cases) ExpectScans(c, 33);
 }

@@ -90,14 +90,17 @@ TEST_P(Gs1Number, ShowsWhatIsEncoded) {
 TEST_P(Gs1Number, ScansAsTheElementString) {
   const NumberCase& c = GetParam();
   const bool itf = c.symbology == kItf14;
-  const testsupport::Decoded d =
-      testsupport::ReadBarcode(testsupport::RenderBarcode(Request(c), 300), itf ? "ITF" : "Code128");
-  ASSERT_TRUE(d.ok);
-  EXPECT_EQ(d.text, c.elementString);
-  // GS1-128 starts with FNC1; ITF-14 with the check flag ends in a check
-  // digit that the reader verifies.
-  if (!itf) EXPECT_EQ(d.symbologyIdentifier, "]C1");
-  if (itf && c.addCheckDigit != 0) EXPECT_EQ(d.symbologyIdentifier, "]I1");
+  for (double dpi : {203.0, 300.0, 600.0}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    const testsupport::Decoded d =
+        testsupport::ReadBarcode(testsupport::RenderBarcode(Request(c), dpi), itf ? "ITF" : "Code128");
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, c.elementString);
+    // GS1-128 starts with FNC1; ITF-14 with the check flag ends in a check
+    // digit that the reader verifies.
+    if (!itf) EXPECT_EQ(d.symbologyIdentifier, "]C1");
+    if (itf && c.addCheckDigit != 0) EXPECT_EQ(d.symbologyIdentifier, "]I1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, Gs1Number, testing::ValuesIn(kCases));

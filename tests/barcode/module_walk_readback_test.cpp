@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "barcode/barcode.h"
 #include "support/readback.h"
@@ -35,12 +36,13 @@ TEST_P(ScansAtEveryWidth, AtThreePrinterResolutions) {
   r.showText = 1;
   r.box = {0, 0, c.width, 2000};
   for (double dpi : {203.0, 300.0, 600.0}) {
-    const QImage image = testsupport::RenderBarcode(r, dpi);
-    const testsupport::Decoded d = testsupport::ReadBarcode(image, c.format);
-    EXPECT_TRUE(d.ok) << c.name << " at " << dpi << " dpi: unread, see "
-                      << testsupport::SaveForInspection(image, std::string("walk_") + c.name + "_" +
-                                                                   std::to_string(static_cast<int>(dpi)));
+    const testsupport::Decoded d = testsupport::ReadBarcode(testsupport::RenderBarcode(r, dpi), c.format);
+    EXPECT_TRUE(d.ok) << c.name << " at " << dpi << " dpi: unread";
     if (d.ok) EXPECT_EQ(d.text, c.expected) << c.name << " at " << dpi << " dpi";
+    // Turned, the modules run down a box as long as the width: the same walk.
+    const std::vector<std::string> turned = testsupport::ReadAtAllRotations(r, c.format, dpi);
+    for (size_t i = 1; i < turned.size(); ++i)
+      EXPECT_EQ(turned[i], c.expected) << c.name << " at " << dpi << " dpi, " << i * 90 << " degrees";
   }
 }
 
