@@ -249,6 +249,9 @@ class LabelDesignWindow : public QDialog {
 
   DesignControls c_;
   std::vector<Caption> captions_;
+  // A row was deleted since the list was loaded or stored: an empty list
+  // at OK is then the user's doing.
+  bool itemRowsDeleted_ = false;
   int labelPreviewDraws_ = 0;
   int layoutPreviewDraws_ = 0;
 };
