@@ -386,6 +386,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
 
 void LabelDesignWindow::OnDesignWindowCreated() {
   TranslateDesignWindow();
+  FitCaptionsToTexts();
   LoadUserItemNames(*c_.ItemNameList);
   LoadItemList(*c_.PrintItemList, ItemNameCount());
   FillLabelSettingsControls();

@@ -196,6 +196,9 @@ class LabelDesignWindow : public QDialog {
   enum class SpinRule { Decimal, Offset, Count };
 
   void OnDesignWindowCreated();
+  // Gives every translated caption the width its text needs.
+  void FitCaptionsToTexts();
+  void FitShapeRadios();
   void BuildWindow();
   void BuildLabelPage(QWidget* page);
   void BuildPrintSettingsPage(QWidget* page);
