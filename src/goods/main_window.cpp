@@ -389,6 +389,7 @@ bool MainWindow::OnMainWindowCreated() {
   // The user learns which file failed and why before the program ends.
   if (!OpenGoodsDatabaseOrReport(goodsConnection_, &databaseError_)) return false;
   app::SharedGoodsConnection = &goodsConnection_;
+  label::TrimUserColumnNames(goodsConnection_);
   platform::ProcessPendingMessages();
   label::LoadLabelSettings(label::ProgramLabelSettings());
   return true;

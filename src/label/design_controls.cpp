@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt_text.h"
 #include "platform/text.h"
@@ -69,6 +71,7 @@ void DesignEdit::PressSpinner(int step) {
     const double value = std::trunc(platform::ParseLeadingNumber(Text()));
     const double next = std::clamp(value + step, static_cast<double>(lowest_), static_cast<double>(highest_));
     SetText(std::to_string(static_cast<int>(next)));
+    emit Stepped();
   }
 }
 
@@ -143,6 +146,23 @@ std::string Shortest(Number value) {
 }
 
 }  // namespace
+
+std::string PlainDecimalText(double value, int digits) {
+  if (!std::isfinite(value)) return "0";
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.*g", digits, value);
+  const double number = std::strtod(rounded, nullptr);
+  if (number == 0) return "0";
+  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(number))));
+  const int decimals = std::max(0, digits - 1 - exponent);
+  std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, number)) + 1, '\0');
+  text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), "%.*f", decimals, number)));
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
 
 std::string ShortestText(double value) { return Shortest(value); }
 std::string ShortestText(float value) { return Shortest(value); }

@@ -45,6 +45,8 @@ class DesignEdit : public QLineEdit {
 
  signals:
   void Spin(int step);
+  // An automatic spinner stepped the text.
+  void Stepped();
   void FocusGained();
   void FocusLost();
   void EnterPressed();
@@ -77,6 +79,11 @@ std::string ComboText(const QComboBox* combo, int index);
 int ComboValue(const QComboBox* combo, int index);
 // Appends an entry with its integer value.
 void AddComboEntry(QComboBox* combo, const std::string& gbk, int value);
+
+// The number rounded to at most digits significant digits, as a plain
+// decimal without trailing zeros and never in exponent notation (8, 0.8,
+// 0.000008, 1234570).
+std::string PlainDecimalText(double value, int digits);
 
 // The shortest text that reads back as the same number (12.5, 0, 2).
 std::string ShortestText(double value);

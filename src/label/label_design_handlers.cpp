@@ -45,6 +45,11 @@ void LabelDesignWindow::ConnectHandlers() {
     DrawLayoutPreview();
   };
   ConnectMarkedEdit(c_.CornerSizeEdit, cornerChanged, cornerChanged);
+  // Its arrows take no focus: unless the user is in the edit, no mark
+  // carries their change.
+  connect(c_.CornerSizeEdit, &DesignEdit::Stepped, this, [this, cornerChanged] {
+    if (!c_.CornerSizeEdit->HasEditingMark()) cornerChanged();
+  });
   const auto gridChanged = [this] {
     RecomputeRowsColumns(false, false);
     DrawLayoutPreview();

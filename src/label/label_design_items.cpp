@@ -192,7 +192,10 @@ void LabelDesignWindow::MoveItemRow(int row, bool up) {
 void LabelDesignWindow::DeleteItemRow() {
   platform::ListView& list = *c_.PrintItemList;
   const int row = list.CurrentRow();
-  if (row >= 0) list.DeleteRow(row);
+  if (row >= 0) {
+    list.DeleteRow(row);
+    itemRowsDeleted_ = true;
+  }
   if (list.RowCount() > 0) {
     const int current = row > 0 ? row - 1 : 0;
     list.SetCurrentRow(current);
@@ -240,9 +243,18 @@ void LabelDesignWindow::ReportColumnChange(ColumnChange change, const std::strin
 
 void LabelDesignWindow::AddUserItem() {
   const std::string title = DesignText("ProjectWinInfo16", "项目增加");
-  std::string name;
-  if (!platform::Dialogs()->InputText(DesignText("ProjectWinInfo15", "请输入需要增加的项目："), title, &name)) return;
+  std::string typed;
+  if (!platform::Dialogs()->InputText(DesignText("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
+  const std::string name = TrimItemName(typed);
   if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || IsUserColumn(name)) return;
+  // A column of that title or name exists already: the print list would
+  // find the wrong one, or the goods table refuse the column.
+  if (IsPrintListTitle(name) || (app::SharedGoodsConnection && IsGoodsColumn(*app::SharedGoodsConnection, name))) {
+    platform::ShowMessage(
+        DesignText("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
+        MessageButtons::Ok, MessageIcon::Warning);
+    return;
+  }
   // The name becomes a column name in SQL and a field of the item record.
   if (!goods::IsSafeColumnName(name)) {
     platform::ShowMessage(
@@ -314,7 +326,11 @@ void LabelDesignWindow::RemoveItemRowsByName(const std::string& name) {
         list.SetRowValue(row, list.RowValue(row) - 1);
     stored = RenumberItemRecords(removedNumber, nameCount);
   }
-  if (!deletedNumber.empty()) stored = SaveItemList(list, nameCount, deletedNumber) && stored;
+  if (!deletedNumber.empty()) {
+    stored = SaveItemList(list, nameCount, deletedNumber) && stored;
+    // An emptied list is stored already: OK need not ask about it.
+    if (stored && list.RowCount() == 0) itemRowsDeleted_ = false;
+  }
   if (!stored) ReportFailedSettingsWrite();
 }
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
-#include <cstdio>
 
 #include "barcode/barcode_types.h"
 #include "label/design_tables.h"
@@ -18,12 +17,10 @@ namespace label {
 namespace {
 
 // An offset typed in tenths of a millimetre, stored in printer dots with at
-// most six significant digits and no trailing zeros (8, 0.8, 12.5).
+// most six significant digits, no trailing zeros and no exponent (8, 0.8,
+// 12.5).
 std::string OffsetDots(const std::string& typed) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g",
-                static_cast<double>(TenthsMmToDots(barcode::F32(platform::ParseLeadingNumber(typed)))));
-  return buffer;
+  return PlainDecimalText(TenthsMmToDots(barcode::F32(platform::ParseLeadingNumber(typed))), 6);
 }
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
@@ -46,8 +43,16 @@ void LabelDesignWindow::SaveDesignSettings() {
     if (list->currentIndex() >= 0) write(key, std::to_string(list->currentIndex()));
   };
 
+  // A list the user emptied prints no item once stored: asked first. One
+  // that opened empty stays as the file has it.
+  const bool emptied = c_.PrintItemList->RowCount() == 0 && itemRowsDeleted_;
+  if (emptied && platform::ShowMessage(DesignText("ProjectWinInfo31", "打印项目列表已清空，标签将不打印任何项目。确定要保存吗？"),
+                                       DesignText("ProjectWinInfoa", "提示"), platform::MessageButtons::YesNo,
+                                       platform::MessageIcon::Question) != platform::AnswerYes)
+    return;
   const int nameCount = ItemNameCount();
-  stored = SaveItemList(*c_.PrintItemList, nameCount, std::to_string(nameCount)) && stored;
+  if (c_.PrintItemList->RowCount() > 0 || emptied)
+    stored = SaveItemList(*c_.PrintItemList, nameCount, std::to_string(nameCount)) && stored;
   write(kLineSpacingKey, c_.Textlinespa->Text());
   write(kLabelWidthKey, c_.LabelWidthEdit->Text());
   write(kLabelHeightKey, c_.LabelHeightEdit->Text());
@@ -72,6 +77,11 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kPaperWidthKey, c_.PaperWidthEdit->Text());
   write(kPaperHeightKey, c_.PaperHeightEdit->Text());
   write(kAutoComputeKey, Flag(c_.AutoComputeCheckBox->isChecked()));
+  // Typed rows must survive a restart; computed ones are computed again.
+  if (c_.AutoComputeCheckBox->isChecked())
+    stored = DeleteLabelSetting(kRowsKey) && stored;
+  else
+    write(kRowsKey, c_.RowsEdit->Text());
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
   write(kCheckDigitKey, Flag(c_.CheckDigitCheckBox->isChecked()));
   write(kXOffsetKey, OffsetDots(c_.XOffsetEdit->Text()));

@@ -386,6 +386,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
 
 void LabelDesignWindow::OnDesignWindowCreated() {
   TranslateDesignWindow();
+  FitCaptionsToTexts();
   LoadUserItemNames(*c_.ItemNameList);
   LoadItemList(*c_.PrintItemList, ItemNameCount());
   FillLabelSettingsControls();
@@ -545,15 +546,19 @@ void LabelDesignWindow::FillLayoutControls() {
   SetRadio(c_.PortraitRadio, SettingIs(ReadLabelSetting(kOrientationKey), 0));
   SetRadio(c_.LandscapeRadio, !c_.PortraitRadio->isChecked());
 
+  c_.HorizontalGapEdit->SetText(ReadLabelSetting(kHorizontalGapKey));
+  c_.VerticalGapEdit->SetText(ReadLabelSetting(kVerticalGapKey));
+  c_.TopMarginEdit->SetText(ReadLabelSetting(kTopMarginKey));
+  c_.LeftMarginEdit->SetText(ReadLabelSetting(kLeftMarginKey));
   const PageSetup& page = ProgramLabelSettings().pageSetup;
   int rows = page.Rows;
   if (rows == 0) {
-    const double pageHeight =
-        SettingNumber((c_.PortraitRadio->isChecked() ? c_.PaperHeightEdit : c_.PaperWidthEdit)->Text());
-    const double labelHeight = SettingNumber(c_.LabelHeightEdit->Text());
-    // A label without height gives no quotient; one row then.
-    const double quotient = labelHeight != 0 ? pageHeight / labelHeight : 1;
-    rows = quotient < 1 - 1e-7 ? 1 : barcode::Trunc(quotient);
+    // The rows that fit the paper as the controls show it; at least one.
+    const auto mm = [](const DesignEdit* edit) { return barcode::F32(SettingNumber(edit->Text())); };
+    rows = std::max(FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit),
+                                mm(c_.PaperHeightEdit), mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit),
+                                mm(c_.VerticalGapEdit)),
+                    1);
   }
   c_.RowsEdit->SetText(std::to_string(rows));
   c_.ColumnsEdit->SetText(ReadLabelSetting(kColumnsKey));
@@ -561,10 +566,6 @@ void LabelDesignWindow::FillLayoutControls() {
   c_.RowsEdit->setEnabled(!page.AutoCompute);
   c_.ColumnsEdit->setEnabled(!page.AutoCompute);
 
-  c_.HorizontalGapEdit->SetText(ReadLabelSetting(kHorizontalGapKey));
-  c_.VerticalGapEdit->SetText(ReadLabelSetting(kVerticalGapKey));
-  c_.TopMarginEdit->SetText(ReadLabelSetting(kTopMarginKey));
-  c_.LeftMarginEdit->SetText(ReadLabelSetting(kLeftMarginKey));
   c_.StartPositionEdit->SetText(ReadLabelSetting(kStartPositionKey));
   SetRadio(c_.RowOrderRadio, SettingIs(ReadLabelSetting(kSlotOrderKey), 0));
   SetRadio(c_.ColumnOrderRadio, !c_.RowOrderRadio->isChecked());

@@ -196,6 +196,9 @@ class LabelDesignWindow : public QDialog {
   enum class SpinRule { Decimal, Offset, Count };
 
   void OnDesignWindowCreated();
+  // Gives every translated caption the width its text needs.
+  void FitCaptionsToTexts();
+  void FitShapeRadios();
   void BuildWindow();
   void BuildLabelPage(QWidget* page);
   void BuildPrintSettingsPage(QWidget* page);
@@ -249,6 +252,9 @@ class LabelDesignWindow : public QDialog {
 
   DesignControls c_;
   std::vector<Caption> captions_;
+  // A row was deleted since the list was loaded or stored: an empty list
+  // at OK is then the user's doing.
+  bool itemRowsDeleted_ = false;
   int labelPreviewDraws_ = 0;
   int layoutPreviewDraws_ = 0;
 };

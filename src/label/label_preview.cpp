@@ -6,6 +6,7 @@
 #include "app/translation.h"
 #include "barcode/barcode.h"
 #include "label/label_drawing.h"
+#include "label/print_items.h"
 #include "platform/list_view.h"
 #include "platform/text.h"
 
@@ -122,7 +123,7 @@ std::vector<PreviewItemRow> PreviewItemRows(const platform::ListView& printItemL
   for (int r = 0; r < printItemList.RowCount(); ++r) {
     const auto cell = [&](int column) { return printItemList.CellText(r, column); };
     rows.push_back({cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10),
-                    cell(11)});
+                    cell(11), printItemList.RowValue(r)});
   }
   return rows;
 }
@@ -157,7 +158,7 @@ std::string SampleBarcodeData(int32_t symbology) {
     case 9: return "12345678";
     case 10: return "1234567";
     case 11: return "12345";
-    case 12: return "692665238518";
+    case 12: return "6926652385187";  // complete, also when no check digit is added
     case 13: return "6901234";
     case 14: case 15: case 16: return "123456";
     case 17: case 18: return "12345";
@@ -226,9 +227,8 @@ void DrawLabelPreview(const LabelPreviewInput& input, platform::PreviewTarget& p
   DrawLabelShape(scratchCanvas, input, s, Trunc(width), Trunc(height), SelectedShape(input),
                  CornerSizeHundredths(scratchCanvas, input.CornerSizeEdit));
 
-  const std::string barcodeName = app::TranslateText("ProjectWinInfo11", platform::Gbk("条码"));
   for (const PreviewItemRow& row : input.PrintItemList) {
-    if (row.Name == barcodeName)
+    if (IsBarcodeItem(row.Number))
       DrawBarcodeItem(scratchCanvas, input, row, s);
     else
       DrawTextItem(scratchCanvas, row, s);

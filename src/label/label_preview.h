@@ -30,7 +30,8 @@ struct LabelShapeControls {
   std::string CornerSizeEdit = "30";  // screen pixels
 };
 
-// One row of the print item list: cells 1 to 11 as texts.
+// One row of the print item list: cells 1 to 11 as texts, and the row's
+// item number.
 struct PreviewItemRow {
   std::string Name;
   std::string X;  // mm
@@ -43,6 +44,7 @@ struct PreviewItemRow {
   std::string StrikeOut;
   std::string Italic;
   std::string Weight;  // bold above 400
+  int64_t Number = 0;  // the barcode item is item 2 (IsBarcodeItem)
 };
 
 // Everything the label preview reads: the controls of both pages of the

@@ -1,9 +1,11 @@
 #include "label/label_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/translation.h"
 #include "barcode/barcode_types.h"
+#include "label/print_job.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 
@@ -54,8 +56,22 @@ void LoadLabelSettings(LabelSettings& settings) {
   // Only the exact text "0" turns these off.
   page.AutoCompute = ReadLabelSetting(kAutoComputeKey) != "0";
   page.ShowPrinterDialog = ReadLabelSetting(kPrinterDialogKey) != "0";
-  const double labelHeight = SettingNumber(label.LabelHeight);
-  page.Rows = labelHeight == 0 ? 0 : barcode::Trunc(SettingNumber(page.PaperHeight) / labelHeight);
+  const std::string typedRows = ReadLabelSetting(kRowsKey);
+  if (!typedRows.empty()) {
+    page.Rows = SettingInteger(typedRows);
+    return;
+  }
+  const auto mm = [](const std::string& text) { return barcode::F32(SettingNumber(text)); };
+  page.Rows = FittingRows(SettingInteger(ReadLabelSetting(kOrientationKey)), mm(page.PaperWidth),
+                          mm(page.PaperHeight), mm(label.LabelHeight), mm(ReadLabelSetting(kTopMarginKey)),
+                          mm(ReadLabelSetting(kVerticalGapKey)));
+}
+
+int32_t FittingRows(int32_t orientation, float paperWidth, float paperHeight, float labelHeight, float topMargin,
+                    float verticalGap) {
+  if (!(labelHeight > 0)) return 0;
+  const float pageHeight = orientation == 0 ? paperHeight : orientation == 1 ? paperWidth : 0;
+  return std::max(CountFittingLabels(pageHeight, labelHeight, topMargin, verticalGap), 0);
 }
 
 float DotsToTenthsMm(float dots) { return barcode::F32(static_cast<double>(dots) * 0.125 / 0.1); }

@@ -36,6 +36,9 @@ inline constexpr SettingKey kPaperHeightKey{kLabelSection, "paperhi", "297.00"};
 inline constexpr SettingKey kOrientationKey{kLabelSection, "PaperDirec", "0"};        // 0 portrait, 1 landscape
 inline constexpr SettingKey kAutoComputeKey{kLabelSection, "Autosuan", "1"};          // on unless exactly "0"
 inline constexpr SettingKey kColumnsKey{kLabelSection, "Pouto", "1"};
+// Rows typed with auto-compute off. Files without it get the rows that fit
+// the paper (FittingRows).
+inline constexpr SettingKey kRowsKey{kLabelSection, "Rowsnum", ""};
 inline constexpr SettingKey kHorizontalGapKey{kLabelSection, "PitchLevel", "2.00"};   // mm
 inline constexpr SettingKey kVerticalGapKey{kLabelSection, "VerticSpac", "2.00"};     // mm
 inline constexpr SettingKey kTopMarginKey{kLabelSection, "TopSpac", "4.00"};          // mm
@@ -90,7 +93,7 @@ struct PageSetup {
   std::string PaperWidth;   // mm, as stored
   std::string PaperHeight;  // mm, as stored
   bool AutoCompute = false;
-  int32_t Rows = 0;  // rows of labels per page; never stored
+  int32_t Rows = 0;  // rows of labels per page; stored only while typed (kRowsKey)
   bool ShowPrinterDialog = false;
 };
 
@@ -113,9 +116,15 @@ struct LabelSettings {
 // The program's one LabelSettings, zero-filled until LoadLabelSettings.
 LabelSettings& ProgramLabelSettings();
 
-// Fills the settings from [Labelparameter]; Rows becomes paper height over
-// label height, truncated (0 for a label height of 0).
+// Fills the settings from [Labelparameter]. Rows are the typed rows when the
+// file holds them, else the rows that fit the paper.
 void LoadLabelSettings(LabelSettings& settings);
+
+// Rows of labels that fit the paper in the orientation (0 portrait, 1
+// landscape) below the top margin with the vertical gap between them; 0
+// when none fits or the label has no height. All lengths in mm.
+int32_t FittingRows(int32_t orientation, float paperWidth, float paperHeight, float labelHeight, float topMargin,
+                    float verticalGap);
 
 // The print offsets are stored in printer dots of 0.125 mm and shown in
 // tenths of a millimetre.

@@ -16,6 +16,10 @@ using platform::Axis;
 namespace {
 
 constexpr platform::Colour kNavy = 0x800000;  // red 0, green 0, blue 128
+constexpr platform::Colour kDeskGrey = 0xA0A0A0;
+constexpr platform::Colour kPageEdge = 0x404040;
+// Free canvas around a page that has to be shrunk.
+constexpr int kPageMarginPixels = 6;
 
 // Slots that do not move off the canvas (labels and gaps of no size) would
 // keep a walk over rows and columns typed far beyond any page going for
@@ -44,27 +48,19 @@ bool Overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph) {
+LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph, int32_t margin) {
   LayoutPage page;
-  const float a = F32(static_cast<double>(ph) / pw);
-  float L = F32(static_cast<double>(pw) * 100.0);
-  if (AtLeast(L, cw)) {
-    L = static_cast<float>(cw);
-    const float limit = F32(ch / static_cast<double>(a));
-    if (AtLeast(L, limit)) L = limit;
-  }
-  float P = F32(static_cast<double>(ph) * 100.0);
-  if (AtLeast(P, ch)) {
-    P = static_cast<float>(ch);
-    const float limit = F32(static_cast<double>(cw) * a);
-    if (AtLeast(P, limit)) P = limit;
-  }
-  page.L = L;
-  page.P = P;
-  page.left = TruncF((static_cast<double>(cw) - L) / 2);
-  page.top = TruncF((static_cast<double>(ch) - P) / 2);
-  page.right = TruncF(static_cast<double>(page.left) + L);
-  page.bottom = TruncF(static_cast<double>(page.top) + P);
+  const double width = static_cast<double>(pw) * 100.0, height = static_cast<double>(ph) * 100.0;
+  const double roomX = std::max<double>(0, static_cast<double>(cw) - 2.0 * margin);
+  const double roomY = std::max<double>(0, static_cast<double>(ch) - 2.0 * margin);
+  // One scale for both axes, never above true size.
+  const double s = std::min({1.0, roomX / width, roomY / height});
+  page.L = F32(width * s);
+  page.P = F32(height * s);
+  page.left = TruncF((static_cast<double>(cw) - page.L) / 2);
+  page.top = TruncF((static_cast<double>(ch) - page.P) / 2);
+  page.right = TruncF(static_cast<double>(page.left) + page.L);
+  page.bottom = TruncF(static_cast<double>(page.top) + page.P);
   return page;
 }
 
@@ -72,6 +68,9 @@ void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget&
   platform::PreviewTarget& canvas = layoutCanvas;
   const auto [cw, ch] = ClearPreviewCanvas(canvas);
 
+  // The sheet lies on a grey desk, its edge clear of the canvas's.
+  canvas.SetBrush(platform::BrushSolid, kDeskGrey);
+  canvas.FillRectangle(0, 0, cw, ch);
   const float paperWidth = ControlNumber(input.PaperWidthEdit);
   const float paperHeight = ControlNumber(input.PaperHeightEdit);
   const float pw = input.PortraitRadio ? paperWidth : paperHeight;
@@ -79,13 +78,15 @@ void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget&
   // A page of no size (or a negative one) shows nothing.
   if (!(pw > 0) || !(ph > 0)) return;
 
-  const LayoutPage page = LayoutPageOnCanvas(cw, ch, pw, ph);
-  SetSlotPen(canvas, input.BorderCheckBox);
+  const LayoutPage page =
+      LayoutPageOnCanvas(cw, ch, pw, ph, canvas.ConvertUnits(kPageMarginPixels, Axis::Horizontal, false));
+  canvas.SetPen(platform::PenStyle::Solid, 1, kPageEdge);
   canvas.SetBrush(platform::BrushSolid, platform::kWhite);
+  canvas.DrawRectangle(page.left, page.top, page.right, page.bottom);
+  SetSlotPen(canvas, input.BorderCheckBox);
   canvas.SetFontSize(11);
   canvas.SetFontEscapement(0);
   canvas.SetTextColour(platform::kBlack);
-  canvas.FillRectangle(page.left, page.top, page.right, page.bottom);
 
   const float sx = Round4(page.L / (static_cast<double>(pw) * 100.0));
   const float sy = Round4(page.P / (static_cast<double>(ph) * 100.0));

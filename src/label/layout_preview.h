@@ -1,5 +1,6 @@
 // The layout preview of the label design window: the paper as a white
-// rectangle, scaled to fit the canvas and centred, with the label slots of
+// rectangle with a visible edge on a grey canvas, scaled alike in both
+// directions to fit the canvas and centred, with the label slots of
 // one page in print order, each in the label shape and numbered, from the
 // start position on, with cut lines or cut points when chosen. Everything
 // comes from the window's controls at each call; nothing is kept.
@@ -44,9 +45,10 @@ struct LayoutPage {
   int32_t bottom = 0;
 };
 
-// Fits a page of pw x ph mm into a canvas of cw x ch (0.01 mm): each axis is
-// shrunk on its own, keeping the proportions when both are too large.
-LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph);
+// Fits a page of pw x ph mm into a canvas of cw x ch (0.01 mm), keeping
+// margin free on every side: a page that fits keeps its true size, a larger
+// one is shrunk by one scale for both axes, so it keeps its proportions.
+LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph, int32_t margin = 0);
 
 // Clears the canvas and draws the page with its slots.
 void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget& layoutCanvas);

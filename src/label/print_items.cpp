@@ -1,5 +1,6 @@
 #include "label/print_items.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/translation.h"
@@ -45,11 +46,28 @@ std::vector<std::string> SplitFields(const std::string& text) {
   return pieces;
 }
 
-std::string ItemDisplayName(const std::string& key, const std::string& storedName) {
+bool IsBarcodeItem(int64_t itemNumber) { return itemNumber == kBarcodeItemNumber; }
+
+int32_t ItemNumber(const std::string& key) {
   std::string rest = key;
   const std::string prefix = kItemKeyPrefix;
   for (size_t at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix, at)) rest.erase(at, prefix.size());
-  const int32_t index = barcode::Trunc(platform::ParseLeadingNumber(rest) - 1);
+  return barcode::Trunc(platform::ParseLeadingNumber(rest));
+}
+
+int ItemKeyNumber(const std::string& key) {
+  const std::string prefix = kItemKeyPrefix;
+  if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return 0;
+  int number = 0;
+  for (size_t i = prefix.size(); i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9' || number > 100000) return 0;
+    number = number * 10 + (key[i] - '0');
+  }
+  return key == ItemKey(number) ? number : 0;
+}
+
+std::string ItemDisplayName(const std::string& key, const std::string& storedName) {
+  const int32_t index = barcode::Trunc(static_cast<double>(ItemNumber(key)) - 1);
   if (index > kBuiltInItemCount - 1) return storedName;
   return app::TranslateText("ProjectWinLista" + std::to_string(index), BuiltInItemName(index));
 }
@@ -58,6 +76,10 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
   const std::string order = ReadItemSetting(
       kItemOrderKey,
       app::TranslateText("MainWinInfo14", "Dalitxt1,Dalitxt2,Dalitxt3,Dalitxt4,Dalitxt5,Dalitxt6,Dalitxt7,Dalitxt8,Dalitxt9"));
+  // The barcode item prints the barcode column, whatever the language calls
+  // the two.
+  const int32_t barcodeColumn =
+      goods::FindColumnByTitle(printList, app::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
   std::vector<PrintItem> items;
   for (const std::string& key : SplitFields(order)) {
     if (key.empty()) continue;
@@ -66,6 +88,7 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
         SplitFields(ReadItemSetting(key, key + ",0,0,37.29,25.93,Arial,9,0,0,0,400"));
     if (fields.size() < static_cast<size_t>(kItemFieldCount)) continue;
     PrintItem item;
+    item.Number = ItemNumber(key);
     item.DisplayName = ItemDisplayName(key, fields[0]);
     item.X = FieldNumber(fields[1]);
     item.Y = FieldNumber(fields[2]);
@@ -77,16 +100,41 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
     item.StrikeOut = FieldInteger(fields[8]);
     item.Italic = FieldInteger(fields[9]);
     item.Weight = FieldInteger(fields[10]);
-    item.ColumnIndex = goods::FindColumnByTitle(printList, item.DisplayName);
+    item.ColumnIndex = IsBarcodeItem(item.Number) && barcodeColumn >= 0
+                           ? barcodeColumn
+                           : goods::FindColumnByTitle(printList, item.DisplayName);
     items.push_back(std::move(item));
   }
   return items;
 }
 
+namespace {
+
+// The item numbers the window lists: those of the stored print order, each
+// once; every item number when no order is stored.
+std::vector<int> ListedItemNumbers(int nameCount) {
+  // No stored value holds a line break: it marks a missing key.
+  const std::string missing = "\n";
+  const std::string order = ReadItemSetting(kItemOrderKey, missing);
+  std::vector<int> numbers;
+  if (order == missing) {
+    for (int number = 1; number <= nameCount; ++number) numbers.push_back(number);
+    return numbers;
+  }
+  for (const std::string& key : SplitFields(order)) {
+    const int number = ItemKeyNumber(key);
+    if (number >= 1 && number <= nameCount && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+      numbers.push_back(number);
+  }
+  return numbers;
+}
+
+}  // namespace
+
 void LoadItemList(platform::ListView& itemList, int nameCount) {
   itemList.ClearRows();
   const int columns = itemList.ColumnCount();
-  for (int number = 1; number <= nameCount; ++number) {
+  for (const int number : ListedItemNumbers(nameCount)) {
     const std::string key = ItemKey(number);
     const std::string record = ReadItemSetting(key, "");
     if (platform::IsBlank(record)) continue;
@@ -106,7 +154,6 @@ void LoadItemList(platform::ListView& itemList, int nameCount) {
 }
 
 bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber) {
-  if (itemList.RowCount() == 0) return true;
   const std::string file = app::SettingsPath();
   bool ok = true;
   if (!extraNumber.empty()) ok = platform::DeleteSetting(file, kItemSection, kItemKeyPrefix + extraNumber) && ok;

@@ -20,8 +20,15 @@ inline constexpr const char* kItemKeyPrefix = "Dalitxt";
 inline constexpr int kBuiltInItemCount = 9;
 inline constexpr int kItemFieldCount = 11;
 
+// The barcode item is item 2 whatever a language file calls it, in the
+// print job, the previews and the item list alike.
+inline constexpr int kBarcodeItemNumber = 2;
+bool IsBarcodeItem(int64_t itemNumber);
+
 struct PrintItem {
-  int32_t ColumnIndex = -1;  // print list column titled DisplayName, -1 when none
+  int32_t Number = 0;        // N of the key Dalitxt<N>
+  int32_t ColumnIndex = -1;  // print list column titled DisplayName, -1 when none; the barcode
+                             // item takes the print list's barcode column
   std::string DisplayName;
   float X = 0;  // box in mm from the label's top-left corner
   float Y = 0;
@@ -42,6 +49,12 @@ std::string BuiltInItemName(int index);
 // the end adds no piece, and an empty text has no pieces.
 std::vector<std::string> SplitFields(const std::string& text);
 
+// The number N of a key "Dalitxt<N>" as the shown name reads it: the key
+// without "Dalitxt", taken as a number and truncated.
+int32_t ItemNumber(const std::string& key);
+// N of a key written exactly as "Dalitxt<N>", 0 for any other text.
+int ItemKeyNumber(const std::string& key);
+
 // The shown name of the item stored under key: the translated built-in name
 // for items 1 to 9, the stored name for user items.
 std::string ItemDisplayName(const std::string& key, const std::string& storedName);
@@ -52,14 +65,15 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList);
 
 // Fills the design window's item list (column 0 the row marker, columns 1
 // to 11 the record's fields, the item number as row value) with the stored
-// records of items 1 to nameCount, in item-number order; the first row
-// becomes current and carries the marker.
+// records of items 1 to nameCount in the stored print order, which is the
+// order the job prints them in; without a stored order, in item-number
+// order. The first row becomes current and carries the marker.
 void LoadItemList(platform::ListView& itemList, int nameCount);
 
 // Stores the item list: deletes the record of extraNumber (a decimal text,
 // may be empty) and of items 1 to nameCount, then writes each row's record
-// and the print order in row order. An empty list stores nothing. False
-// when Settings.ini could not be written.
+// and the print order in row order. An empty list is stored as an empty
+// print order. False when Settings.ini could not be written.
 bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber);
 
 }  // namespace label

@@ -367,7 +367,7 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
     for (const PrintItem& item : *context.items) {
       platform::ProcessPendingMessages();
       const std::string cell = context.printList->CellText(row, item.ColumnIndex);
-      if (item.DisplayName == context.barcodeTitle)
+      if (IsBarcodeItem(item.Number))
         DrawBarcodeItem(context, item, cell, left, top);
       else
         DrawTextItem(context, item, cell, left, top);
@@ -415,7 +415,6 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.totalPrinted = goods::FindColumnByTitle(printList, Translated("MainWinListVewe12", "共计印数"));
   columns.goodsNumber = goods::FindColumnByTitle(printList, Translated("MainWinListVewe13", "商品编号"));
   SlotContext context;
-  context.barcodeTitle = Translated("MainWinListVewe4", "条码");
 
   // The labels wanted: the marked rows' quantities, or the fallback.
   int64_t quantity = 0;

@@ -112,7 +112,6 @@ struct SlotContext {
   platform::ListView* printList = nullptr;
   const std::vector<PrintItem>* items = nullptr;
   const PrintJobSettings* job = nullptr;
-  std::string barcodeTitle;  // the item of this shown name is the barcode
   int32_t pageWidth = 0;     // 0.01 mm
   int32_t pageHeight = 0;
 };

@@ -5,6 +5,9 @@
 
 #include "app/translation.h"
 #include "goods/goods_database.h"
+#include "goods/main_window.h"
+#include "platform/list_view.h"
+#include "platform/odbc.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -70,6 +73,68 @@ bool RemoveUserItemName(const std::string& name) {
   ok = settings.WriteSetting(kSection, kCountKey, std::to_string(kept.size())) && ok;
   for (size_t i = 0; i < kept.size(); ++i)
     ok = settings.WriteSetting(kSection, ListKey(static_cast<int>(i) + 1), kept[i]) && ok;
+  return ok;
+}
+
+std::string TrimItemName(const std::string& name) {
+  const auto asciiBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  const std::string fullWidthSpace = platform::Gbk("　");
+  // Walk whole characters, so that a trail byte is never taken for a blank.
+  size_t begin = 0, end = 0;
+  bool content = false;
+  for (size_t i = 0; i < name.size();) {
+    const size_t length = platform::IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
+    const bool blank = length == 1 ? asciiBlank(name[i]) : name.compare(i, 2, fullWidthSpace) == 0;
+    if (!blank) {
+      if (!content) begin = i;
+      content = true;
+      end = i + length;
+    }
+    i += length;
+  }
+  return content ? name.substr(begin, end - begin) : std::string();
+}
+
+bool IsPrintListTitle(const std::string& name) {
+  platform::ListView list;
+  goods::AddPrintListColumns(list);
+  const auto titled = [&list, &name] {
+    for (int column = 0; column < list.ColumnCount(); ++column)
+      if (list.ColumnTitle(column) == name) return true;
+    return false;
+  };
+  if (titled()) return true;
+  app::TranslateListColumns(list, "e");
+  if (titled()) return true;
+  // The goods editor and the class pages know a goods class by this title.
+  const std::string classNumber = platform::Gbk("品类编号");
+  return name == classNumber || name == app::TranslateText("MainWinListVewa1", classNumber);
+}
+
+namespace {
+
+std::vector<std::string> GoodsColumnNames(platform::DatabaseConnection& connection) {
+  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
+  if (!columns || columns->Failed()) return {};
+  return columns->FieldNames();
+}
+
+}  // namespace
+
+bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name) {
+  for (const std::string& column : GoodsColumnNames(connection))
+    if (platform::EqualsIgnoreAsciiCase(column, name)) return true;
+  return false;
+}
+
+bool TrimUserColumnNames(platform::DatabaseConnection& connection) {
+  bool ok = true;
+  for (const std::string& column : GoodsColumnNames(connection)) {
+    const std::string trimmed = TrimItemName(column);
+    if (trimmed == column || trimmed.empty() || !IsUserColumn(trimmed) || IsGoodsColumn(connection, trimmed)) continue;
+    if (!goods::IsSafeColumnName(column) || !goods::IsSafeColumnName(trimmed)) continue;
+    ok = connection.ExecuteStatement("alter table tGoods rename column [" + column + "] to [" + trimmed + "];") && ok;
+  }
   return ok;
 }
 

@@ -8,6 +8,10 @@
 
 class QListWidget;
 
+namespace platform {
+class DatabaseConnection;
+}
+
 namespace label {
 
 // A damaged Listnumber cannot make the program walk more keys than this.
@@ -33,5 +37,24 @@ bool RemoveUserItemName(const std::string& name);
 // name that cannot be a column, when the list is full, or when the file
 // could not be written.
 bool AddUserItemName(const std::string& name);
+
+// A typed name without the blanks around it: ASCII white space and the
+// full-width space. Settings.ini drops the ASCII ones when it reads a value,
+// so a name kept with them would name one column in the file and another in
+// tGoods.
+std::string TrimItemName(const std::string& name);
+
+// Whether the name is the title of a print list column, built in or as the
+// language file in use translates it: such a user column would stand beside
+// a column of the same title.
+bool IsPrintListTitle(const std::string& name);
+
+// Whether tGoods has a column of this name, ignoring ASCII case as SQLite does.
+bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name);
+
+// Gives every user column of tGoods that was added with blanks around its
+// name the name Settings.ini reads back, so that the column and its name
+// agree again. False when a rename failed.
+bool TrimUserColumnNames(platform::DatabaseConnection& connection);
 
 }  // namespace label

@@ -12,18 +12,6 @@ namespace {
 
 std::string ItemKey(int number) { return kItemKeyPrefix + std::to_string(number); }
 
-// The number of a key "Dalitxt<N>", 0 for any other text.
-int KeyNumber(const std::string& key) {
-  const std::string prefix = kItemKeyPrefix;
-  if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return 0;
-  int number = 0;
-  for (size_t i = prefix.size(); i < key.size(); ++i) {
-    if (key[i] < '0' || key[i] > '9' || number > 100000) return 0;
-    number = number * 10 + (key[i] - '0');
-  }
-  return number;
-}
-
 }  // namespace
 
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
@@ -77,7 +65,7 @@ bool RenumberItemRecords(int removedNumber, int lastNumber) {
   bool changed = false;
   bool first = true;
   for (const std::string& key : SplitFields(order)) {
-    const int number = KeyNumber(key);
+    const int number = ItemKeyNumber(key);
     if (number == removedNumber) {
       changed = true;
       continue;

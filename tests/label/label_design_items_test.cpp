@@ -295,8 +295,8 @@ TEST_F(DesignItemsTest, NamesThatCannotBeUserItems) {
       {"a]b", true, {"项目名称中不能含有“]”、“?”或控制字符：[a]b]"}},
       {"why?", true, {"项目名称中不能含有“]”、“?”或控制字符：[why?]"}},
       {"a,b", true, {"项目名称和字体名称中不能含有逗号“,”：[a,b]"}},
-      // A column tGoods already has: the database refuses.
-      {"item_no", true, {"项目增加[item_no]失败！"}},
+      // A column tGoods already has.
+      {"item_no", true, {"此名称已是商品资料中的列名，不能作为项目名称：[item_no]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -389,24 +389,25 @@ TEST_F(UserItemDeleteTest, DeletingTheMiddleItemKeepsTheLaterRecordWithItsName) 
   EXPECT_EQ(Names().size(), 11u);
   EXPECT_EQ(Names().back(), "颜色");
   EXPECT_EQ(C().ItemNameList->currentRow(), 10);
-  // The row went, the later item moved to number 11 and the list was saved.
+  // The row went, the later item (first in print order) moved to number 11
+  // and the list was saved.
   ASSERT_EQ(Items().RowCount(), 3);
-  EXPECT_EQ(Items().RowValue(2), 11);
-  EXPECT_EQ(U(Items().CellText(2, 1)), "颜色");
+  EXPECT_EQ(Items().RowValue(0), 11);
+  EXPECT_EQ(U(Items().CellText(0, 1)), "颜色");
   EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt11"), "颜色,3,3,10,5,Arial,9,0,0,0,400");
   EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt12"), "<missing>");
-  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt1,Dalitxt10,Dalitxt11");
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt11,Dalitxt1,Dalitxt10");
 
   // Opened again, every remaining item is back with its own record.
   Open();
   ASSERT_EQ(Items().RowCount(), 3);
-  EXPECT_EQ(Record(Items(), 2), "颜色,3,3,10,5,Arial,9,0,0,0,400");
-  EXPECT_EQ(Items().RowValue(2), 11);
+  EXPECT_EQ(Record(Items(), 0), "颜色,3,3,10,5,Arial,9,0,0,0,400");
+  EXPECT_EQ(Items().RowValue(0), 11);
 }
 
 TEST_F(UserItemDeleteTest, AnItemWithoutARowStillMovesTheLaterRecords) {
   Open();
-  Items().SetCurrentRow(2);  // 等级, item 11
+  Items().SetCurrentRow(3);  // 等级, item 11, last in print order
   PressDelete(&Items());
   ASSERT_EQ(Items().RowCount(), 3);
   dialogs_.messageAnswers.push_back(platform::AnswerYes);
@@ -416,7 +417,7 @@ TEST_F(UserItemDeleteTest, AnItemWithoutARowStillMovesTheLaterRecords) {
   EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt11"), "颜色,3,3,10,5,Arial,9,0,0,0,400");
   EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt12"), "<missing>");
   EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt11,Dalitxt1,Dalitxt10");
-  EXPECT_EQ(Items().RowValue(2), 11);
+  EXPECT_EQ(Items().RowValue(0), 11);
   // Adding a new user item does not find a stale record.
   dialogs_.textAnswers.push_back({true, Gbk("尺码")});
   C().AddUserItemButton->click();

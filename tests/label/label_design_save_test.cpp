@@ -178,7 +178,7 @@ TEST_F(DesignSaveTest, TheCornerSizeIsStoredOnlyWithTheRoundedRectangle) {
 
 TEST_F(DesignSaveTest, TheItemListIsSavedInRowOrder) {
   WriteSettings({"[Addlisttext]", "Listnumber=1", "List1=产地", "[ListPrinterSettings]",
-                 "Listtext=Dalitxt2,Dalitxt1", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
+                 "Listtext=Dalitxt1,Dalitxt2,Dalitxt3,Dalitxt10", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
                  "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400", "Dalitxt3=品类,3,3,3,3,C,3,0,0,0,400",
                  "Dalitxt10=产地,4,4,4,4,D,4,0,0,0,400"});
   Open();
@@ -205,14 +205,14 @@ TEST_F(DesignSaveTest, TheItemListIsSavedInRowOrder) {
   EXPECT_FLOAT_EQ(printed[1].X, 9.5f);
 }
 
-TEST_F(DesignSaveTest, AnEmptyItemListLeavesTheStoredItems) {
-  WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt1", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400"});
+TEST_F(DesignSaveTest, AnItemListThatOpenedEmptyStoresNothing) {
+  // A print order whose record is missing: the window shows no row.
+  WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt1"});
   Open();
-  QTest::keyClick(C().PrintItemList, Qt::Key_Delete);
   ASSERT_EQ(C().PrintItemList->RowCount(), 0);
   PressOk();
+  EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt1");
-  EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt1"), "品名,1,1,1,1,A,1,0,0,0,400");
   EXPECT_EQ(Setting("Labelparameter", "lawidth"), "90.00");  // the rest is written
 }
 

@@ -302,19 +302,22 @@ TEST_F(LabelDesignTest, StoredItemsAndUserItemsAreListed) {
   EXPECT_EQ(C().ItemNameList->item(9)->text().toStdString(), "产地");
   EXPECT_EQ(C().ItemNameList->item(10)->text().toStdString(), "等级");
   const platform::ListView& list = *C().PrintItemList;
-  ASSERT_EQ(list.RowCount(), 2);  // item-number order; Dalitxt12 names no item
-  EXPECT_EQ(list.RowValue(0), 2);
-  EXPECT_EQ(U(list.CellText(0, 1)), "条码");  // built-in items show their own name
-  EXPECT_EQ(list.RowValue(1), 10);
-  EXPECT_EQ(U(list.CellText(1, 6)), "宋体");
+  ASSERT_EQ(list.RowCount(), 2);  // the print order; Dalitxt12 names no item
+  EXPECT_EQ(list.RowValue(0), 10);
+  EXPECT_EQ(U(list.CellText(0, 6)), "宋体");
+  EXPECT_EQ(list.RowValue(1), 2);
+  EXPECT_EQ(U(list.CellText(1, 1)), "条码");  // built-in items show their own name
   // Row 0 is current with the marker, and its fields are loaded.
   EXPECT_EQ(list.CurrentRow(), 0);
   EXPECT_EQ(list.RowImage(0), 0);
-  EXPECT_EQ(U(C().Listname), "条码");
+  EXPECT_EQ(U(C().Listname), "产地");
+  EXPECT_EQ(U(C().Xcoordinate), "1");
+  EXPECT_EQ(U(C().FType), "宋体");
+  EXPECT_EQ(C().FWeight->currentIndex(), 0);  // 450 is no entry
+  EXPECT_EQ(U(C().ApplyItemButton), "设置当前项目[产地]");
+  C().PrintItemList->SetCurrentRow(1);
   EXPECT_EQ(U(C().Xcoordinate), "28.00");
-  EXPECT_EQ(U(C().FType), "DejaVu Sans");
   EXPECT_EQ(C().FWeight->currentIndex(), 7);
-  EXPECT_EQ(U(C().ApplyItemButton), "设置当前项目[条码]");
 }
 
 TEST_F(LabelDesignTest, TheWindowIsTranslated) {
@@ -363,9 +366,12 @@ TEST_F(LabelDesignTest, PreviewsFollowTheControls) {
     const QImage picture = C().LabelPreviewCanvas->Picture();
     return CountDarkPixels(picture, picture.rect());
   };
+  // The slots' outlines and numbers: navy and black, not the grey desk or
+  // the sheet's edge.
   const auto layoutDark = [&] {
     const QImage picture = C().LayoutPreviewCanvas->Picture();
-    return CountDarkPixels(picture, picture.rect(), 200);
+    return testsupport::CountPixels(picture, picture.rect(), QColor(0, 0, 128)) +
+           testsupport::CountPixels(picture, picture.rect(), QColor(Qt::black));
   };
   EXPECT_EQ(C().LabelPreviewCanvas->WidthPixels(), 232);
   EXPECT_EQ(C().LabelPreviewCanvas->HeightPixels(), 191);

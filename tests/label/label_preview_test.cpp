@@ -32,9 +32,11 @@ constexpr int kPreviewWidth = 232;
 constexpr int kPreviewHeight = 191;
 constexpr double kScreenDpi = 96;
 
+// A row as the item list gives it; the barcode item (item 2) is the row
+// named 条码, any other row is text item 1.
 PreviewItemRow Item(const std::string& utf8Name, const std::string& x, const std::string& y, const std::string& w,
                     const std::string& h, const std::string& size = "10", const std::string& weight = "400") {
-  return {Gbk(utf8Name), x, y, w, h, "Arial", size, "0", "0", "0", weight};
+  return {Gbk(utf8Name), x, y, w, h, "Arial", size, "0", "0", "0", weight, utf8Name == "条码" ? 2 : 1};
 }
 
 LabelPreviewInput Label(const std::string& width, const std::string& height) {
@@ -90,7 +92,7 @@ TEST(PreviewFitScale, ALabelThatFitsKeepsItsTrueSizeAndALargerOneShrinks) {
 TEST(SampleBarcodeData, EachSymbologyHasItsSample) {
   const std::pair<int32_t, std::string> cases[] = {
       {0, "12345678"},        {2, "A12345678B"},    {4, "EX CODE 39"},
-      {9, "12345678"},        {12, "692665238518"}, {13, "6901234"},
+      {9, "12345678"},        {12, "6926652385187"}, {13, "6901234"},
       {16, "123456"},         {18, "12345"},        {21, "1234567890123"},
       {23, "12345678"},       {24, "2100000144000000918388"},
       {26, "00718908562723189"}, {29, "1540014128876"}, {33, "012345"},
@@ -281,17 +283,30 @@ TEST_F(LabelPreviewTest, EntryTwentyFourShowsItsTextInGroupsOfFive) {
   EXPECT_EQ(written, "6926652385187");
 }
 
-TEST_F(LabelPreviewTest, TheBarcodeItemIsFoundByItsTranslatedName) {
+TEST_F(LabelPreviewTest, TheBarcodeItemIsItemTwoWhateverItsName) {
   QDir(QString::fromStdString(Dir())).mkdir("language");
   std::ofstream(Dir() + "/language/en.lng", std::ios::binary)
       << "[Softsystem]\r\nPrname=Stelvane\r\nLangname=English\r\n[TranslateLang]\r\nProjectWinInfo11=Barcode\r\n";
   WriteSettings({"[Language]", "Cufile=en.lng", "Cuname=English"});
   LabelPreviewInput input = Label("20", "10");
   input.SymbologyList = 99;
-  input.PrintItemList = {Item("条码", "0", "0", "100", "5"), Item("Barcode", "1", "1", "5", "5")};
+  PreviewItemRow named = Item("Barcode", "0", "0", "100", "5");  // a text item of that name
+  PreviewItemRow code = Item("Code", "1", "1", "5", "5");
+  code.Number = 2;
+  input.PrintItemList = {named, code};
   Draw(input);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"text 0 0 0 \"" + Gbk("条码") + "\""});
+  EXPECT_EQ(Texts(), std::vector<std::string>{"text 0 0 0 \"Barcode\""});
   EXPECT_EQ(scratch.Only("fill"), std::vector<std::string>{"fill 100 100 600 600"});
+}
+
+TEST_F(LabelPreviewTest, TheSampleEanThirteenIsCompleteWithoutAddedCheckDigit) {
+  LabelPreviewInput input = Label("20", "10");
+  input.CheckDigitCheckBox = false;
+  input.PrintItemList = {Item("条码", "0", "0", "20", "10")};
+  Draw(input);
+  std::string written;
+  for (const std::string& line : Texts()) written += line.substr(line.find('"') + 1, line.size() - line.find('"') - 2);
+  EXPECT_EQ(written, "6926652385187");
 }
 
 TEST_F(LabelPreviewTest, TextItemsStayUprightAfterARotatedBarcode) {

@@ -83,17 +83,50 @@ TEST_F(LabelSettingsTest, OnlyTheExactTextZeroTurnsFlagsOff) {
   }
 }
 
-TEST_F(LabelSettingsTest, RowsAreThePaperHeightOverTheLabelHeight) {
-  const std::vector<std::tuple<std::string, std::string, int32_t>> cases = {
-      {"297.00", "55.00", 5}, {"297", "37.125", 8}, {"297", "0", 0}, {"297", "", 0},
-      {"50", "55", 0},        {"297", "297", 1},    {"１２０", "40", 3}};
-  for (const auto& [paper, label, rows] : cases) {
-    WriteLabelSetting(kPaperHeightKey, platform::Gbk(paper));
-    WriteLabelSetting(kLabelHeightKey, label);
+TEST_F(LabelSettingsTest, WithoutTypedRowsTheRowsAreThoseThatFitThePaper) {
+  struct Case {
+    const char* paperHeight;
+    const char* labelHeight;
+    const char* orientation;
+    const char* topMargin;
+    const char* verticalGap;
+    int32_t rows;
+  };
+  const Case cases[] = {
+      {"297.00", "55.00", "0", "4.00", "2.00", 5},  // 4 + 5 x 55 + 4 x 2 = 287
+      {"297", "37.125", "0", "4", "2", 7},          // not 297 / 37.125 = 8
+      {"297", "37.125", "0", "0", "0", 8},
+      {"297.00", "55.00", "1", "4.00", "2.00", 3},  // landscape: the width, 210, is the height
+      {"297", "0", "0", "4", "2", 0},               // a label without height
+      {"297", "", "0", "4", "2", 0},
+      {"50", "55", "0", "4", "2", 0},               // none fits
+      {"297", "297", "0", "0", "2", 1},
+      {"１２０", "40", "0", "4", "2", 2},
+  };
+  for (const Case& c : cases) {
+    WriteLabelSetting(kPaperHeightKey, platform::Gbk(c.paperHeight));
+    WriteLabelSetting(kLabelHeightKey, c.labelHeight);
+    WriteLabelSetting(kOrientationKey, c.orientation);
+    WriteLabelSetting(kTopMarginKey, c.topMargin);
+    WriteLabelSetting(kVerticalGapKey, c.verticalGap);
     LabelSettings settings;
     LoadLabelSettings(settings);
-    EXPECT_EQ(settings.pageSetup.Rows, rows) << paper << " / " << label;
+    EXPECT_EQ(settings.pageSetup.Rows, c.rows) << c.paperHeight << " / " << c.labelHeight << " " << c.orientation;
   }
+}
+
+TEST_F(LabelSettingsTest, TypedRowsAreReadBack) {
+  WriteSettings({"[Labelparameter]", "Autosuan=0", "PaperDirec=1", "Rowsnum=2"});
+  LabelSettings settings;
+  LoadLabelSettings(settings);
+  EXPECT_EQ(settings.pageSetup.Rows, 2);
+  WriteLabelSetting(kRowsKey, "7.9");
+  LoadLabelSettings(settings);
+  EXPECT_EQ(settings.pageSetup.Rows, 7);
+  // An empty value is no typed rows: the rows that fit landscape A4.
+  WriteLabelSetting(kRowsKey, "");
+  LoadLabelSettings(settings);
+  EXPECT_EQ(settings.pageSetup.Rows, 3);
 }
 
 TEST_F(LabelSettingsTest, EveryKeyRoundTripsThroughTheFile) {

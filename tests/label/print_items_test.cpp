@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QDir>
 
 #include "label/print_items.h"
@@ -140,7 +142,7 @@ void AddItemRow(platform::ListView& list, int number, const std::vector<std::str
   list.AddRow(std::move(cells), number);
 }
 
-TEST_F(PrintItemsTest, SavingWritesTheRowsInRowOrderAndLoadingShowsThemByNumber) {
+TEST_F(PrintItemsTest, SavingWritesTheRowsInRowOrderAndLoadingShowsThemInThatOrder) {
   AddItemRow(itemList, 3, {"品类", "1", "2", "30", "8", "宋体", "12", "0", "0", "0", "700"});
   AddItemRow(itemList, 1, {"品名", "0", "0", "37.29", "25.93", "Arial", "9", "0", "0", "0", "400"});
   AddItemRow(itemList, 2, {"条码", "5", "6", "40", "20", "Arial", "8", "1", "0", "1", "400"});
@@ -154,10 +156,10 @@ TEST_F(PrintItemsTest, SavingWritesTheRowsInRowOrderAndLoadingShowsThemByNumber)
   for (int c = 0; c <= kItemFieldCount; ++c) reopened.AddColumn("c", 40);
   LoadItemList(reopened, 9);
   ASSERT_EQ(reopened.RowCount(), 3);
-  for (int row = 0; row < 3; ++row) EXPECT_EQ(reopened.RowValue(row), row + 1);
-  EXPECT_EQ(reopened.CellText(0, 1), Gbk("品名"));
-  EXPECT_EQ(reopened.CellText(2, 6), Gbk("宋体"));
-  EXPECT_EQ(reopened.CellText(2, 11), "700");
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(reopened.RowValue(row), (std::array<int, 3>{3, 1, 2}[row]));
+  EXPECT_EQ(reopened.CellText(1, 1), Gbk("品名"));
+  EXPECT_EQ(reopened.CellText(0, 6), Gbk("宋体"));
+  EXPECT_EQ(reopened.CellText(0, 11), "700");
   EXPECT_EQ(reopened.CurrentRow(), 0);
   EXPECT_EQ(reopened.RowImage(0), 0);
   EXPECT_EQ(reopened.tag, "0");
@@ -183,11 +185,13 @@ TEST_F(PrintItemsTest, SavingDropsRecordsOfRemovedItemsAndTheExtraNumber) {
   EXPECT_EQ(Stored("Dalitxt5"), Gbk("净含量,1,1,1,1,A,1,0,0,0,0"));
 }
 
-TEST_F(PrintItemsTest, SavingAnEmptyListChangesNothing) {
+TEST_F(PrintItemsTest, SavingAnEmptyListStoresNoItem) {
   WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt2", "Dalitxt2=x,0,0,1,1,A,1,0,0,0,0"});
-  const std::string before = SettingsBytes();
   SaveItemList(itemList, 9, "2");
-  EXPECT_EQ(SettingsBytes(), before);
+  EXPECT_EQ(Stored("Listtext"), "");
+  EXPECT_EQ(Stored("Dalitxt2"), "<missing>");
+  platform::ListView printList;
+  EXPECT_TRUE(LoadPrintItems(printList).empty());
 }
 
 TEST_F(PrintItemsTest, LoadingShowsShortRecordsAndSkipsBlankOnesAndItemsBeyondTheNames) {

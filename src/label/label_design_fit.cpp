@@ -1,0 +1,238 @@
+// The label design window's controls take the width their translated
+// captions need: a caption grows into the free room beside it, and where
+// there is none, a neighbouring edit or list, or a caption with room to
+// spare, gives some of its width. A frame title too long for its frame
+// wraps inside it; shape radios whose names do not fit flow over more rows.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/translation.h"
+#include "label/label_design_window.h"
+#include "platform/list_view.h"
+#include "platform/preview_canvas.h"
+#include "platform/qt_text.h"
+#include "platform/text.h"
+
+namespace label {
+namespace {
+
+constexpr int kGap = 2;  // kept free between neighbours
+
+// The width the control's caption needs; 0 for a control without one.
+int CaptionWidth(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget)) {
+    return label->text().isEmpty() || label->wordWrap() ? 0 : label->sizeHint().width();
+  }
+  if (auto* button = qobject_cast<const QPushButton*>(widget))
+    return button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) + 8;
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return button->text().isEmpty() ? 0 : button->sizeHint().width();
+  if (auto* group = qobject_cast<const QGroupBox*>(widget))
+    return group->title().isEmpty() ? 0 : group->fontMetrics().horizontalAdvance(group->title()) + 16;
+  if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->sizeHint().width();  // its longest entry
+  return 0;
+}
+
+// How much of its width a neighbour can give: a caption what it does not
+// need, an edit or list a quarter.
+int SpareWidth(const QWidget* widget) {
+  if (qobject_cast<const QLabel*>(widget)) return std::max(0, widget->width() - CaptionWidth(widget));
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)) return widget->width() / 4;
+  return 0;
+}
+
+bool RightAligned(const QWidget* widget) {
+  auto* label = qobject_cast<const QLabel*>(widget);
+  return label && (label->alignment() & Qt::AlignRight);
+}
+
+// The siblings on the control's row to its left and right that come
+// closest, and the free room between them.
+struct Room {
+  QWidget* left = nullptr;
+  QWidget* right = nullptr;
+  int leftBound = 0;
+  int rightBound = 0;
+};
+
+Room RoomBeside(QWidget* widget) {
+  QWidget* parent = widget->parentWidget();
+  const QRect g = widget->geometry();
+  Room room;
+  room.rightBound = parent->width();
+  for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect s = sibling->geometry();
+    // Controls kept off the page, the page button in the same place, and
+    // windows of their own are no neighbours.
+    if (sibling == widget || s.left() < 0 || s.intersects(g) || sibling->isWindow()) continue;
+    if (s.top() > g.bottom() || s.bottom() < g.top()) continue;
+    if (s.right() < g.left() && s.right() + 1 + kGap > room.leftBound) {
+      room.leftBound = s.right() + 1 + kGap;
+      room.left = sibling;
+    } else if (s.left() > g.right() && s.left() - kGap < room.rightBound) {
+      room.rightBound = s.left() - kGap;
+      room.right = sibling;
+    }
+  }
+  return room;
+}
+
+void FitWidth(QWidget* widget) {
+  int missing = CaptionWidth(widget) - widget->width();
+  if (missing <= 0) return;
+  QRect g = widget->geometry();
+  const Room room = RoomBeside(widget);
+  const auto growLeft = [&](int available) {
+    const int step = std::clamp(available, 0, missing);
+    g.setLeft(g.left() - step);
+    missing -= step;
+  };
+  const auto growRight = [&](int available) {
+    const int step = std::clamp(available, 0, missing);
+    g.setRight(g.right() + step);
+    missing -= step;
+  };
+  const int freeLeft = g.left() - room.leftBound, freeRight = room.rightBound - g.right() - 1;
+  if (RightAligned(widget)) {
+    growLeft(freeLeft);
+    growRight(freeRight);
+  } else {
+    growRight(freeRight);
+    growLeft(freeLeft);
+  }
+  // The last control of a row may widen its frame into the room beside it.
+  QWidget* parent = widget->parentWidget();
+  if (missing > 0 && !room.right && !parent->isWindow() && parent->parentWidget() &&
+      !qobject_cast<QTabWidget*>(parent->parentWidget()->parentWidget())) {
+    const Room outer = RoomBeside(parent);
+    const int step = std::clamp(outer.rightBound - parent->geometry().right() - 1, 0, missing);
+    parent->resize(parent->width() + step, parent->height());
+    growRight(step);
+  }
+  // Then the neighbours give what they can spare.
+  if (missing > 0 && room.right) {
+    const int step = std::min(missing, SpareWidth(room.right));
+    QRect r = room.right->geometry();
+    r.setLeft(r.left() + step);
+    room.right->setGeometry(r);
+    growRight(step);
+  }
+  if (missing > 0 && room.left) {
+    const int step = std::min(missing, SpareWidth(room.left));
+    QRect l = room.left->geometry();
+    l.setRight(l.right() - step);
+    room.left->setGeometry(l);
+    growLeft(step);
+  }
+  widget->setGeometry(g);
+}
+
+// A frame title that does not fit becomes a wrapped caption inside the
+// frame; the controls below it give up the height it takes.
+void WrapGroupTitle(QGroupBox* group) {
+  if (CaptionWidth(group) <= group->width()) return;
+  auto* caption = new QLabel(group->title(), group);
+  group->setTitle(QString());
+  caption->setWordWrap(true);
+  caption->setGeometry(8, 4, group->width() - 16, caption->heightForWidth(group->width() - 16));
+  const int below = caption->geometry().bottom() + 1 + kGap;
+  for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == caption || child->y() >= below) continue;
+    QRect g = child->geometry();
+    const int push = below - g.top();
+    // Tall lists lose height; small controls move down.
+    if (g.height() - push >= 40)
+      g.setTop(below);
+    else
+      g.translate(0, push);
+    child->setGeometry(g);
+  }
+}
+
+}  // namespace
+
+void LabelDesignWindow::FitCaptionsToTexts() {
+  FitShapeRadios();
+  for (const Caption& caption : captions_) {
+    if (auto* group = qobject_cast<QGroupBox*>(caption.widget))
+      WrapGroupTitle(group);
+    else
+      FitWidth(caption.widget);
+  }
+  // The lists whose entries are translated.
+  for (QComboBox* combo : {c_.ShowTextList, c_.TextSideList, c_.FWeight}) FitWidth(combo);
+}
+
+void LabelDesignWindow::FitShapeRadios() {
+  struct Shape {
+    QWidget* control;
+    const char* key;
+    const char* name;
+  };
+  const Shape shapes[] = {
+      {c_.RectangleRadio, "ProjectWinInfo1", "矩形"},
+      {c_.EllipseRadio, "ProjectWinInfo2", "圆形"},
+      {c_.DiamondRadio, "ProjectWinInfo3", "菱形"},
+      {c_.RoundedRectangleRadio, "ProjectWinInfo4", "圆角矩形"},
+  };
+  // A radio's picture is its width: the shape, then its name from x = 20.
+  platform::PreviewCanvas& canvas = *c_.ShapePictureCanvas;
+  canvas.SetDrawingUnit(platform::DrawingUnit::Pixels);
+  const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                        style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+  bool fits = true;
+  std::vector<int> widths;
+  for (const Shape& shape : shapes) {
+    const int picture = 20 + canvas.TextWidth(app::TranslateText(shape.key, platform::Gbk(shape.name))) + 2;
+    widths.push_back(std::max(shape.control->width(), picture + indicator));
+    fits = fits && picture + indicator <= shape.control->width();
+  }
+  canvas.SetDrawingUnit(platform::DrawingUnit::Hundredths);
+  if (fits) return;
+
+  // Flow the radios, then the corner size with its caption, over rows of
+  // 22 pixels from the group's left margin.
+  QWidget* group = c_.RectangleRadio->parentWidget();
+  const int left = 10, right = group->width() - 10, rowHeight = 22;
+  int x = left, y = 16;
+  const auto place = [&](QWidget* control, int width) {
+    if (x > left && x + width > right) {
+      x = left;
+      y += rowHeight;
+    }
+    control->setGeometry(x, y, width, 20);
+    x += width + 6;
+  };
+  for (size_t i = 0; i < std::size(shapes); ++i) place(shapes[i].control, widths[i]);
+  const int captionWidth = std::max(c_.CornerSizeCaption->width(), CaptionWidth(c_.CornerSizeCaption));
+  if (x > left && x + captionWidth + 2 + c_.CornerSizeEdit->width() > right) {
+    x = left;
+    y += rowHeight;
+  }
+  c_.CornerSizeCaption->setGeometry(x, y, captionWidth, 20);
+  c_.CornerSizeEdit->move(x + captionWidth + 2, y);
+
+  // Rows beyond the designed two push the label preview down.
+  const int grow = std::max(0, y + rowHeight + 8 - group->height());
+  if (grow == 0) return;
+  group->resize(group->width(), group->height() + grow);
+  QRect frame = c_.LabelPreviewFrame->geometry();
+  frame.setTop(frame.top() + grow);
+  c_.LabelPreviewFrame->setGeometry(frame);
+  c_.LabelPreviewCanvas->ResizeCanvas(c_.LabelPreviewCanvas->WidthPixels(),
+                                      c_.LabelPreviewCanvas->HeightPixels() - grow);
+}
+
+}  // namespace label

@@ -1,0 +1,229 @@
+// What the user lays out in the design window is what Settings.ini keeps and
+// the print job prints, after reopening the window and after OK: the item
+// order, an emptied item list, user item names, the barcode item under any
+// language, and the spinners and offsets.
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "label/print_items.h"
+#include "label/user_columns.h"
+#include "label_design_fixture.h"
+#include "pdf_pages.h"
+#include "platform/preview_canvas.h"
+#include "support/pixel_count.h"
+#include "support/print_labels_run.h"
+#include "support/readback.h"
+
+namespace labeltest {
+namespace {
+
+class DesignKeepsTest : public LabelDesignTest {
+ protected:
+  platform::ListView& Items() { return *C().PrintItemList; }
+  std::vector<int64_t> RowNumbers() {
+    std::vector<int64_t> numbers;
+    for (int row = 0; row < Items().RowCount(); ++row) numbers.push_back(Items().RowValue(row));
+    return numbers;
+  }
+  void PressOk() { C().OkButton->click(); }
+  // The items the print job prints, in its order, UTF-8.
+  std::vector<std::string> Printed() {
+    platform::ListView printList;
+    testsupport::AddPrintPageColumns(printList);
+    std::vector<std::string> names;
+    for (const label::PrintItem& item : label::LoadPrintItems(printList)) names.push_back(U(item.DisplayName));
+    return names;
+  }
+  bool GoodsHasColumn(const std::string& gbk) { return connection_.RunQuery("select [" + gbk + "] from tGoods") != nullptr; }
+};
+
+TEST_F(DesignKeepsTest, TheItemOrderSurvivesReopeningAndOk) {
+  WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt1,Dalitxt2,Dalitxt4,Dalitxt2",
+                 "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400", "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400",
+                 "Dalitxt3=品类,3,3,3,3,C,3,0,0,0,400", "Dalitxt4=价格,4,4,4,4,D,4,0,0,0,400"});
+  Open();
+  // The stored order, each item once; item 3 is stored but not printed, so
+  // not listed.
+  EXPECT_EQ(RowNumbers(), (std::vector<int64_t>{1, 2, 4}));
+  Items().SetCurrentRow(2);
+  C().ItemUpButton->click();
+  C().ItemUpButton->click();
+  ASSERT_EQ(RowNumbers(), (std::vector<int64_t>{4, 1, 2}));
+  PressOk();
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt4,Dalitxt1,Dalitxt2");
+
+  // Reopened and confirmed without a change, the order stays the user's.
+  Open();
+  EXPECT_EQ(RowNumbers(), (std::vector<int64_t>{4, 1, 2}));
+  PressOk();
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt4,Dalitxt1,Dalitxt2");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"价格", "品名", "条码"}));
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(DesignKeepsTest, AnEmptiedItemListIsStoredEmptyAfterAQuestion) {
+  WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt1,Dalitxt2", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
+                 "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400"});
+  LabelDesignWindow& w = Open();
+  QTest::keyClick(C().PrintItemList, Qt::Key_Delete);
+  QTest::keyClick(C().PrintItemList, Qt::Key_Delete);
+  ASSERT_EQ(Items().RowCount(), 0);
+
+  // Answered No: nothing is stored and the window stays for more editing.
+  dialogs_.messageAnswers.push_back(platform::AnswerNo);
+  C().LabelWidthEdit->SetText("70.00");
+  PressOk();
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"打印项目列表已清空，标签将不打印任何项目。确定要保存吗？"});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt1,Dalitxt2");
+  EXPECT_EQ(Setting("Labelparameter", "lawidth"), "<missing>");
+
+  dialogs_.messageAnswers.push_back(platform::AnswerYes);
+  PressOk();
+  EXPECT_EQ(TakeMessages().size(), 1u);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "");
+  EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt1"), "<missing>");
+  EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt2"), "<missing>");
+  EXPECT_EQ(Setting("Labelparameter", "lawidth"), "70.00");
+  // The label prints no item, and the old ones do not come back.
+  EXPECT_TRUE(Printed().empty());
+  Open();
+  EXPECT_EQ(Items().RowCount(), 0);
+  PressOk();  // nothing deleted this time: no question
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "");
+  EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(DesignKeepsTest, UserItemNamesAreTrimmedSoTheGoodsColumnWorks) {
+  Open();
+  dialogs_.textAnswers.push_back({true, Gbk("  产地 \t")});
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目增加[产地]成功！"});
+  dialogs_.textAnswers.push_back({true, Gbk("　等级　")});  // full-width blanks
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目增加[等级]成功！"});
+  EXPECT_EQ(Setting("Addlisttext", "List1"), "产地");
+  EXPECT_EQ(Setting("Addlisttext", "List2"), "等级");
+  EXPECT_EQ(C().ItemNameList->item(9)->text().toStdString(), "产地");
+  // The goods editor saves a user field by the name Settings.ini gives.
+  for (const std::string& name : label::UserColumnNames())
+    EXPECT_TRUE(connection_.ExecuteStatement("update tGoods set [" + name + "]='x' where item_no='0001'")) << U(name);
+}
+
+TEST_F(DesignKeepsTest, NamesOfExistingColumnsAreRefused) {
+  dir_.UseLanguage("en.lng", "English", {{"MainWinListVewe1", "Quantity"}, {"MainWinListVewe13", "Goods No."}});
+  Open();
+  const char* const refused[] = {"打印数量", "商品编号", "最近印数", "共计印数", "打印", "品类编号", " 打印数量 ",
+                                 "Quantity",  "Goods No.", "item_name", "ITEM_NO",  "ID"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    dialogs_.textAnswers.push_back({true, Gbk(name)});
+    C().AddUserItemButton->click();
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("此名称已是商品资料中的列名，不能作为项目名称：[", 0), 0u) << messages[0];
+    EXPECT_EQ(C().ItemNameList->count(), 9);
+    EXPECT_EQ(Setting("Addlisttext", "Listnumber"), "<missing>");
+  }
+}
+
+TEST_F(DesignKeepsTest, AStoredNameWithBlanksGetsItsColumnBack) {
+  // An older version added the column with the blanks the user typed;
+  // Settings.ini reads the name without them.
+  ASSERT_TRUE(connection_.ExecuteStatement("alter table tGoods add column [" + Gbk(" 产地 ") + "] varchar(200) NULL"));
+  WriteSettings({"[Addlisttext]", "Listnumber=1", "List1= 产地 "});
+  ASSERT_EQ(Setting("Addlisttext", "List1"), "产地");
+  EXPECT_FALSE(connection_.ExecuteStatement("update tGoods set [" + Gbk("产地") + "]='x'"));
+  EXPECT_TRUE(label::TrimUserColumnNames(connection_));
+  EXPECT_TRUE(connection_.ExecuteStatement("update tGoods set [" + Gbk("产地") + "]='x'"));
+  EXPECT_FALSE(GoodsHasColumn(Gbk(" 产地 ")));
+  // A second run finds nothing to do.
+  EXPECT_TRUE(label::TrimUserColumnNames(connection_));
+  // Deleting the item drops its column.
+  Open();
+  C().ItemNameList->setCurrentRow(9);
+  dialogs_.messageAnswers.push_back(platform::AnswerYes);
+  QTest::keyClick(C().ItemNameList, Qt::Key_Delete);
+  EXPECT_EQ(TakeMessages().back(), "删除项目[产地]成功！");
+  EXPECT_FALSE(GoodsHasColumn(Gbk("产地")));
+}
+
+// A language file that calls the barcode item, the preview's barcode name
+// and the print list's barcode column three different things.
+TEST_F(DesignKeepsTest, TheBarcodeItemIsOneItemUnderAnyLanguage) {
+  WriteSettings({"[Labelparameter]", "lawidth=60.00", "lahight=40.00", "paperwi=60.00", "paperhi=40.00", "printype=1",
+                 "PitchLevel=0.00", "VerticSpac=0.00", "TopSpac=0.00", "LeftSpac=0.00", "SelectPrinter=0",
+                 "CheckDigit=1", "[ListPrinterSettings]", "Listtext=Dalitxt1,Dalitxt2",
+                 "Dalitxt1=品名,2,1,56,4,DejaVu Sans,8,0,0,0,400", "Dalitxt2=条码,2,8,56,25,DejaVu Sans,10,0,0,0,400"});
+  dir_.UseLanguage("odd.lng", "Odd",
+                   {{"ProjectWinLista1", "Code"}, {"ProjectWinInfo11", "Barcode"}, {"MainWinListVewe4", "Bar code"}});
+
+  Open();
+  ASSERT_EQ(Items().RowCount(), 2);
+  EXPECT_EQ(U(Items().CellText(1, 1)), "Code");
+  EXPECT_EQ(Items().RowValue(1), 2);
+  const QImage preview = C().LabelPreviewCanvas->Picture();
+  testsupport::SaveForInspection(preview, "label_preview_odd_language");
+  const testsupport::Decoded shown = testsupport::ReadBarcode(preview, "EAN-13");
+  EXPECT_TRUE(shown.ok);
+  EXPECT_EQ(shown.text, "6926652385187");
+
+  // The job prints the same item as a barcode of the goods' code.
+  const std::string pdf = dir_.File("odd.pdf");
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+  ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
+  ASSERT_GE(PdfPageCount(pdf), 1);
+  const testsupport::Decoded printed = testsupport::ReadBarcode(RenderPdfPage(pdf, 1, 300), "EAN-13");
+  EXPECT_TRUE(printed.ok);
+  EXPECT_EQ(printed.text, U(result.barcodes.at(0)));
+}
+
+TEST_F(DesignKeepsTest, EverySpinnerOfALayoutOrLabelSettingRedrawsThePreviews) {
+  WriteSettings({"[Labelparameter]", "shape=3", "Autosuan=0"});
+  LabelDesignWindow& w = Open([](label::LabelSettings& settings) { settings.pageSetup.AutoCompute = false; });
+  struct Case {
+    DesignEdit* label::DesignControls::*edit;
+    bool label;  // the label preview too
+  };
+  const Case cases[] = {
+      {&label::DesignControls::CornerSizeEdit, true},    {&label::DesignControls::RowsEdit, false},
+      {&label::DesignControls::ColumnsEdit, false},      {&label::DesignControls::HorizontalGapEdit, false},
+      {&label::DesignControls::VerticalGapEdit, false},  {&label::DesignControls::TopMarginEdit, false},
+      {&label::DesignControls::LeftMarginEdit, false},   {&label::DesignControls::StartPositionEdit, false},
+  };
+  for (const Case& c : cases) {
+    DesignEdit* edit = C().*c.edit;
+    SCOPED_TRACE(edit->objectName().toStdString() + " " + U(edit));
+    for (int step : {+1, -1}) {
+      const int layoutDraws = w.LayoutPreviewDraws(), labelDraws = w.LabelPreviewDraws();
+      const std::string before = edit->Text();
+      edit->PressSpinner(step);
+      EXPECT_NE(edit->Text(), before);
+      EXPECT_GT(w.LayoutPreviewDraws(), layoutDraws);
+      if (c.label) {
+        EXPECT_GT(w.LabelPreviewDraws(), labelDraws);
+      }
+    }
+  }
+}
+
+TEST_F(DesignKeepsTest, OffsetsAreStoredAsPlainDecimals) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"10", "8"},          {"1", "0.8"},          {"12.5", "10"},       {"0.00001", "0.000008"},
+      {"-0.0001", "-0.00008"}, {"1250000", "1000000"}, {"1234567.8", "987654"}, {"0", "0"}};
+  for (const auto& [typed, stored] : cases) {
+    Open();
+    C().XOffsetEdit->SetText(typed);
+    C().YOffsetEdit->SetText(typed);
+    PressOk();
+    EXPECT_EQ(Setting("StelvaneSettings", "xoffset"), stored) << typed;
+    EXPECT_EQ(Setting("StelvaneSettings", "yoffset"), stored) << typed;
+  }
+}
+
+}  // namespace
+}  // namespace labeltest
