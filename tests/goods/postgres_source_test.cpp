@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "goods/parameter_window.h"
+#include "label/pdf_pages.h"
 #include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -87,8 +88,8 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   w.PrintButtonClicked();
   ASSERT_FALSE(dialogs_.shown.empty());
   EXPECT_EQ(dialogs_.shown.back().text, Gbk("商品条码标签打印完成！"));
-  const std::string bytes = testsupport::ReadFileBytes(pdf);
-  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  ASSERT_EQ(labeltest::PdfPageCount(pdf), 1);
+  EXPECT_EQ(testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
   // The server still holds both goods.
   platform::DatabaseConnection db;
   ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));
