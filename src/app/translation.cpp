@@ -52,6 +52,29 @@ bool ParseListKey(const std::string& key, char* letter, size_t* index) {
   return titles && *index < titles->size();
 }
 
+// Texts that the program compares with a list title: print item names, the
+// barcode item's preview name, the class editor's cell titles and the
+// ingredients title that anchors the user columns. Translated alike, they
+// fall back alike.
+struct TitlePair {
+  const char* key;
+  char letter;
+  size_t index;
+};
+const TitlePair kTitlePairs[] = {
+    {"ProjectWinLista0", 'e', 3},  {"ProjectWinLista1", 'e', 4}, {"ProjectWinLista2", 'e', 5},
+    {"ProjectWinLista3", 'e', 6},  {"ProjectWinLista4", 'e', 7}, {"ProjectWinLista5", 'e', 8},
+    {"ProjectWinLista6", 'e', 9},  {"ProjectWinLista7", 'e', 2}, {"ProjectWinLista8", 'e', 10},
+    {"ProjectWinInfo11", 'e', 4},  {"MainWinInfo1", 'e', 10},    {"ClassWinInfo1", 'a', 1},
+    {"ClassWinInfo2", 'a', 2},
+};
+
+const TitlePair* PairedTitle(const std::string& key) {
+  for (const TitlePair& pair : kTitlePairs)
+    if (key == pair.key) return &pair;
+  return nullptr;
+}
+
 // The language file in use, or "" when the built-in texts apply.
 std::string LanguageFileInUse() {
   const std::string settings = SettingsPath();
@@ -130,6 +153,11 @@ std::string TranslateText(const std::string& key, const std::string& defaultText
   char letter = 0;
   size_t index = 0;
   if (ParseListKey(key, &letter, &index)) return ResolveListTitles(file, letter)[index];
+  if (const TitlePair* pair = PairedTitle(key)) {
+    const std::string listKey = std::string(kListColumnPrefix) + pair->letter + std::to_string(pair->index);
+    if (platform::ReadSetting(file, "TranslateLang", listKey, "") == text)
+      return ResolveListTitles(file, pair->letter)[pair->index];
+  }
   return text;
 }
 

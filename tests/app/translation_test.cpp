@@ -245,6 +245,14 @@ TEST_F(TranslateListColumnsTest, UnusableOrEqualTitlesFallBackToTheBuiltInOnes) 
     // The caller's default does not matter: the built-in title is taken.
     EXPECT_EQ(app::TranslateText(c.key, "whatever"), c.expected) << c.key;
   }
+  // Texts compared with those titles fall back with them.
+  WriteLanguageFile("bad.lng", "Stelvane", "Bad",
+                    {{"ProjectWinLista0", "No."}, {"MainWinInfo1", "Mix]"}, {"MainWinListVewe10", "Mix]"},
+                     {"ProjectWinLista7", "Date"}, {"ProjectWinInfo11", "Bar"}});
+  EXPECT_EQ(app::TranslateText("ProjectWinLista0", Gbk("品名")), Gbk("品名"));
+  EXPECT_EQ(app::TranslateText("MainWinInfo1", Gbk("配料")), Gbk("配料"));
+  EXPECT_EQ(app::TranslateText("ProjectWinLista7", Gbk("生产日期")), "Date");
+  EXPECT_EQ(app::TranslateText("ProjectWinInfo11", Gbk("条码")), "Bar");  // not the list's text: as translated
   // Column headers come out the same.
   std::vector<std::string> builtIn = {Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"), Gbk("品名"),
                                       Gbk("条码"),   Gbk("品类"),     Gbk("价格"),     Gbk("净含量"),
