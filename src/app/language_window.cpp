@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/translation.h"
+#include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -92,10 +93,17 @@ void LanguageWindow::ConfirmLanguage() {
   const QListWidgetItem* entry = languageList_->item(row);
   if (entry->checkState() != Qt::Checked) return;
   const std::string settings = SettingsPath();
-  // Only a choice that really reached Settings.ini counts as stored.
+  // Only a choice that really reached Settings.ini counts as stored; one that
+  // did not is reported and the window stays for another try.
   const bool stored = platform::WriteSetting(settings, "Language", "Cuname", EntryText(entry)) &&
                       platform::WriteSetting(settings, "Language", "Cufile", EntryText(languageFileList_->item(row)));
-  if (stored) LanguageChanged = 1;
+  if (!stored) {
+    platform::ShowMessage(TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
+                              platform::Utf8ToGbk(settings),
+                          TranslateText("LanguaWinInfoa", platform::Gbk("提示")));
+    return;
+  }
+  LanguageChanged = 1;
   accept();
 }
 

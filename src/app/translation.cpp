@@ -1,6 +1,7 @@
 #include "app/translation.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ini.h"
 #include "platform/list_view.h"
@@ -17,7 +18,112 @@ bool IsPlainFileName(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
+// The built-in titles of the main window's lists by key index.
+const std::vector<std::string>* BuiltInListTitles(char letter) {
+  using platform::Gbk;
+  static const std::vector<std::string> classList = {"*", Gbk("品类编号"), Gbk("品类名称")};
+  static const std::vector<std::string> classPicker = {"", Gbk("品类编号"), Gbk("品类名称")};
+  static const std::vector<std::string> goodsList = {"*",          Gbk("商品编号"),   Gbk("品名"),
+                                                     Gbk("品类"),  Gbk("条码"),       Gbk("价格"),
+                                                     Gbk("保质期"), Gbk("净含量"),    Gbk("生产标准号"),
+                                                     Gbk("配料")};
+  static const std::vector<std::string> printList = {
+      Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"),   Gbk("品名"), Gbk("条码"),     Gbk("品类"),     Gbk("价格"),
+      Gbk("净含量"), Gbk("保质期"),   Gbk("生产标准号"), Gbk("配料"), Gbk("最近印数"), Gbk("共计印数"), Gbk("商品编号")};
+  switch (letter) {
+    case 'a': return &classList;
+    case 'b':
+    case 'd': return &classPicker;
+    case 'c': return &goodsList;
+    case 'e': return &printList;
+    default: return nullptr;
+  }
+}
+
+// For a main-window list key: its letter and index within the built-in titles.
+bool ParseListKey(const std::string& key, char* letter, size_t* index) {
+  const std::string prefix = kListColumnPrefix;
+  if (key.size() < prefix.size() + 2 || key.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string digits = key.substr(prefix.size() + 1);
+  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  *letter = key[prefix.size()];
+  *index = static_cast<size_t>(std::stoi(digits));
+  const auto* titles = BuiltInListTitles(*letter);
+  return titles && *index < titles->size();
+}
+
+// Texts that the program compares with a list title: print item names, the
+// barcode item's preview name, the class editor's cell titles and the
+// ingredients title that anchors the user columns. Translated alike, they
+// fall back alike.
+struct TitlePair {
+  const char* key;
+  char letter;
+  size_t index;
+};
+const TitlePair kTitlePairs[] = {
+    {"ProjectWinLista0", 'e', 3},  {"ProjectWinLista1", 'e', 4}, {"ProjectWinLista2", 'e', 5},
+    {"ProjectWinLista3", 'e', 6},  {"ProjectWinLista4", 'e', 7}, {"ProjectWinLista5", 'e', 8},
+    {"ProjectWinLista6", 'e', 9},  {"ProjectWinLista7", 'e', 2}, {"ProjectWinLista8", 'e', 10},
+    {"ProjectWinInfo11", 'e', 4},  {"MainWinInfo1", 'e', 10},    {"ClassWinInfo1", 'a', 1},
+    {"ClassWinInfo2", 'a', 2},
+};
+
+const TitlePair* PairedTitle(const std::string& key) {
+  for (const TitlePair& pair : kTitlePairs)
+    if (key == pair.key) return &pair;
+  return nullptr;
+}
+
+// The language file in use, or "" when the built-in texts apply.
+std::string LanguageFileInUse() {
+  const std::string settings = SettingsPath();
+  const std::string file = LanguageFilePath(platform::ReadSetting(settings, "Language", "Cufile", ""));
+  if (IsProgramLanguageFile(file) &&
+      platform::ReadSetting(settings, "Language", "Cuname", "") == LanguageFileName(file))
+    return file;
+  return {};
+}
+
+// The titles of a whole list: each translation that can serve, the built-in
+// title for the others; titles that come out equal go back to their
+// built-in ones until none are equal (the built-in titles differ).
+std::vector<std::string> ResolveListTitles(const std::string& file, char letter) {
+  const std::vector<std::string>& builtIn = *BuiltInListTitles(letter);
+  std::vector<std::string> titles(builtIn.size());
+  for (size_t i = 0; i < builtIn.size(); ++i) {
+    const std::string text = platform::ReadSetting(
+        file, "TranslateLang", std::string(kListColumnPrefix) + letter + std::to_string(i), "");
+    titles[i] = !platform::IsBlank(text) && IsUsableListTitle(text) ? text : builtIn[i];
+  }
+  for (bool changed = true; changed;) {
+    // Every title that equals another goes back at once, so both of a pair do.
+    std::vector<size_t> equal;
+    for (size_t i = 0; i < titles.size(); ++i) {
+      if (titles[i] == builtIn[i]) continue;
+      for (size_t j = 0; j < titles.size(); ++j)
+        if (j != i && titles[j] == titles[i]) {
+          equal.push_back(i);
+          break;
+        }
+    }
+    for (size_t i : equal) titles[i] = builtIn[i];
+    changed = !equal.empty();
+  }
+  return titles;
+}
+
 }  // namespace
+
+bool IsUsableListTitle(const std::string& title) {
+  if (title.empty()) return false;
+  // Malformed GBK (a cut or undecodable two-byte character) comes out as "?".
+  for (const char ch : platform::GbkToUtf8(title)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ']' || c == '?' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
 
 std::string SettingsPath() { return platform::ProgramFile("Settings.ini"); }
 
@@ -40,14 +146,18 @@ std::string LanguageFileName(const std::string& path) {
 
 std::string TranslateText(const std::string& key, const std::string& defaultText) {
   platform::ProcessPendingMessages();
-  const std::string settings = SettingsPath();
-  const std::string file = LanguageFilePath(platform::ReadSetting(settings, "Language", "Cufile", ""));
+  const std::string file = LanguageFileInUse();
   std::string text;
-  if (IsProgramLanguageFile(file) &&
-      platform::ReadSetting(settings, "Language", "Cuname", "") == LanguageFileName(file)) {
-    text = platform::ReadSetting(file, "TranslateLang", key, defaultText);
-  }
+  if (!file.empty()) text = platform::ReadSetting(file, "TranslateLang", key, "");
   if (platform::IsBlank(text)) return defaultText;
+  char letter = 0;
+  size_t index = 0;
+  if (ParseListKey(key, &letter, &index)) return ResolveListTitles(file, letter)[index];
+  if (const TitlePair* pair = PairedTitle(key)) {
+    const std::string listKey = std::string(kListColumnPrefix) + pair->letter + std::to_string(pair->index);
+    if (platform::ReadSetting(file, "TranslateLang", listKey, "") == text)
+      return ResolveListTitles(file, pair->letter)[pair->index];
+  }
   return text;
 }
 

@@ -17,7 +17,17 @@ inline constexpr const char* kProductName = "Stelvane";
 // Key prefix of the main window's list columns.
 inline constexpr const char* kListColumnPrefix = "MainWinListVew";
 
+// A main-window list title (keys "MainWinListVew" + list letter a..e + index)
+// that cannot serve as an alias in the list queries, or that comes out equal
+// to another title of its list, gives the list's built-in title, so headers,
+// queries and every reader of the list agree.
 std::string TranslateText(const std::string& key, const std::string& defaultText);
+
+// True when a title or column name can stand between square brackets once
+// converted for the driver: not empty, decodable GBK, no "]", no "?" (the
+// SQLite driver takes it for a parameter even inside brackets) and no
+// control character.
+bool IsUsableListTitle(const std::string& title);
 
 // Sets each column title to TranslateText(prefix + listLetter + key index,
 // the current title). The prefix is keyPrefix unless it is blank, else

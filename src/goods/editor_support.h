@@ -94,12 +94,14 @@ class EditorWindow : public QDialog {
   bool wrote_ = false;
 };
 
-// Creates the editor, runs its creation handler and shows it modally. When
-// the goods database could not be opened, endProgram(1) runs and the window
-// is not shown. True when the editor wrote a row.
+// Creates the editor, lets setUp see it, runs its creation handler and shows
+// it modally. When the goods database could not be opened, endProgram(1)
+// runs and the window is not shown. True when the editor wrote a row.
 template <typename Editor>
-bool RunEditor(QWidget* parent, bool (Editor::*created)(), const std::function<void(int)>& endProgram) {
+bool RunEditor(QWidget* parent, bool (Editor::*created)(), const std::function<void(int)>& endProgram,
+               const std::function<void(Editor&)>& setUp = {}) {
   Editor editor(parent);
+  if (setUp) setUp(editor);
   if (!(editor.*created)()) {
     endProgram(1);
     return false;

@@ -58,7 +58,7 @@ std::string Alias(const std::string& expression, const std::string& key, const c
 }
 
 std::string ClassFilter(const std::string& classFilter) {
-  return classFilter.empty() ? std::string() : " where [item_clsno]=" + SqlLiteral(classFilter);
+  return ClassFilterClause(classFilter.empty() ? std::nullopt : std::optional<std::string>(classFilter));
 }
 
 }  // namespace
@@ -98,23 +98,34 @@ std::string SqlLiteral(const std::string& value) {
   return out;
 }
 
-bool IsSafeColumnName(const std::string& name) {
-  if (name.empty()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x81 && c <= 0xFE) {
-      ++i;  // the trail byte of a two-byte character is no bracket
-      continue;
-    }
-    // The SQLite driver takes a "?" even between brackets for a parameter.
-    if (c == ']' || c == '?' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
+bool IsSafeColumnName(const std::string& name) { return app::IsUsableListTitle(name); }
 
 std::string ListTitle(const std::string& key, const std::string& defaultText) {
   std::string title = app::TranslateText(key, defaultText);
   return IsSafeColumnName(title) ? title : defaultText;
+}
+
+bool IsNumberText(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  const size_t end = text.find_last_not_of(' ') + 1;
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < end; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+std::string RightAlignedCellText(const std::string& text) {
+  return IsNumberText(text) ? platform::FormatNumber(platform::ParseLeadingNumber(text), 2) : text;
 }
 
 bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
@@ -228,7 +239,7 @@ void FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
       row.cells.resize(static_cast<size_t>(std::max(0, columns)));
       for (int column = 1; column < columns; ++column) {
         std::string text = records->Field(fields[column]);
-        if (rightAligned[column]) text = platform::FormatNumber(platform::ParseLeadingNumber(text), 2);
+        if (rightAligned[column]) text = RightAlignedCellText(text);
         row.cells[column] = std::move(text);
       }
       rows.push_back(std::move(row));
@@ -332,12 +343,16 @@ std::string PrintListQuery(const std::string& classFilter) {
   return sql + " from tGoods" + ClassFilter(classFilter);
 }
 
-std::string PickerClassNumber(ListView& picker, char letter) {
+std::string ClassFilterClause(const std::optional<std::string>& classNumber) {
+  return classNumber ? " where [item_clsno]=" + SqlLiteral(*classNumber) : std::string();
+}
+
+std::optional<std::string> PickerClassNumber(ListView& picker, char letter) {
   const int row = picker.CurrentRow();
-  if (row <= 0) return {};
-  // The picker's titles are plain translations; only used for lookup here.
+  if (row <= 0) return std::nullopt;
   const int column =
       FindColumnByTitle(picker, app::TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
+  // A class whose number is empty is still a class: it filters to its goods.
   return picker.CellText(row, column);
 }
 

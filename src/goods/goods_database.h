@@ -6,6 +6,7 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/list_view.h"
@@ -35,16 +36,20 @@ bool OpenGoodsDatabase(DatabaseConnection& connection);
 
 // An SQL text literal: the value in single quotes, inner quotes doubled.
 std::string SqlLiteral(const std::string& value);
-// True when a column or alias name can stand between square brackets: not
-// empty, no "]" and no control character (trail bytes of two-byte characters
-// are not taken for either), and no "?", which the SQLite driver reads as a
-// parameter marker even inside brackets.
+// True when a column or alias name can stand between square brackets
+// (app::IsUsableListTitle: decodable, no "]", "?" or control character).
 bool IsSafeColumnName(const std::string& name);
 // A list column title that also serves as an alias in the list queries:
 // TranslateText, or the default when the translation cannot stand between
 // brackets. Windows titling the list columns use it too, so titles and
 // aliases stay equal.
 std::string ListTitle(const std::string& key, const std::string& defaultText);
+
+// True when the text is a plain decimal number ("12.5", " -3 ", ".5").
+bool IsNumberText(const std::string& text);
+// A right-aligned list cell: a number with two decimals, any other text
+// (an empty one, "面议") as it stands.
+std::string RightAlignedCellText(const std::string& text);
 
 // Statement helpers; each lets pending window messages through first.
 bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
@@ -71,14 +76,17 @@ void FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
 void FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
                    bool comboMode);
 
-// The list queries. letter: a, b or d for the class lists. classFilter is
-// the class number of the picker's current row, or "" for all classes.
+// The list queries. letter: a, b or d for the class lists. classFilter is a
+// class number, or "" for all classes.
 std::string ClassListQuery(char letter);
 std::string GoodsListQuery(const std::string& classFilter);
 std::string PrintListQuery(const std::string& classFilter);
+// " where [item_clsno]=" and the literal of the class number, or "" for all
+// classes; an empty class number filters to the goods without one.
+std::string ClassFilterClause(const std::optional<std::string>& classNumber);
 // The class filter of a class picker: the class number cell (column titled
-// "MainWinListVew" + letter + "1") of its current row; "" for the
+// "MainWinListVew" + letter + "1") of its current row; none for the
 // all-classes row 0 or when no row is current.
-std::string PickerClassNumber(ListView& picker, char letter);
+std::optional<std::string> PickerClassNumber(ListView& picker, char letter);
 
 }  // namespace goods

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "app/globals.h"
@@ -68,14 +69,65 @@ std::string JoinUserFields(const std::vector<GoodsEditorWindow::UserField>& fiel
 
 }  // namespace
 
+namespace {
+
+// Digits only, at least one.
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Decimal digit texts without leading zeros compared by value.
+bool DigitsLess(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string PlusOne(std::string digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return digits;
+    }
+    digits[i] = '0';
+  }
+  return "1" + digits;
+}
+
+// A LIKE pattern matching texts that begin with prefix ("!" escapes).
+std::string PrefixPattern(const std::string& prefix) {
+  std::string pattern;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const char c = prefix[i];
+    if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < prefix.size()) {
+      pattern.append(prefix, i, 2);  // a trail byte is never a wildcard
+      ++i;
+      continue;
+    }
+    if (c == '!' || c == '%' || c == '_') pattern.push_back('!');
+    pattern.push_back(c);
+  }
+  return pattern + "%";
+}
+
+}  // namespace
+
 std::string NextGoodsNumber(platform::DatabaseConnection& connection, const std::string& table, int width,
-                            const std::string& column, const std::string& value) {
-  const std::string count = platform::IsBlank(value)
-                                ? CountRows(connection, table, "", false)
-                                : CountRows(connection, table, "[" + column + "]=" + SqlLiteral(value), true);
-  const double rows = std::trunc(platform::ParseLeadingNumber(count));
-  const std::string n = std::to_string(static_cast<long long>(rows >= 0 && rows < 1e15 ? rows : 0) + 1);
-  return value + Zeros(width - static_cast<int>(value.size()) - static_cast<int>(n.size())) + n;
+                            const std::string& column, const std::string& prefix) {
+  platform::ProcessPendingMessages();
+  // The largest number in use after the prefix, whatever the class of its goods.
+  std::string largest = "0";
+  if (auto records = connection.RunQuery("select [" + column + "] from " + table + " where [" + column + "] like " +
+                                         SqlLiteral(PrefixPattern(prefix)) + " escape '!'")) {
+    for (; !records->IsEnd(); records->MoveNext()) {
+      const std::string number = records->Field(0);
+      if (number.compare(0, prefix.size(), prefix) != 0) continue;  // LIKE ignores letter case
+      std::string digits = number.substr(prefix.size());
+      if (!AllDigits(digits)) continue;
+      digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+      if (DigitsLess(largest, digits)) largest = digits;
+    }
+  }
+  const std::string n = PlusOne(largest);
+  return prefix + Zeros(width - static_cast<int>(prefix.size()) - static_cast<int>(n.size())) + n;
 }
 
 std::string AskBarcodePrefix(const std::string& initial) {
@@ -93,11 +145,22 @@ std::string MakeEan13FromNumber(const std::string& number, int width) {
   const std::string prefix = AskBarcodePrefix("900");
   const std::string data =
       prefix + Zeros(width - static_cast<int>(number.size()) - static_cast<int>(prefix.size())) + number;
+  if (data.size() != 12 || !AllDigits(data)) {
+    // No EAN-13 can carry it; a barcode drawn from it would not scan.
+    platform::ShowMessage(TranslateText("ProduWinInfo6", Gbk("条码数据[")) + data +
+                              TranslateText("ProduWinInfo7", Gbk("]不是12位数字，无法生成EAN-13条码！")),
+                          TranslateText("ProduWinInfoa", Gbk("提示")));
+    return {};
+  }
   return data + barcode::Ean13CheckDigit(data);
 }
 
 GoodsEditorWindow::GoodsEditorWindow(QWidget* parent)
     : EditorWindow(parent, "ProduWinInfoa", "提示", "GoodsEditorWindow", QSize(440, 300)) {
+  // The page's class as the program-wide state gives it; the page sets it
+  // exactly (a class with an empty number included) through SetCallerClass.
+  const std::string& selected = app::SelectedClassNumber;
+  if (!selected.empty() && selected != TranslateText("ProduWinInfo5", Gbk("全部"))) callerClass_ = selected;
   for (int i = 0; i < kFieldCount; ++i) {
     labels_[i] = new QLabel(ToQString(Gbk(kFields[i].caption.text)), this);
     labels_[i]->setGeometry(kFields[i].caption.place);
@@ -214,18 +277,28 @@ std::string GoodsEditorWindow::CurrentClassNumber() {
   return CellUnderTitle(*classComboList_, classComboList_->CurrentRow(), "MainWinListVewb1", Gbk("品类编号"));
 }
 
-void GoodsEditorWindow::SelectClass(const std::string& classNumber) {
-  const std::string className =
-      ReadField(editorConnection_, "tClass", "item_clsname", "[item_clsno]=" + SqlLiteral(classNumber));
-  const std::string prefix = classNumber + " " + className;
-  int chosen = classCombo_->count() > 0 ? 0 : -1;
-  for (int entry = 0; entry < classCombo_->count(); ++entry) {
-    const std::string text = FromQString(classCombo_->itemText(entry));
-    if (text.size() >= prefix.size() && platform::EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix)) {
-      chosen = entry;
-      break;
-    }
+int GoodsEditorWindow::ClassRowOf(const std::string& classNumber) {
+  for (int row = 0; row < classComboList_->RowCount(); ++row)
+    if (CellUnderTitle(*classComboList_, row, "MainWinListVewb1", Gbk("品类编号")) == classNumber) return row;
+  return -1;
+}
+
+void GoodsEditorWindow::SelectClass(const std::optional<std::string>& classNumber, bool keepAbsent) {
+  // The class is chosen by its number alone: a class without a name matches too.
+  int row = classNumber ? ClassRowOf(*classNumber) : -1;
+  if (row < 0 && classNumber && keepAbsent) {
+    // A class that is gone (or none at all) stays the goods' class: an entry
+    // of its own shows it, and saving keeps it.
+    const int column = FindColumnByTitle(*classComboList_, TranslateText("MainWinListVewb1", Gbk("品类编号")));
+    std::vector<std::string> cells(static_cast<size_t>(std::max(classComboList_->ColumnCount(), column + 1)));
+    if (column >= 0) cells[static_cast<size_t>(column)] = *classNumber;
+    row = classComboList_->AddRow(std::move(cells), 0);
+    classCombo_->addItem(ToQString(*classNumber), row);
   }
+  int chosen = -1;
+  for (int entry = 0; entry < classCombo_->count() && chosen < 0; ++entry)
+    if (classCombo_->itemData(entry).toInt() == row) chosen = entry;
+  if (chosen < 0 && classCombo_->count() > 0) chosen = 0;
   classCombo_->setCurrentIndex(chosen);
   classComboList_->SetCurrentRow(chosen < 0 ? -1 : classCombo_->itemData(chosen).toInt());
 }
@@ -261,6 +334,7 @@ std::string GoodsEditorWindow::BuildUserFieldValueList(size_t first, size_t last
 }
 
 void GoodsEditorWindow::PrepareGoodsEditor() {
+  loaded_.reset();
   if (app::EditorMode == app::kEditorModify) {
     std::string classNumber;
     if (platform::ListView* caller = app::EditorCallerList) {
@@ -274,14 +348,19 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
             editorConnection_.RunQuery("select * from tGoods where [item_no]=" + SqlLiteral(FieldText(Number)))) {
       for (; !records->IsEnd(); records->MoveNext()) {
         SetFieldText(Ingredients, records->Field("item_supoth"));
-        SetFieldText(Price, platform::FormatNumber(platform::ParseLeadingNumber(records->Field("item_salpri")), 2));
+        // A number shows with two decimals; any other price as it stands.
+        const std::string price = records->Field("item_salpri");
+        SetFieldText(Price, IsNumberText(price) ? platform::FormatNumber(platform::ParseLeadingNumber(price), 2) : price);
         SetFieldText(StandardNumber, records->Field("item_proarea"));
         SetFieldText(NetContent, records->Field("item_netwei"));
         SetFieldText(ShelfLife, records->Field("item_period"));
         LoadUserFields(*records);
       }
     }
-    SelectClass(classNumber);
+    SelectClass(classNumber, true);
+    // What the window shows now is what the row holds: only what the user
+    // changes is written back.
+    loaded_ = Snapshot();
     setWindowTitle(ToQString(TranslateText("ProduWinTitle1", Gbk("商品设置 －> 修改商品"))));
     auto& name = static_cast<QLineEdit&>(FieldEditor(Name));
     name.selectAll();
@@ -290,26 +369,44 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
     return;
   }
   setWindowTitle(ToQString(TranslateText("ProduWinTitle2", Gbk("商品设置 －> 新增商品"))));
-  SelectClass(app::SelectedClassNumber);
+  SelectClass(callerClass_, false);
   ClearUserFields();
-  SetFieldText(Number, NextGoodsNumber(editorConnection_, "tGoods", kNumberWidth, "item_clsno", CurrentClassNumber()));
+  SetFieldText(Number, NextGoodsNumber(editorConnection_, "tGoods", kNumberWidth, "item_no", CurrentClassNumber()));
   SetFieldText(Barcode, MakeEan13FromNumber(FieldText(Number), kBarcodeDataWidth));
   SetFieldText(Price, "0.00");
   numberEdit_->setReadOnly(false);
   numberEdit_->setFocus();
 }
 
+GoodsEditorWindow::Shown GoodsEditorWindow::Snapshot() {
+  Shown shown;
+  for (int field = 0; field < kFieldCount; ++field) shown.fields[field] = FieldText(Field(field));
+  shown.classNumber = CurrentClassNumber();
+  for (const UserField& field : userFields_) shown.userFields.push_back(FromQString(field.edit->text()));
+  return shown;
+}
+
 void GoodsEditorWindow::OnGoodsClassSelected(int entry) {
   if (entry < 0 || entry >= classCombo_->count()) return;
   classComboList_->SetCurrentRow(classCombo_->itemData(entry).toInt());
   if (FieldText(Number).empty())
-    SetFieldText(Number,
-                 NextGoodsNumber(editorConnection_, "tGoods", kNumberWidth, "item_clsno", CurrentClassNumber()));
+    SetFieldText(Number, NextGoodsNumber(editorConnection_, "tGoods", kNumberWidth, "item_no", CurrentClassNumber()));
   if (FieldText(Barcode).empty()) GenerateBarcode();
 }
 
 void GoodsEditorWindow::GenerateBarcode() {
-  SetFieldText(Barcode, MakeEan13FromNumber(FieldText(Number), kBarcodeDataWidth));
+  const std::string barcode = MakeEan13FromNumber(FieldText(Number), kBarcodeDataWidth);
+  if (!barcode.empty()) SetFieldText(Barcode, barcode);
+}
+
+std::string GoodsEditorWindow::GoodsNamesOf(const std::string& number) {
+  std::vector<std::string> names;
+  if (auto records = editorConnection_.RunQuery("select [item_name] from tGoods where [item_no]=" + SqlLiteral(number)))
+    for (; !records->IsEnd(); records->MoveNext())
+      if (std::find(names.begin(), names.end(), records->Field(0)) == names.end()) names.push_back(records->Field(0));
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : Gbk("、")) + name;
+  return joined;
 }
 
 bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
@@ -321,20 +418,29 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   const std::string condition = "[item_no]=" + SqlLiteral(number);
   bool update = app::EditorMode == app::kEditorModify;
   if (!update && RowExists(editorConnection_, "tGoods", condition)) {
-    if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number +
-                              TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
+    if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number + " " +
+                              GoodsNamesOf(number) + TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
                           *numberEdit_))
       return false;
     update = true;
   }
-  bool written;
+  bool written = true;
   if (update) {
-    std::string assignments;
+    // A field the user left as loaded is not written: the row keeps what it
+    // holds, byte for byte (a price "12.5", a class that is gone).
+    const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
+    std::vector<std::string> assignments;
     for (int field = Name; field < kFieldCount; ++field)
-      assignments += std::string("[") + kFields[field].column + "]=" + SqlLiteral(FieldText(Field(field))) + ",";
-    assignments += "[item_clsno]=" + SqlLiteral(classNumber);
-    if (count > 0) assignments += "," + BuildUserFieldSetList(1, count, ",");
-    written = UpdateRows(editorConnection_, "tGoods", assignments, condition);
+      if (!modifying || FieldText(Field(field)) != loaded_->fields[field])
+        assignments.push_back(std::string("[") + kFields[field].column + "]=" + SqlLiteral(FieldText(Field(field))));
+    if (!modifying || classNumber != loaded_->classNumber)
+      assignments.push_back("[item_clsno]=" + SqlLiteral(classNumber));
+    for (size_t k = 1; k <= count; ++k)
+      if (!modifying || FromQString(userFields_[k - 1].edit->text()) != loaded_->userFields[k - 1])
+        assignments.push_back(BuildUserFieldSetList(k, k, ","));
+    std::string joined;
+    for (const std::string& assignment : assignments) joined += (joined.empty() ? "" : ",") + assignment;
+    if (!joined.empty()) written = UpdateRows(editorConnection_, "tGoods", joined, condition);
   } else {
     std::string columns, values;
     for (int field = Number; field < kFieldCount; ++field) {
@@ -350,9 +456,9 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
     written = InsertRow(editorConnection_, "tGoods", "(" + columns + ") values (" + values + ")");
   }
   // The caller shows the page's class again; a search is dropped.
-  const std::string& selected = app::SelectedClassNumber;
-  const bool allClasses = selected.empty() || selected == TranslateText("ProduWinInfo5", Gbk("全部"));
-  return FinishSave(written, GoodsListQuery(allClasses ? std::string() : selected), closeAfter);
+  const bool reloaded = FinishSave(written, GoodsListQuery("") + ClassFilterClause(callerClass_), closeAfter);
+  if (reloaded && !closeAfter && app::EditorMode == app::kEditorModify) loaded_ = Snapshot();
+  return reloaded;
 }
 
 void GoodsEditorWindow::NewGoods() {
@@ -362,8 +468,10 @@ void GoodsEditorWindow::NewGoods() {
   PrepareGoodsEditor();
 }
 
-void RunGoodsEditor(QWidget* parent, const std::function<void(int)>& endProgram) {
-  RunEditor(parent, &GoodsEditorWindow::OnGoodsEditorCreated, endProgram);
+void RunGoodsEditor(QWidget* parent, const std::function<void(int)>& endProgram,
+                    const std::optional<std::string>& callerClass) {
+  RunEditor<GoodsEditorWindow>(parent, &GoodsEditorWindow::OnGoodsEditorCreated, endProgram,
+                               [&](GoodsEditorWindow& editor) { editor.SetCallerClass(callerClass); });
 }
 
 }  // namespace goods

@@ -4,7 +4,9 @@
 // and reloads the calling list.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +19,17 @@ class QPlainTextEdit;
 
 namespace goods {
 
-// The next goods number of a class: the class number, zeros up to width
-// bytes, and the count of that class's goods plus one (all goods when the
-// class number is blank). "01" with two goods and width 5 gives "01003".
+// The next goods number for a class: the class number as prefix, zeros up
+// to width bytes, and one more than the largest number that follows the
+// prefix in column (digits only) of any row, so it is never in use. "01"
+// with 01001 and 01003 in use and width 5 gives "01004".
 std::string NextGoodsNumber(platform::DatabaseConnection& connection, const std::string& table, int width,
-                            const std::string& column, const std::string& value);
+                            const std::string& column, const std::string& prefix);
 // Asks the barcode prefix (an integer); "0" when the box is cancelled.
 std::string AskBarcodePrefix(const std::string& initial);
 // The prefix asked, zeros up to width bytes, the number and the EAN-13
-// check digit.
+// check digit. When that is not 12 digits before the check digit, the user
+// is told and "" comes back.
 std::string MakeEan13FromNumber(const std::string& number, int width);
 
 class GoodsEditorWindow : public EditorWindow {
@@ -72,9 +76,23 @@ class GoodsEditorWindow : public EditorWindow {
   QPushButton& GenerateButton() { return *buttons_[3]; }
   // The class number of the class combo's current entry ("" without one).
   std::string CurrentClassNumber();
+  // The class the calling list shows (none: all classes); a save reloads it.
+  void SetCallerClass(std::optional<std::string> classNumber) { callerClass_ = std::move(classNumber); }
 
  private:
-  void SelectClass(const std::string& classNumber);
+  // The texts shown when a row was loaded for modifying.
+  struct Shown {
+    std::array<std::string, kFieldCount> fields;
+    std::string classNumber;
+    std::vector<std::string> userFields;
+  };
+  Shown Snapshot();
+  int ClassRowOf(const std::string& classNumber);
+  // Chooses the class by its number; one not among the classes gets an
+  // entry of its own when keepAbsent, else the first class is chosen.
+  void SelectClass(const std::optional<std::string>& classNumber, bool keepAbsent);
+  // The names of the goods of a number, joined with "、".
+  std::string GoodsNamesOf(const std::string& number);
   void LoadUserFields(const platform::Recordset& record);
   void ClearUserFields();
 
@@ -88,11 +106,15 @@ class GoodsEditorWindow : public EditorWindow {
   QLabel* templateCaption_;
   QLineEdit* templateEdit_;
   std::vector<UserField> userFields_;
+  std::optional<std::string> callerClass_;
+  std::optional<Shown> loaded_;
 };
 
 // Opens the goods editor modally for app::EditorMode on app::EditorCallerList.
 // When the goods database cannot be opened, endProgram(1) runs and the
 // window is not shown.
-void RunGoodsEditor(QWidget* parent, const std::function<void(int)>& endProgram);
+// callerClass: the class the calling list shows (none: all classes).
+void RunGoodsEditor(QWidget* parent, const std::function<void(int)>& endProgram,
+                    const std::optional<std::string>& callerClass);
 
 }  // namespace goods

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -351,6 +352,7 @@ void MainWindow::BuildPrintPage(QWidget* page) {
 
   printList_ = new ListView(page);
   AddPrintListColumns(*printList_);
+  printList_->SetCheckBoxes(true);
   printList_->setColumnHidden(printList_->ColumnCount() - 1, true);
   printList_->setGeometry(180, 30, 576, 388);
   printList_->installEventFilter(this);
@@ -443,15 +445,6 @@ void MainWindow::ShowPage(int page) {
   LoadPageLists(page);
 }
 
-std::string MainWindow::ClassFilter(ListView& picker, char letter) {
-  const int row = picker.CurrentRow();
-  if (row <= 0) return {};
-  const int column =
-      FindColumnByTitle(picker, TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
-  if (column < 0) return {};
-  return picker.CellText(row, column);
-}
-
 void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
   auto refillPicker = [this](ListView& picker, char letter) {
     if (picker.RowCount() < 2 || picker.RowCount() != classList_->RowCount() + 1) {
@@ -468,7 +461,8 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
     case 2:
       refillPicker(*goodsClassPicker_, 'b');
       if (goodsList_->RowCount() == 0)
-        FillListFromQuery(goodsConnection_, *goodsList_, GoodsListQuery(ClassFilter(*goodsClassPicker_, 'b')), 0,
+        FillListFromQuery(goodsConnection_, *goodsList_,
+                          GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0,
                           false, nullptr, false);
       break;
     case 3:
@@ -478,7 +472,8 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       }
       refillPicker(*printClassPicker_, 'd');
       if (printList_->RowCount() == 0)
-        FillListFromQuery(goodsConnection_, *printList_, PrintListQuery(ClassFilter(*printClassPicker_, 'd')), 0,
+        FillListFromQuery(goodsConnection_, *printList_,
+                          PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')), 0,
                           false, rowEditorStrip_, true);
       break;
     default:
@@ -520,17 +515,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::ShowToolbarHoverText(int x, int y) {
+  // The button whose place on the bar holds the point; separators and the
+  // empty rest of the bar show the ready text.
   int button = -1;
-  if (x >= 5 && x <= 458 && y >= 5 && y <= 60) {
-    if (x <= 62) button = 1;
-    else if (x > 62 && x <= 117) button = 2;
-    else if (x > 125 && x <= 197) button = 4;
-    else if (x > 206 && x <= 277) button = 6;
-    else if (x > 286 && x <= 340) button = 8;
-    else if (x > 341 && x <= 395) button = 9;
-    else if (x > 404 && x <= 458) button = 11;
+  for (size_t index = 1; index < toolActions_.size() && button < 0; ++index) {
+    if (toolTexts_[index].empty() || !toolActions_[index]) continue;
+    const QWidget* widget = toolBar_->widgetForAction(toolActions_[index]);
+    if (widget && widget->isVisible() && widget->geometry().contains(x, y)) button = static_cast<int>(index);
   }
-  if (button > 0 && button < static_cast<int>(toolTexts_.size()))
+  if (button > 0)
     statusPane_->setText(ToQString(toolTexts_[button]));
   else
     statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", Gbk("准备就绪"))));
@@ -645,7 +638,7 @@ void MainWindow::RefillClassPickers() {
   for (const auto& [picker, letter] : pickers) {
     if (picker->RowCount() == 0) continue;
     const int row = picker->CurrentRow();
-    const std::string number = ClassFilter(*picker, letter);
+    const std::string number = PickerClassNumber(*picker, letter).value_or("");
     const QSignalBlocker block(picker);
     FillClassList(goodsConnection_, *picker, ClassListQuery(letter), nullptr, false);
     int keep = row == 0 ? 0 : -1;
@@ -660,7 +653,8 @@ void MainWindow::RefillClassPickers() {
 }
 
 void MainWindow::ShowGoodsOfClass() {
-  FillListFromQuery(goodsConnection_, *goodsList_, GoodsListQuery(ClassFilter(*goodsClassPicker_, 'b')), 0, false,
+  FillListFromQuery(goodsConnection_, *goodsList_,
+                    GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
                     nullptr, false);
 }
 
@@ -671,8 +665,8 @@ void MainWindow::SearchGoods() {
     return;
   }
   std::string query = GoodsListQuery("") + " where " + GoodsSearchCondition(text);
-  if (goodsClassPicker_->CurrentRow() > 0)
-    query += " and [item_clsno]=" + SqlLiteral(ClassFilter(*goodsClassPicker_, 'b'));
+  if (const auto classNumber = PickerClassNumber(*goodsClassPicker_, 'b'))
+    query += " and [item_clsno]=" + SqlLiteral(*classNumber);
   FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
 }
 
@@ -682,8 +676,9 @@ void MainWindow::OpenGoodsEditor(int mode) {
   if (mode == app::kEditorModify && goodsList_->CurrentRow() < 0) return;
   app::EditorMode = mode;
   app::EditorCallerList = goodsList_;
-  app::SelectedClassNumber = ClassFilter(*goodsClassPicker_, 'b');
-  RunGoodsEditor(this, exitFunction_);
+  const std::optional<std::string> classNumber = PickerClassNumber(*goodsClassPicker_, 'b');
+  app::SelectedClassNumber = classNumber.value_or("");
+  RunGoodsEditor(this, exitFunction_, classNumber);
 }
 
 void MainWindow::LoadExternalPrintList() {
@@ -772,6 +767,13 @@ void MainWindow::OnPrintListKey(const QString& text) {
       editor->deleteLater();
     }
   });
+  // Esc leaves the quantity as it was.
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), editor, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(cancel, &QShortcut::activated, this, [this, editor] {
+    editor->hide();
+    editor->deleteLater();
+    printList_->setFocus();
+  });
 }
 
 void MainWindow::RefillPrintList(const std::string& query) {
@@ -779,7 +781,9 @@ void MainWindow::RefillPrintList(const std::string& query) {
   FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
 }
 
-void MainWindow::ReloadPrintList() { RefillPrintList(PrintListQuery(ClassFilter(*printClassPicker_, 'd'))); }
+void MainWindow::ReloadPrintList() {
+  RefillPrintList(PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')));
+}
 
 void MainWindow::SearchPrintList() {
   const std::string text = platform::FromQString(printSearchBox_->text());
@@ -788,8 +792,8 @@ void MainWindow::SearchPrintList() {
     return;
   }
   std::string condition = GoodsSearchCondition(text);
-  const std::string classNumber = ClassFilter(*printClassPicker_, 'd');
-  if (printClassPicker_->CurrentRow() > 0) condition += " and [item_clsno]=" + SqlLiteral(classNumber);
+  if (const auto classNumber = PickerClassNumber(*printClassPicker_, 'd'))
+    condition += " and [item_clsno]=" + SqlLiteral(*classNumber);
   RefillPrintList(PrintListQuery("") + " where " + condition);
 }
 
@@ -801,9 +805,12 @@ void MainWindow::SetAllProductionDates() {
 }
 
 void MainWindow::FillColumnWithValue() {
-  platform::WaitCursor wait;
-  pages_->setCurrentIndex(3);
-  LoadPageLists(3);
+  {
+    // Only the loading waits; the input boxes below show the normal cursor.
+    platform::WaitCursor wait;
+    pages_->setCurrentIndex(3);
+    LoadPageLists(3);
+  }
   if (printList_->RowCount() == 0) return;
   std::string title = TranslateText("MainWinInfo6", Gbk("生产日期"));
   if (!platform::Dialogs()->InputText(TranslateText("MainWinInfo3", Gbk("请输入需要置入数据的列标题名称：")) + "\r\n" +

@@ -134,7 +134,6 @@ class MainWindow : public QMainWindow {
   QWidget* MakeButtonBar(QWidget* page, std::array<QPushButton*, 3>& buttons,
                          const std::array<const char*, 3>& captions);
   void RebuildToolButtons();
-  std::string ClassFilter(ListView& picker, char letter);
   int PrintColumn(const char* key, const char* title);
   void OpenHelpFile();
   void OpenAboutWindow();

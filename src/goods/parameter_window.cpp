@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/translation.h"
 #include "goods/editor_support.h"
@@ -12,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace goods {
@@ -23,10 +25,74 @@ using platform::ToQString;
 
 namespace {
 
-// Shown when a key is absent, for the user to fill in.
-constexpr const char* kConnectionTemplate =
-    "ODBC;DBQ=ACCESSFile;Driver={Microsoft Access Driver (*.mdb)};Pwd=Password;";
+// Shown when a key is absent, for the user to fill in: a data source set up
+// in odbc.ini. The hint names the driver form too.
+constexpr const char* kConnectionTemplate = "DSN=DataSourceName;UID=User;PWD=Password;";
+constexpr const char* kConnectionHint =
+    "DSN=DataSourceName;UID=User;PWD=Password;\nDriver=SQLite3;Database=/path/to/file.db;";
 constexpr const char* kQueryTemplate = "select * from Table where Condition";
+
+// Blanks and "ODBC;" before the attributes, as older settings stored them,
+// mean nothing to the driver manager.
+std::string ConnectionTextForDriver(const std::string& text) {
+  const size_t start = std::min(text.find_first_not_of(' '), text.size());
+  if (text.size() - start >= 5 && platform::EqualsIgnoreAsciiCase(text.substr(start, 5), "ODBC;"))
+    return text.substr(start + 5);
+  return text;
+}
+
+// True when a connection text gives a password (PWD or Password with a value).
+bool HasPassword(const std::string& connectionText) {
+  size_t start = 0;
+  while (start < connectionText.size()) {
+    size_t end = connectionText.find(';', start);
+    if (end == std::string::npos) end = connectionText.size();
+    const std::string attribute = connectionText.substr(start, end - start);
+    const size_t equals = attribute.find('=');
+    if (equals != std::string::npos) {
+      std::string key = attribute.substr(0, equals);
+      key.erase(0, std::min(key.find_first_not_of(' '), key.size()));
+      key.erase(key.find_last_not_of(' ') + 1);
+      if ((platform::EqualsIgnoreAsciiCase(key, "PWD") || platform::EqualsIgnoreAsciiCase(key, "Password")) &&
+          !platform::IsBlank(attribute.substr(equals + 1)))
+        return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// True when the text holds one statement: nothing but blanks and ";" after
+// the first ";" that stands outside quotes, brackets and comments.
+bool IsOneStatement(const std::string& sql) {
+  char quote = 0;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '[') {
+      quote = ']';
+    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      i = std::min(sql.find('\n', i), sql.size());
+    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+      const size_t close = sql.find("*/", i + 2);
+      i = close == std::string::npos ? sql.size() : close + 1;
+    } else if (c == ';') {
+      return sql.find_first_not_of(" \t\r\n;", i) == std::string::npos;
+    }
+  }
+  return true;
+}
+
+// True when the query yields rows; checked without running it, so a
+// statement that changes data is refused before it does anything.
+bool YieldsRows(platform::DatabaseConnection& connection, const std::string& query) {
+  return IsOneStatement(query) && connection.ResultColumnCount(query) > 0;
+}
 
 QString OneLine(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -81,6 +147,7 @@ ParameterWindow::ParameterWindow(QWidget* parent) : QDialog(parent) {
   connectionGroup_->setGeometry(8, 9, 322, 76);
   connectionEdit_ = new WrappingLineEdit(connectionGroup_);
   connectionEdit_->setGeometry(9, 16, 303, 50);
+  connectionEdit_->setToolTip(QString::fromLatin1(kConnectionHint));
   queryGroup_ = new QGroupBox(ToQString(Gbk("数据表查询语句（支持任意数据表查询语句）")), frame);
   queryGroup_->setGeometry(8, 91, 322, 76);
   queryEdit_ = new WrappingLineEdit(queryGroup_);
@@ -120,16 +187,16 @@ bool ParameterWindow::SaveExternalSource() {
   };
   if (connectionText.empty()) return refuse(TranslateText("ParamWinInfo1", Gbk("数据库连接文本不能为空！")));
   if (query.empty()) return refuse(TranslateText("ParamWinInfo2", Gbk("数据表查询语句不能为空！")));
-  if (!testConnection_.OpenConnection(connectionText))
+  if (!testConnection_.OpenConnection(ConnectionTextForDriver(connectionText)))
     return refuse(TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！")));
-  {
-    auto records = testConnection_.RunQuery(query);
-    if (!records || records->FieldCount() == 0)
-      return refuse(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")));
-  }
+  if (!YieldsRows(testConnection_, query))
+    return refuse(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")));
   const std::string settings = app::SettingsPath();
   if (!platform::WriteSetting(settings, kSourceSection, kSourceConnectionKey, connectionText) ||
       !platform::WriteSetting(settings, kSourceSection, kSourceQueryKey, query))
+    return refuse(TranslateText("ParamWinInfo5", Gbk("参数无法保存到文件：")) + "\r\n" + platform::Utf8ToGbk(settings));
+  // Other users of the machine must not read the password.
+  if (HasPassword(connectionText) && !platform::RestrictToOwner(settings))
     return refuse(TranslateText("ParamWinInfo5", Gbk("参数无法保存到文件：")) + "\r\n" + platform::Utf8ToGbk(settings));
   accept();
   return true;
@@ -148,8 +215,15 @@ void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   }
   // The connection held so far stays until a new one opens.
   auto opened = std::make_unique<platform::DatabaseConnection>();
-  if (!opened->OpenConnection(connectionText)) {
+  if (!opened->OpenConnection(ConnectionTextForDriver(connectionText))) {
     platform::ShowMessage(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")),
+                          TranslateText("MainWinInfoa", Gbk("提示")));
+    return;
+  }
+  // A statement written into Settings.ini by hand is not run when it yields
+  // no rows; one that fails leaves the list empty, as any failing query.
+  if (!IsOneStatement(query) || opened->ResultColumnCount(query) == 0) {
+    platform::ShowMessage(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")),
                           TranslateText("MainWinInfoa", Gbk("提示")));
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -24,6 +25,7 @@ class ListModel : public QAbstractTableModel {
 
   std::vector<Column> columns;
   std::vector<Row> rows;
+  bool checkBoxes = false;
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows.size());
@@ -40,7 +42,7 @@ class ListModel : public QAbstractTableModel {
       case Qt::DisplayRole:
         return c < static_cast<int>(row.cells.size()) ? ToQString(row.cells[c]) : QString();
       case Qt::CheckStateRole:
-        if (c == 0) return row.checked ? Qt::Checked : Qt::Unchecked;
+        if (c == 0 && checkBoxes) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};
       case Qt::DecorationRole:
         if (c == 0 && row.image == 0) return MarkerPixmap();
@@ -53,7 +55,7 @@ class ListModel : public QAbstractTableModel {
   }
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
+    if (role != Qt::CheckStateRole || !checkBoxes || !index.isValid() || index.column() != 0) return false;
     rows[index.row()].checked = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
@@ -61,7 +63,7 @@ class ListModel : public QAbstractTableModel {
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    if (index.column() == 0 && checkBoxes) f |= Qt::ItemIsUserCheckable;
     return f;
   }
 
@@ -246,6 +248,13 @@ void ListView::SetRowChecked(int row, bool checked) {
   model_->RowChanged(row, 0);
 }
 
+void ListView::SetCheckBoxes(bool shown) {
+  model_->checkBoxes = shown;
+  model_->ResetAll();
+}
+
+bool ListView::HasCheckBoxes() const { return model_->checkBoxes; }
+
 int ListView::RowImage(int row) const { return model_->ValidRow(row) ? model_->rows[row].image : -1; }
 
 void ListView::SetRowImage(int row, int image) {
@@ -265,6 +274,18 @@ void ListView::SetCurrentRow(int row) {
     return;
   }
   setCurrentIndex(model_->index(row, 0));
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+  // Space marks the row, not only its first cell.
+  if (model_->checkBoxes && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    const int row = CurrentRow();
+    if (row >= 0) model_->setData(model_->index(row, 0), model_->rows[row].checked ? Qt::Unchecked : Qt::Checked,
+                                  Qt::CheckStateRole);
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
 }
 
 void ListView::mousePressEvent(QMouseEvent* event) {

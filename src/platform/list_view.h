@@ -68,6 +68,11 @@ class ListView : public QTreeView {
   void SetRowValue(int row, int64_t value);
   bool RowChecked(int row) const;
   void SetRowChecked(int row, bool checked);
+  // Whether the marks are shown as check boxes in column 0 that the user
+  // toggles (a click, or Space on the current row in any column). Off by
+  // default: the marks are kept but not shown.
+  void SetCheckBoxes(bool shown);
+  bool HasCheckBoxes() const;
   // Image shown in column 0: -1 none, 0 the current-row marker.
   int RowImage(int row) const;
   void SetRowImage(int row, int image);
@@ -85,6 +90,7 @@ class ListView : public QTreeView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   ListModel* model_;

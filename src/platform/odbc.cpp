@@ -304,4 +304,36 @@ bool Recordset::IsNull(int index) const {
   return nulls_[index];
 }
 
+int DatabaseConnection::ResultColumnCount(const std::string& sql) {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return -1;
+  }
+  // A driver that runs the statement to describe it runs it in a
+  // transaction that is undone here.
+  const bool manual = Ok(SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+  int columns = -1;
+  SQLHANDLE stmt = SQL_NULL_HANDLE;
+  if (Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
+    std::string text = GbkToUtf8(sql);
+    SQLSMALLINT count = 0;
+    if (Ok(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
+        Ok(SQLNumResultCols(stmt, &count))) {
+      columns = count;
+      lastError_.clear();
+    } else {
+      lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  } else {
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
+  }
+  if (manual) {
+    SQLEndTran(SQL_HANDLE_DBC, H(dbc_), SQL_ROLLBACK);
+    SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+  }
+  return columns;
+}
+
 }  // namespace platform

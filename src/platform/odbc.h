@@ -36,6 +36,11 @@ class DatabaseConnection {
   // For failures found before the driver is asked (a missing file).
   void SetLastError(std::string message) { lastError_ = std::move(message); }
 
+  // The number of result columns of a statement, found without its effect:
+  // it is prepared (not run) inside a transaction that is rolled back.
+  // 0 for a statement that returns no rows, -1 when it cannot be prepared.
+  int ResultColumnCount(const std::string& sql);
+
  private:
   friend class Recordset;
   void* env_ = nullptr;

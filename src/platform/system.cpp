@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -98,5 +100,7 @@ WaitCursor::WaitCursor() {
 WaitCursor::~WaitCursor() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
 }
+
+bool RestrictToOwner(const std::string& path) { return ::chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0; }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/globals.h"
+#include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "program_directory.h"
 
@@ -94,6 +95,25 @@ TEST_F(LanguageWindowTest, OkStoresTheCheckedCurrentEntry) {
   EXPECT_EQ(Setting("Cuname"), Gbk("中文（繁體）"));
   EXPECT_EQ(Setting("Cufile"), "e_traditional.lng");
   EXPECT_EQ(app::TranslateText("LanguaWinTitle", "default"), Gbk("介面語言"));
+}
+
+TEST_F(LanguageWindowTest, AChoiceThatCannotBeStoredIsReportedAndTheWindowStays) {
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider scoped(&dialogs);
+  app::LanguageWindow window;
+  window.show();
+  // Settings.ini replaced by a folder: nothing can be written.
+  std::filesystem::create_directory(app::SettingsPath());
+  window.LanguageList()->setCurrentRow(1);
+  window.LanguageList()->item(1)->setCheckState(Qt::Checked);
+  window.OkButton()->click();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件：\r\n"), 0), 0u) << dialogs.shown[0].text;
+  EXPECT_NE(dialogs.shown[0].text.find("Settings.ini"), std::string::npos);
+  EXPECT_EQ(dialogs.shown[0].title, Gbk("提示"));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(window.LanguageList()->currentRow(), 1);
 }
 
 TEST_F(LanguageWindowTest, OkWithTheCurrentEntryUncheckedDoesNothing) {

@@ -208,4 +208,62 @@ TEST_F(TranslateListColumnsTest, MissingKeysKeepThePreviousLanguagesText) {
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"*", "Nummer", "Class Name"}));
 }
 
+// Translated list titles that cannot be aliases, or that come out equal,
+// give the built-in titles; the others stay translated.
+TEST_F(TranslateListColumnsTest, UnusableOrEqualTitlesFallBackToTheBuiltInOnes) {
+  const std::string utf8Saved = "\xE6\x95\xB0";  // "数" saved as UTF-8: a cut two-byte character
+  WriteLanguageFile("bad.lng", "Stelvane", "Bad",
+                    {{"MainWinListVewe1", "Qty]"},
+                     {"MainWinListVewe2", "Date"},
+                     {"MainWinListVewe3", "No."},
+                     {"MainWinListVewe4", "Code?"},
+                     {"MainWinListVewe5", "Class\x81\x30"},  // undecodable
+                     {"MainWinListVewe6", "Price\x01"},
+                     {"MainWinListVewe11", "Count"},
+                     {"MainWinListVewe12", "Count"},
+                     {"MainWinListVewe13", "No."},
+                     {"MainWinListVewe7", Gbk("打印数量")},  // equal to another column's title
+                     {"MainWinListVewe8", utf8Saved},
+                     {"MainWinListVewe9", Gbk("标准")},
+                     {"MainWinListVewc1", "No."},  // another list: no clash
+                     {"MainWinListVewa1", "Class]"}});
+  SelectLanguage("bad.lng", "Bad");
+  struct Case {
+    const char* key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"MainWinListVewe1", Gbk("打印数量")}, {"MainWinListVewe2", "Date"},
+      {"MainWinListVewe3", Gbk("品名")},     {"MainWinListVewe4", Gbk("条码")},
+      {"MainWinListVewe5", Gbk("品类")},     {"MainWinListVewe6", Gbk("价格")},
+      {"MainWinListVewe11", Gbk("最近印数")}, {"MainWinListVewe12", Gbk("共计印数")},
+      {"MainWinListVewe13", Gbk("商品编号")}, {"MainWinListVewe7", Gbk("净含量")},
+      {"MainWinListVewe8", Gbk("保质期")},   {"MainWinListVewe9", Gbk("标准")},
+      {"MainWinListVewc1", "No."},           {"MainWinListVewa1", Gbk("品类编号")},
+  };
+  for (const Case& c : cases) {
+    // The caller's default does not matter: the built-in title is taken.
+    EXPECT_EQ(app::TranslateText(c.key, "whatever"), c.expected) << c.key;
+  }
+  // Texts compared with those titles fall back with them.
+  WriteLanguageFile("bad.lng", "Stelvane", "Bad",
+                    {{"ProjectWinLista0", "No."}, {"MainWinInfo1", "Mix]"}, {"MainWinListVewe10", "Mix]"},
+                     {"ProjectWinLista7", "Date"}, {"ProjectWinInfo11", "Bar"}});
+  EXPECT_EQ(app::TranslateText("ProjectWinLista0", Gbk("品名")), Gbk("品名"));
+  EXPECT_EQ(app::TranslateText("MainWinInfo1", Gbk("配料")), Gbk("配料"));
+  EXPECT_EQ(app::TranslateText("ProjectWinLista7", Gbk("生产日期")), "Date");
+  EXPECT_EQ(app::TranslateText("ProjectWinInfo11", Gbk("条码")), "Bar");  // not the list's text: as translated
+  // Column headers come out the same.
+  std::vector<std::string> builtIn = {Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"), Gbk("品名"),
+                                      Gbk("条码"),   Gbk("品类"),     Gbk("价格"),     Gbk("净含量"),
+                                      Gbk("保质期"), Gbk("生产标准号"), Gbk("配料"),   Gbk("最近印数"),
+                                      Gbk("共计印数"), Gbk("商品编号")};
+  ListFixture f(builtIn);
+  app::TranslateListColumns(f.list, "e");
+  std::vector<std::string> expected = builtIn;
+  expected[2] = "Date";
+  expected[9] = Gbk("标准");
+  EXPECT_EQ(f.Titles(), expected);
+}
+
 }  // namespace

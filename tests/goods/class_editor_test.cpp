@@ -186,6 +186,20 @@ TEST_F(ClassPageTest, ModifyKeepsTheNumberAndNewDiscardsTheEdits) {
   EXPECT_EQ(w.ClassList().RowImage(2), 0);
 }
 
+TEST_F(ClassPageTest, OpeningEveryClassAndPressingOkLeavesTheFileByteForByte) {
+  goods::MainWindow& w = CreateOnClassPage();
+  ASSERT_EQ(w.ClassList().RowCount(), 5);
+  const std::string before = testsupport::ReadFileBytes(dir_.DatabasePath());
+  for (int row = 0; row < 5; ++row) {
+    w.ClassList().SetCurrentRow(row);
+    AnswerWhenShown<ClassEditorWindow> answer([](ClassEditorWindow& editor) { editor.OkButton().click(); });
+    w.ClassButton(1).click();
+    EXPECT_EQ(answer.Shown(), 1);
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(testsupport::ReadFileBytes(dir_.DatabasePath()) == before) << "the goods database changed";
+}
+
 TEST_F(ClassPageTest, RowActivationOpensTheEditorForThatRow) {
   goods::MainWindow& w = CreateOnClassPage();
   w.ClassList().SetCurrentRow(4);

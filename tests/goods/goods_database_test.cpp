@@ -312,12 +312,12 @@ TEST_F(GoodsDatabaseTest, FillsTheGoodsListWithFormattedCells) {
   EXPECT_EQ(list.CellText(0, 4), "6949428595757");
   EXPECT_EQ(list.CellText(0, 6), Gbk("6个月"));
   EXPECT_EQ(list.CellText(7, 9), Gbk("大豆、水、食用盐"));
-  // Right-aligned columns show two decimals.
-  const std::pair<int, std::string> prices[] = {{0, "12.50"},      {1, "0.00"},  {2, "0.00"}, {3, "-0.01"},
+  // Right-aligned columns show numbers with two decimals, other texts as they stand.
+  const std::pair<int, std::string> prices[] = {{0, "12.50"},      {1, ""},  {2, Gbk("约３元")}, {3, "-0.01"},
                                                 {4, "1234567.89"}, {5, "26.77"}, {6, "9.48"}};
   for (const auto& [row, price] : prices) EXPECT_EQ(list.CellText(row, 5), price) << row;
-  // A title that matches no field gives empty cells, even right-aligned ones.
-  EXPECT_EQ(list.CellText(0, 10), "0.00");
+  // A title that matches no field gives empty cells, right-aligned ones too.
+  EXPECT_EQ(list.CellText(0, 10), "");
 
   EXPECT_EQ(list.CurrentRow(), 0);
   EXPECT_EQ(list.RowImage(0), 0);
@@ -436,9 +436,9 @@ TEST_F(GoodsDatabaseTest, ClassListsForEveryLetter) {
     EXPECT_EQ(list.columnWidth(2), std::max(0, list.viewport()->width() - list.columnWidth(1)));
 
     // The picker's class filter.
-    EXPECT_EQ(goods::PickerClassNumber(list, letter), "");
+    EXPECT_EQ(goods::PickerClassNumber(list, letter), std::nullopt);
     list.SetCurrentRow(0);
-    EXPECT_EQ(goods::PickerClassNumber(list, letter), "");
+    EXPECT_EQ(goods::PickerClassNumber(list, letter), std::nullopt);
     list.SetCurrentRow(3);
     EXPECT_EQ(goods::PickerClassNumber(list, letter), "03");
   }

@@ -36,7 +36,7 @@ class GoodsPageTest : public pagetest::PageTest {
   std::unique_ptr<GoodsEditorWindow> Editor(int mode) {
     app::EditorMode = mode;
     app::EditorCallerList = &window_->GoodsList();
-    app::SelectedClassNumber = goods::PickerClassNumber(window_->GoodsClassPicker(), 'b');
+    app::SelectedClassNumber = goods::PickerClassNumber(window_->GoodsClassPicker(), 'b').value_or("");
     auto editor = std::make_unique<GoodsEditorWindow>(window_.get());
     EXPECT_TRUE(editor->OnGoodsEditorCreated());
     return editor;
@@ -55,24 +55,6 @@ class GoodsPageTest : public pagetest::PageTest {
   static std::string ComboText(GoodsEditorWindow& editor) { return FromQString(editor.ClassCombo().currentText()); }
 };
 
-TEST_F(GoodsPageTest, NextGoodsNumberCountsTheClassGoods) {
-  Sql({"delete from tGoods"});
-  platform::DatabaseConnection db;
-  ASSERT_TRUE(goods::OpenGoodsDatabase(db));
-  EXPECT_EQ(goods::NextGoodsNumber(db, "tGoods", 5, "item_clsno", ""), "00001");
-  std::vector<std::string> inserts;
-  for (int i = 0; i < 2; ++i) inserts.push_back("insert into tGoods (item_clsno) values ('01')");
-  for (int i = 0; i < 9; ++i) inserts.push_back("insert into tGoods (item_clsno) values ('A')");
-  Sql(inserts);
-  struct Case {
-    std::string classNumber, expected;
-  };
-  const Case cases[] = {{"01", "01003"}, {"123456", "1234561"}, {"A", "A0010"},
-                        {"", "00012"},   {"  ", "  012"},       {"it's", "it's1"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(goods::NextGoodsNumber(db, "tGoods", 5, "item_clsno", c.classNumber), c.expected) << c.classNumber;
-}
-
 TEST_F(GoodsPageTest, Ean13FromTheNumberWithTheAskedPrefix) {
   struct Case {
     bool confirmed;
@@ -82,7 +64,6 @@ TEST_F(GoodsPageTest, Ean13FromTheNumberWithTheAskedPrefix) {
   const Case cases[] = {
       {true, 690, "01003", "6900000010037"},
       {false, 0, "01003", "0000000010030"},         // cancelled: prefix 0
-      {true, 690, "1234567890", "69012345678902"},  // too long for zeros: checked over all of it
       {true, 471, "", "4710000000004"},
   };
   for (const Case& c : cases) {
@@ -107,8 +88,8 @@ TEST_F(GoodsPageTest, NewButtonProposesNumberAndBarcodeAndSavesExactly) {
   const std::string ingredients = Gbk("水、茶叶 'x' %_ 100%");
   AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
     EXPECT_EQ(editor.windowTitle(), ToQString(Gbk("商品设置 －> 新增商品")));
-    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Number), "01003");
-    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Barcode), "6900000010037");
+    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Number), "01001");
+    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Barcode), "6900000010013");
     EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Price), "0.00");
     EXPECT_EQ(ComboText(editor), Gbk("01 饮料"));
     EXPECT_EQ(editor.focusWidget(), &editor.NumberEdit());
@@ -123,12 +104,12 @@ TEST_F(GoodsPageTest, NewButtonProposesNumberAndBarcodeAndSavesExactly) {
   });
   w.GoodsButton(0).click();
   EXPECT_EQ(answer.Shown(), 1);
-  EXPECT_EQ(GoodsField("01003", "item_name"), name);
-  EXPECT_EQ(GoodsField("01003", "item_supoth"), ingredients);
-  EXPECT_EQ(GoodsField("01003", "item_salpri"), "12.5");  // stored as typed
-  EXPECT_EQ(GoodsField("01003", "item_subno"), "6900000010037");
-  EXPECT_EQ(GoodsField("01003", "item_clsno"), "01");
-  EXPECT_EQ(GoodsField("01003", "item_period"), Gbk("12个月"));
+  EXPECT_EQ(GoodsField("01001", "item_name"), name);
+  EXPECT_EQ(GoodsField("01001", "item_supoth"), ingredients);
+  EXPECT_EQ(GoodsField("01001", "item_salpri"), "12.5");  // stored as typed
+  EXPECT_EQ(GoodsField("01001", "item_subno"), "6900000010013");
+  EXPECT_EQ(GoodsField("01001", "item_clsno"), "01");
+  EXPECT_EQ(GoodsField("01001", "item_period"), Gbk("12个月"));
   // The list shows class 01 again, the same row current and marked.
   auto& list = w.GoodsList();
   ASSERT_EQ(list.RowCount(), 3);
@@ -145,8 +126,8 @@ TEST_F(GoodsPageTest, AddingFromTheAllClassesRowProposesTheFirstClass) {
   EXPECT_EQ(app::SelectedClassNumber, "");
   EXPECT_EQ(ComboText(*editor), Gbk("01 饮料"));
   EXPECT_EQ(editor->CurrentClassNumber(), "01");
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01009");           // eight goods in class 01
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "0000000010092");  // the prefix box was cancelled
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01001");           // no number in use begins with 01
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "0000000010016");  // the prefix box was cancelled
   EXPECT_EQ(editor->ClassCombo().count(), 5);
 }
 
@@ -154,29 +135,29 @@ TEST_F(GoodsPageTest, ChoosingAClassProposesOnlyWhatIsMissing) {
   CreateOnGoodsPage(3);  // class 03
   auto editor = Editor(app::kEditorAdd);
   EXPECT_EQ(ComboText(*editor), Gbk("03 粮油"));
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "03006");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "03001");
   const int asked = PrefixQuestions();
   editor->OnGoodsClassSelected(3);  // 04
   EXPECT_EQ(editor->CurrentClassNumber(), "04");
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "03006");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "03001");
   EXPECT_EQ(PrefixQuestions(), asked);
   editor->SetFieldText(GoodsEditorWindow::Number, "");
   editor->OnGoodsClassSelected(1);  // 02
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "02009");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "02001");
   EXPECT_EQ(PrefixQuestions(), asked);  // the barcode was there
   editor->SetFieldText(GoodsEditorWindow::Barcode, "");
   dialogs_.integerAnswers = {{true, 692}};
   editor->OnGoodsClassSelected(1);
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "6920000020096");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "6920000020010");
   // "生成" asks again every time.
   dialogs_.integerAnswers = {{true, 690}};
   editor->GenerateButton().click();
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "6900000020098");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "6900000020012");
   EXPECT_EQ(PrefixQuestions(), asked + 2);
   // Saved with the chosen class.
   editor->SetFieldText(GoodsEditorWindow::Name, "x");
   EXPECT_TRUE(editor->SaveGoods(true));
-  EXPECT_EQ(GoodsField("02009", "item_clsno"), "02");
+  EXPECT_EQ(GoodsField("02001", "item_clsno"), "02");
 }
 
 TEST_F(GoodsPageTest, EmptyNumberOrNameIsRefused) {
@@ -210,7 +191,7 @@ TEST_F(GoodsPageTest, AnExistingNumberIsUpdatedOnlyAfterYes) {
   dialogs_.shown.clear();
   dialogs_.messageAnswers = {platform::AnswerNo};
   EXPECT_FALSE(editor->SaveGoods(false));
-  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("系统数据库中已存在相同编号[0001]的商品，是否继续！")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("系统数据库中已存在相同编号[0001 矿泉水]的商品，是否继续！")});
   EXPECT_EQ(dialogs_.shown[0].buttons, platform::MessageButtons::YesNo);
   EXPECT_EQ(editor->NumberEdit().selectedText(), QStringLiteral("0001"));
   EXPECT_EQ(GoodsField("0001", "item_name"), Gbk("矿泉水"));
@@ -252,7 +233,7 @@ TEST_F(GoodsPageTest, ModifyShowsTheRowAndSavesIt) {
   EXPECT_EQ(answer.Shown(), 1);
   EXPECT_EQ(GoodsField("0002", "item_name"), Gbk("红茶 'x'"));
   EXPECT_EQ(GoodsField("0002", "item_clsno"), "02");
-  EXPECT_EQ(GoodsField("0002", "item_salpri"), "12.50");
+  EXPECT_EQ(GoodsField("0002", "item_salpri"), "12.5");  // not edited: kept as stored
   // Class 01 shows again, without the moved goods, the same row current.
   EXPECT_EQ(list.RowCount(), 7);
   EXPECT_EQ(list.CurrentRow(), 1);
@@ -268,26 +249,28 @@ TEST_F(GoodsPageTest, NewInModifyModeDiscardsTheEditsAndSwitchesToAdding) {
   EXPECT_EQ(GoodsField("0001", "item_name"), Gbk("矿泉水"));
   EXPECT_EQ(app::EditorMode, app::kEditorAdd);
   EXPECT_FALSE(editor->NumberEdit().isReadOnly());
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01009");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01001");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Name), "");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Ingredients), "");
 
   // In add mode "新增" saves first and proposes the next number.
   editor->SetFieldText(GoodsEditorWindow::Name, "a");
   editor->NewButton().click();
-  EXPECT_EQ(GoodsField("01009", "item_name"), "a");
-  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01010");
+  EXPECT_EQ(GoodsField("01001", "item_name"), "a");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01002");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Name), "");
 }
 
-TEST_F(GoodsPageTest, ModifyingGoodsOfADeletedClassSavesTheFirstClass) {
+TEST_F(GoodsPageTest, ModifyingGoodsOfADeletedClassKeepsTheirClass) {
   Sql({"delete from tClass where item_clsno='01'"});
   goods::MainWindow& w = CreateOnGoodsPage();
   w.GoodsList().SetCurrentRow(0);  // 0001, class 01
   auto editor = Editor(app::kEditorModify);
-  EXPECT_EQ(ComboText(*editor), Gbk("02 零食"));
+  EXPECT_EQ(ComboText(*editor), "01");
+  editor->SetFieldText(GoodsEditorWindow::Name, Gbk("新名"));
   EXPECT_TRUE(editor->SaveGoods(true));
-  EXPECT_EQ(GoodsField("0001", "item_clsno"), "02");
+  EXPECT_EQ(GoodsField("0001", "item_clsno"), "01");
+  EXPECT_EQ(GoodsField("0001", "item_name"), Gbk("新名"));
 }
 
 TEST_F(GoodsPageTest, WithoutClassesTheNumberCountsAllGoods) {
@@ -330,8 +313,8 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
   fields[0].edit->setText(ToQString(Gbk("杭州 'West'")));
   fields[1].edit->setText(QStringLiteral("red"));
   EXPECT_TRUE(editor->SaveGoods(false));
-  EXPECT_EQ(GoodsField("01009", Gbk("产地")), Gbk("杭州 'West'"));
-  EXPECT_EQ(GoodsField("01009", Gbk("2色")), "red");
+  EXPECT_EQ(GoodsField("01001", Gbk("产地")), Gbk("杭州 'West'"));
+  EXPECT_EQ(GoodsField("01001", Gbk("2色")), "red");
   // The page list shows them under their own titles.
   EXPECT_EQ(Cell(w.GoodsList(), 8, "2色"), "red");
 
@@ -342,7 +325,7 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
   EXPECT_EQ(modify->UserFields()[0].edit->text(), ToQString(Gbk("杭州 'West'")));
   modify->UserFields()[1].edit->setText(QStringLiteral("blue"));
   EXPECT_TRUE(modify->SaveGoods(true));
-  EXPECT_EQ(GoodsField("01009", Gbk("2色")), "blue");
+  EXPECT_EQ(GoodsField("01001", Gbk("2色")), "blue");
   EXPECT_EQ(modify->BuildUserFieldSetList(1, 2, ","),
             "[" + Gbk("产地") + "]=" + goods::SqlLiteral(Gbk("杭州 'West'")) + ",[" + Gbk("2色") + "]='blue'");
 }
@@ -446,6 +429,191 @@ TEST_F(GoodsPageTest, AGoodsDatabaseThatCannotBeOpenedEndsTheProgramWithAMessage
   EXPECT_EQ(exitCodes_, std::vector<int>{1});
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find("StelvaneDB.db"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored texts that are not what the editor would have typed: prices that
+// are no numbers or not two-decimal, a class without a name, a class that
+// no longer exists, goods without a class, ingredients over two lines.
+class UntouchedGoodsTest : public GoodsPageTest {
+ protected:
+  void SetUp() override {
+    GoodsPageTest::SetUp();
+    Sql({"update tGoods set item_salpri='12.5' where item_no='0001'",
+         Gbk("update tGoods set item_salpri='面议' where item_no='0002'"),
+         "update tGoods set item_salpri='' where item_no='0003'",
+         "update tGoods set item_salpri='see label' where item_no='0004'",
+         "update tGoods set item_salpri=null where item_no='0009'",
+         "update tGoods set item_clsno='' where item_no='0005'",
+         "update tGoods set item_clsno='09' where item_no='0006'",
+         "insert into tClass (item_clsno, item_clsname) values ('06', '')",
+         "update tGoods set item_clsno='06' where item_no='0007'",
+         "update tGoods set item_supoth='a' || char(13) || char(10) || 'b' where item_no='0008'"});
+  }
+
+  // Opens the goods row with 修改 and lets check look at the editor first.
+  void ModifyRow(goods::MainWindow& w, int row, const std::function<void(GoodsEditorWindow&)>& check) {
+    w.GoodsList().SetCurrentRow(row);
+    AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
+      check(editor);
+      editor.OkButton().click();
+    });
+    w.GoodsButton(1).click();
+    EXPECT_EQ(answer.Shown(), 1);
+  }
+};
+
+TEST_F(UntouchedGoodsTest, OpeningEveryRowAndPressingOkLeavesTheFileByteForByte) {
+  goods::MainWindow& w = CreateOnGoodsPage();
+  ASSERT_EQ(w.GoodsList().RowCount(), 30);
+  const std::string before = testsupport::ReadFileBytes(dir_.DatabasePath());
+  for (int row = 0; row < 30; ++row) {
+    SCOPED_TRACE(row);
+    ModifyRow(w, row, [](GoodsEditorWindow&) {});
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(testsupport::ReadFileBytes(dir_.DatabasePath()) == before) << "the goods database changed";
+}
+
+TEST_F(UntouchedGoodsTest, PriceAndClassShowAsStored) {
+  goods::MainWindow& w = CreateOnGoodsPage();
+  struct Case {
+    const char* number;
+    std::string listPrice, editorPrice, classNumber, comboText;
+  };
+  const Case cases[] = {
+      {"0001", "12.50", "12.50", "01", Gbk("01 饮料")},
+      {"0002", Gbk("面议"), Gbk("面议"), "01", Gbk("01 饮料")},
+      {"0003", "", "", "01", Gbk("01 饮料")},
+      {"0004", "see label", "see label", "01", Gbk("01 饮料")},
+      {"0009", "", "", "02", Gbk("02 零食")},
+      {"0005", "12.40", "12.40", "", ""},  // no class: an entry of its own, not the first class
+      {"0006", "26.77", "26.77", "09", "09"},  // the class is gone
+      {"0007", "9.48", "9.48", "06", "06"},    // the class has no name
+  };
+  auto& list = w.GoodsList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    int row = 0;
+    while (row < list.RowCount() && Cell(list, row, "商品编号") != c.number) ++row;
+    ASSERT_LT(row, list.RowCount());
+    EXPECT_EQ(Cell(list, row, "价格"), c.listPrice);
+    ModifyRow(w, row, [&](GoodsEditorWindow& editor) {
+      EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Price), c.editorPrice);
+      EXPECT_EQ(editor.CurrentClassNumber(), c.classNumber);
+      EXPECT_EQ(ComboText(editor), c.comboText);
+      // Another field edited: that one is written, price and class stay.
+      editor.SetFieldText(GoodsEditorWindow::ShelfLife, "edited");
+    });
+    EXPECT_EQ(GoodsField(c.number, "item_period"), "edited");
+    EXPECT_EQ(GoodsField(c.number, "item_clsno"), c.classNumber);
+  }
+  EXPECT_EQ(GoodsField("0001", "item_salpri"), "12.5");
+  EXPECT_EQ(GoodsField("0002", "item_salpri"), Gbk("面议"));
+  EXPECT_EQ(Count("tGoods", "[item_no]='0009' and [item_salpri] is null"), 1);
+  // The print list shows them as the goods list does.
+  w.ShowPage(3);
+  EXPECT_EQ(Cell(w.PrintList(), 1, "价格"), Gbk("面议"));
+  EXPECT_EQ(Cell(w.PrintList(), 2, "价格"), "");
+  EXPECT_EQ(Cell(w.PrintList(), 0, "价格"), "12.50");
+}
+
+TEST_F(UntouchedGoodsTest, AnEditedPriceOrClassIsSavedAsTyped) {
+  goods::MainWindow& w = CreateOnGoodsPage();
+  ModifyRow(w, 0, [](GoodsEditorWindow& editor) { editor.SetFieldText(GoodsEditorWindow::Price, "3"); });
+  EXPECT_EQ(GoodsField("0001", "item_salpri"), "3");
+  // 0006 of the vanished class 09 moved to class 02 by the user.
+  ModifyRow(w, 5, [](GoodsEditorWindow& editor) {
+    ASSERT_EQ(editor.CurrentClassNumber(), "09");
+    const int entry = editor.ClassCombo().findText(ToQString(Gbk("02 零食")));
+    ASSERT_GE(entry, 0);
+    editor.ClassCombo().setCurrentIndex(entry);
+    editor.OnGoodsClassSelected(entry);
+  });
+  EXPECT_EQ(GoodsField("0006", "item_clsno"), "02");
+}
+
+TEST_F(GoodsPageTest, ProposedNumbersNeverCollide) {
+  Sql({"delete from tGoods"});
+  platform::DatabaseConnection db;
+  ASSERT_TRUE(goods::OpenGoodsDatabase(db));
+  struct Case {
+    std::vector<std::string> numbers;  // goods numbers in use, each in class 01
+    std::string classNumber, expected;
+  };
+  const Case cases[] = {
+      {{}, "01", "01001"},
+      {{}, "", "00001"},
+      {{"01001", "01003"}, "01", "01004"},  // two goods, yet 01003 is taken
+      {{"01001", "01003"}, "02", "02001"},
+      {{"0109", "01x12", "0203"}, "01", "01010"},  // only digits after the prefix count
+      {{"A0009", "A0010"}, "A", "A0011"},
+      {{"0007", "12", "x9"}, "", "00013"},        // no class: every all-digit number
+      {{"01999999999999999999"}, "01", "011000000000000000000"},
+      {{"it's7"}, "it's", "it's8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.classNumber + " after " + std::to_string(c.numbers.size()) + " numbers");
+    Sql({"delete from tGoods"});
+    std::vector<std::string> inserts;
+    for (const std::string& number : c.numbers)
+      inserts.push_back("insert into tGoods (item_no, item_clsno) values (" + goods::SqlLiteral(number) + ", '01')");
+    Sql(inserts);
+    EXPECT_EQ(goods::NextGoodsNumber(db, "tGoods", 5, "item_no", c.classNumber), c.expected);
+  }
+}
+
+TEST_F(GoodsPageTest, TheOverwriteQuestionNamesTheGoods) {
+  Sql({"delete from tGoods where item_clsno='01' and item_no <> '0001'",
+       "update tGoods set item_no='01002' where item_no='0001'"});
+  goods::MainWindow& w = CreateOnGoodsPage(1);
+  (void)w;
+  auto editor = Editor(app::kEditorAdd);
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01003");
+  editor->SetFieldText(GoodsEditorWindow::Number, "01002");
+  editor->SetFieldText(GoodsEditorWindow::Name, Gbk("新水"));
+  dialogs_.shown.clear();
+  dialogs_.messageAnswers = {platform::AnswerNo};
+  EXPECT_FALSE(editor->SaveGoods(false));
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("系统数据库中已存在相同编号[01002 矿泉水]的商品，是否继续！")});
+  EXPECT_EQ(GoodsField("01002", "item_name"), Gbk("矿泉水"));
+}
+
+TEST_F(GoodsPageTest, ABarcodeThatIsNotTwelveDigitsIsRefused) {
+  struct Case {
+    bool confirmed;
+    int prefix;
+    std::string number;
+  };
+  const Case cases[] = {
+      {true, 690, "1234567890"},  // 13 digits before the check digit
+      {true, 690, "A0010"},       // a class number with a letter
+      {true, 690, "  012"},
+      {true, 69000000, "01003"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    dialogs_.shown.clear();
+    dialogs_.integerAnswers = {{c.confirmed, c.prefix}};
+    EXPECT_EQ(goods::MakeEan13FromNumber(c.number, 12), "");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(Gbk("不是12位数字")), std::string::npos) << platform::GbkToUtf8(Messages()[0]);
+  }
+  // In the editor the barcode field stays as it was.
+  Sql({"insert into tClass (item_clsno, item_clsname) values ('A', 'letters')"});
+  CreateOnGoodsPage(6);  // class A
+  dialogs_.shown.clear();
+  dialogs_.integerAnswers = {{true, 690}};
+  auto editor = Editor(app::kEditorAdd);
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "A0001");
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "");
+  EXPECT_EQ(Messages().size(), 1u);
+  editor->SetFieldText(GoodsEditorWindow::Barcode, "6900000010037");
+  editor->GenerateButton().click();
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "6900000010037");
 }
 
 }  // namespace

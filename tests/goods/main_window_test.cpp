@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
@@ -76,19 +78,41 @@ TEST_F(MainWindowTest, PagesLoadTheirListsOnceOnFirstVisit) {
   }
 }
 
-TEST_F(MainWindowTest, ToolbarHoverTexts) {
+// The tool bar item at toolbar point p: the centre of button index, or of
+// the gap after it.
+QPoint ToolCentre(MainWindow& w, int index) {
+  QWidget* button = w.ToolBar().widgetForAction(w.ToolBar().actions().at(index));
+  return button ? button->geometry().center() : QPoint(-1, -1);
+}
+
+TEST_F(MainWindowTest, ToolbarHoverTextsNameTheButtonUnderThePointer) {
   MainWindow& w = Create();
+  w.resize(1200, 580);
+  QApplication::processEvents();
   struct Case {
-    int x, y;
+    int index;  // tool bar action
     const char* text;
   };
-  const Case cases[] = {{62, 30, "品类设置"}, {63, 30, "商品设置"}, {120, 30, "准备就绪"},
-                        {130, 30, "条码打印"}, {458, 30, "退出系统"}, {459, 30, "准备就绪"},
-                        {30, 4, "准备就绪"},   {300, 30, "软件帮助"}, {350, 30, "关于软件"}};
+  const Case cases[] = {{1, "品类设置"}, {2, "商品设置"}, {3, "准备就绪"},  {4, "条码打印"},
+                        {5, "准备就绪"}, {6, "参数设置"}, {8, "软件帮助"},  {9, "关于软件"},
+                        {10, "准备就绪"}, {11, "退出系统"}, {0, "准备就绪"}};
   for (const Case& c : cases) {
-    w.ShowToolbarHoverText(c.x, c.y);
-    EXPECT_EQ(w.StatusText(), ToQString(Gbk(c.text))) << c.x << "," << c.y;
+    const QPoint centre = ToolCentre(w, c.index);
+    w.ShowToolbarHoverText(centre.x(), centre.y());
+    EXPECT_EQ(w.StatusText(), ToQString(Gbk(c.text))) << c.index << " at " << centre.x() << "," << centre.y();
   }
+  // Each button's edges belong to it; the empty bar after the last does not.
+  QWidget* exit = w.ToolBar().widgetForAction(w.ToolBar().actions().at(11));
+  w.ShowToolbarHoverText(exit->geometry().right(), exit->geometry().top());
+  EXPECT_EQ(w.StatusText(), ToQString(Gbk("退出系统")));
+  w.ShowToolbarHoverText(exit->geometry().right() + 20, exit->geometry().center().y());
+  EXPECT_EQ(w.StatusText(), ToQString(Gbk("准备就绪")));
+  // The pointer moving over a button reaches the bar's handler.
+  QWidget* about = w.ToolBar().widgetForAction(w.ToolBar().actions().at(9));
+  const QPointF inside(about->width() / 2.0, about->height() / 2.0);
+  QMouseEvent move(QEvent::MouseMove, inside, about->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(about, &move);
+  EXPECT_EQ(w.StatusText(), ToQString(Gbk("关于软件")));
 }
 
 TEST_F(MainWindowTest, UserColumnsFollowTheIngredientsAndKeepTheirTitlesOnRetranslation) {
@@ -118,7 +142,8 @@ TEST_F(MainWindowTest, UserColumnsFollowTheIngredientsAndKeepTheirTitlesOnRetran
   EXPECT_EQ(print.ColumnTitle(ingredients + 3), "Last count");
   EXPECT_EQ(print.ColumnTitle(print.ColumnCount() - 1), "Goods no.");
   EXPECT_EQ(w.ToolBar().actions().size(), 12);
-  w.ShowToolbarHoverText(10, 30);
+  const QPoint classes = ToolCentre(w, 1);
+  w.ShowToolbarHoverText(classes.x(), classes.y());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Classes"));
 }
 
@@ -258,6 +283,98 @@ TEST_F(MainWindowTest, RowEditorStripAndTypingOnARow) {
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(list.CellText(1, quantity), "5");
   EXPECT_EQ(list.CellText(1, 0), "");
+
+  // Esc closes the in-place editor and keeps the quantity.
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_7);
+  QPointer<QWidget> cancelled = QApplication::focusWidget();
+  ASSERT_NE(cancelled, nullptr);
+  ASSERT_NE(cancelled, &list);
+  QTest::keyClick(cancelled, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(list.CellText(1, quantity), "5");
+  EXPECT_EQ(QApplication::focusWidget(), &list);
+  EXPECT_TRUE(!cancelled || !cancelled->isVisible());
+}
+
+TEST_F(MainWindowTest, OnlyThePrintListHasMarksAndSpaceTogglesThem) {
+  MainWindow& w = Create();
+  w.ShowPage(1);
+  w.ShowPage(2);
+  w.ShowPage(3);
+  auto hasCheckBox = [](platform::ListView& list) {
+    return list.model()->data(list.model()->index(0, 0), Qt::CheckStateRole).isValid();
+  };
+  EXPECT_FALSE(hasCheckBox(w.ClassList()));
+  EXPECT_FALSE(hasCheckBox(w.GoodsList()));
+  EXPECT_FALSE(hasCheckBox(w.GoodsClassPicker()));
+  EXPECT_TRUE(hasCheckBox(w.PrintList()));
+  // The class and goods lists show their marker: it draws in column 0.
+  for (platform::ListView* list : {&w.ClassList(), &w.GoodsList()}) {
+    EXPECT_EQ(list->RowImage(0), 0);
+    EXPECT_GE(list->columnWidth(0), 16);
+    EXPECT_TRUE(list->model()->data(list->model()->index(0, 0), Qt::DecorationRole).isValid());
+  }
+  w.ShowPage(2);
+  QApplication::processEvents();
+  testsupport::SaveForInspection(w.grab().toImage(), "main_window_goods_markers");
+
+  // Space toggles the current row's mark whichever column is current.
+  w.ShowPage(3);
+  auto& list = w.PrintList();
+  list.setFocus();
+  for (int column : {0, 3, Column("配料")}) {
+    SCOPED_TRACE(column);
+    list.setCurrentIndex(list.model()->index(2, column));
+    const bool before = list.RowChecked(2);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_NE(list.RowChecked(2), before);
+    EXPECT_FALSE(list.RowChecked(1));
+    EXPECT_FALSE(list.RowChecked(3));
+  }
+}
+
+TEST_F(MainWindowTest, AClassWithAnEmptyNumberFiltersToItsOwnGoods) {
+  Sql({"insert into tClass (item_clsno, item_clsname) values ('', 'no number')",
+       "update tGoods set item_clsno='' where item_no in ('0003', '0011')"});
+  MainWindow& w = Create();
+  w.ShowPage(2);
+  w.GoodsClassPicker().SetCurrentRow(6);  // the class without a number
+  ASSERT_EQ(w.GoodsList().RowCount(), 2);
+  EXPECT_EQ(Cell(w.GoodsList(), 1, "商品编号"), "0011");
+  w.GoodsSearchBox().setText(QStringLiteral("00"));
+  w.SearchGoods();
+  EXPECT_EQ(w.GoodsList().RowCount(), 2);
+  w.ShowPage(3);
+  w.PrintClassPicker().SetCurrentRow(6);
+  EXPECT_EQ(w.PrintList().RowCount(), 2);
+  w.PrintSearchBox().setText(QStringLiteral("0003"));
+  w.SearchPrintList();
+  EXPECT_EQ(w.PrintList().RowCount(), 1);
+  w.PrintClassPicker().SetCurrentRow(0);
+  EXPECT_EQ(w.PrintList().RowCount(), 30);
+}
+
+// Records the cursor while each input box is up.
+class CursorRecordingDialogs : public ScriptedDialogs {
+ public:
+  bool InputText(const std::string& prompt, const std::string& title, std::string* value) override {
+    waitCursors.push_back(QApplication::overrideCursor() != nullptr);
+    return ScriptedDialogs::InputText(prompt, title, value);
+  }
+  std::vector<bool> waitCursors;
+};
+
+TEST_F(MainWindowTest, ColumnFillingAsksWithTheNormalCursor) {
+  MainWindow& w = Create();
+  CursorRecordingDialogs dialogs;
+  platform::ScopedDialogProvider scoped(&dialogs);
+  dialogs.textAnswers = {{true, Gbk("打印数量")}, {true, "3"}};
+  w.FillColumnWithValue();
+  EXPECT_EQ(w.CurrentPage(), 3);
+  EXPECT_EQ(dialogs.waitCursors, (std::vector<bool>{false, false}));
+  EXPECT_EQ(w.PrintList().CellText(0, Column("打印数量")), "3");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, ExitAsksFirst) {
@@ -312,6 +429,41 @@ TEST_F(MainWindowTest, PrintButtonPrintsTheMarkedRowsAndCountsThem) {
 }  // namespace
 
 namespace {
+
+// A language file whose list titles cannot all serve: the lists, their
+// queries and the print job fall back to the built-in titles alike.
+TEST_F(MainWindowTest, UnusableTranslatedTitlesFallBackInListsQueriesAndPrinting) {
+  dir_.UseLanguage("bad.lng", "Bad",
+                   {{"MainWinListVewe1", "Qty]"},
+                    {"MainWinListVewe11", "Count"},
+                    {"MainWinListVewe12", "Count"},
+                    {"MainWinListVewe13", "No?"},
+                    {"MainWinListVewe3", "Name"},
+                    {"MainWinListVewc2", "\xE6\x95\xB0"},
+                    {"MainWinListVewa1", "Class]"}});
+  MainWindow& w = Create();
+  w.ShowPage(1);
+  EXPECT_EQ(Cell(w.ClassList(), 0, "品类编号"), "01");
+  w.ShowPage(2);
+  EXPECT_EQ(Cell(w.GoodsList(), 0, "品名"), Gbk("矿泉水"));
+  w.ShowPage(3);
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 30);
+  EXPECT_EQ(list.CellText(0, ColumnOf(list, "Name")), Gbk("矿泉水"));
+  EXPECT_EQ(Cell(list, 0, "打印数量"), "1");
+  EXPECT_EQ(Cell(list, 0, "最近印数"), "0");
+  EXPECT_EQ(Cell(list, 0, "共计印数"), "0");
+  EXPECT_EQ(Cell(list, 0, "商品编号"), "0001");
+  list.SetRowChecked(0, true);
+  list.SetCellText(0, Column("打印数量"), "2");
+  w.SetPdfOutputForTesting(dir_.File("out.pdf"));
+  dialogs_.printerAnswers = {{true, 1}};
+  w.PrintButtonClicked();
+  EXPECT_TRUE(fs::exists(dir_.File("out.pdf")));
+  EXPECT_EQ(Stored("tGoods", "item_totalpri", "[item_no]='0001'"), "2");
+  EXPECT_EQ(Stored("tGoods", "item_prinum", "[item_no]='0001'"), "2");
+  EXPECT_EQ(Cell(list, 0, "共计印数"), "2");
+}
 
 TEST(MainWindowHelp, TheCodePageChoosesTheHelpFileAndEveryOneShips) {
   EXPECT_EQ(goods::HelpFileName(936), "helpme.htm");

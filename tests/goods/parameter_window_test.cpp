@@ -1,5 +1,7 @@
 #include "goods/parameter_window.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -20,7 +22,7 @@ using platform::Gbk;
 using platform::ToQString;
 namespace fs = std::filesystem;
 
-const char* const kConnectionTemplate = "ODBC;DBQ=ACCESSFile;Driver={Microsoft Access Driver (*.mdb)};Pwd=Password;";
+const char* const kConnectionTemplate = "DSN=DataSourceName;UID=User;PWD=Password;";
 const char* const kQueryTemplate = "select * from Table where Condition";
 
 class ExternalSourceTest : public pagetest::PageTest {
@@ -164,7 +166,7 @@ TEST_F(ExternalSourceTest, TheSourceFillsThePrintListThroughARealConnection) {
   EXPECT_EQ(Cell(list, 0, "品名"), Gbk("外部'茶"));
   EXPECT_EQ(Cell(list, 0, "条码"), "6901234567892");
   EXPECT_EQ(Cell(list, 0, "价格"), "12.50");
-  EXPECT_EQ(Cell(list, 1, "价格"), "0.00");
+  EXPECT_EQ(Cell(list, 1, "价格"), "");  // an empty price stays empty
   EXPECT_EQ(Cell(list, 0, "打印数量"), "3");
   EXPECT_EQ(Cell(list, 0, "商品编号"), "E1");
   EXPECT_EQ(Cell(list, 0, "配料"), "");  // the source has no such field
@@ -218,6 +220,107 @@ TEST_F(ExternalSourceTest, TranslatedTitlesNameTheFieldsTheQueryMustDeliver) {
   ASSERT_EQ(list.RowCount(), 2);
   EXPECT_EQ(list.CellText(0, ColumnOf(list, "品名")), "");  // no column bears that title any more
   EXPECT_EQ(Cell(list, 0, "条码"), "4710000000004");
+}
+
+TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
+  ParameterWindow window;
+  window.show();
+  const std::string statements[] = {
+      "delete from ext",
+      "DELETE FROM ext;",
+      Gbk("update ext set [品名]='x'"),
+      "insert into ext (ID) values (99)",
+      "drop table ext",
+      "create table other (a text)",
+      "select 1; delete from ext",
+  };
+  for (const std::string& sql : statements) {
+    SCOPED_TRACE(sql);
+    dialogs_.shown.clear();
+    window.ConnectionTextEdit().SetText(SourceText());
+    window.SourceQueryEdit().SetText(sql);
+    window.OkButton().click();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据表查询失败，请检查查询语句！")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.SourceQueryEdit().Text(), sql);
+    EXPECT_EQ(Stored("Datatablefin"), "(absent)");
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(SourceText()));
+    EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
+    EXPECT_EQ(goods::ReadField(db, "ext", Gbk("品名"), "ID=7"), Gbk("外部'茶"));
+    EXPECT_EQ(goods::CountRows(db, "sqlite_master", "name='other'", true), "0");
+  }
+  // Nor does the print list run one that was stored by hand.
+  window.reject();
+  Store(SourceText(), "delete from ext");
+  goods::MainWindow& w = Create();
+  w.ShowPage(3);
+  dialogs_.shown.clear();
+  ChooseExternalData(w);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据表查询失败，请检查查询语句！")});
+  EXPECT_EQ(w.PrintList().RowCount(), 30);
+  platform::DatabaseConnection db;
+  ASSERT_TRUE(db.OpenConnection(SourceText()));
+  EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
+}
+
+TEST_F(ExternalSourceTest, OlderConnectionTextsWithODBCStillConnect) {
+  ParameterWindow window;
+  window.show();
+  window.ConnectionTextEdit().SetText("ODBC;" + SourceText());
+  window.SourceQueryEdit().SetText("select * from ext order by ID");
+  EXPECT_TRUE(window.SaveExternalSource());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Stored("Databaseconn"), "ODBC;" + SourceText());  // stored as typed
+  Store(" odbc;" + SourceText(), "select * from ext order by ID");
+  goods::MainWindow& w = Create();
+  w.LoadPageLists(3, true);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(w.PrintList().RowCount(), 2);
+}
+
+TEST_F(ExternalSourceTest, ATemplateThatWorksHereIsShown) {
+  ParameterWindow window;
+  const std::string shown = window.ConnectionTextEdit().Text();
+  EXPECT_EQ(shown, kConnectionTemplate);
+  const std::string hint = platform::FromQString(window.ConnectionTextEdit().toolTip());
+  EXPECT_NE(hint.find("DSN="), std::string::npos);
+  EXPECT_NE(hint.find("Driver=SQLite3;Database="), std::string::npos);
+  EXPECT_EQ(hint.find("Microsoft"), std::string::npos);
+}
+
+TEST_F(ExternalSourceTest, APasswordIsKeptFromOtherUsersAndFromStandardError) {
+  platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname", "x");
+  ::chmod(dir_.SettingsPath().c_str(), 0644);
+  testing::internal::CaptureStderr();
+  {
+    ParameterWindow window;
+    window.show();
+    // A driver that does not exist: the text is not shown anywhere.
+    window.ConnectionTextEdit().SetText("Driver=NoSuchDriver;UID=u;PWD=s3cret-one;");
+    window.SourceQueryEdit().SetText("select * from ext");
+    EXPECT_FALSE(window.SaveExternalSource());
+    window.ConnectionTextEdit().SetText(SourceText() + "UID=u;PWD=s3cret-two;");
+    EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : Messages()[0]);
+  }
+  goods::MainWindow& w = Create();
+  w.LoadPageLists(3, true);
+  EXPECT_EQ(w.PrintList().RowCount(), 2);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("s3cret"), std::string::npos) << errors;
+  for (const std::string& message : Messages()) EXPECT_EQ(message.find("s3cret"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.SettingsPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // Without a password the file keeps its mode.
+  ::chmod(dir_.SettingsPath().c_str(), 0644);
+  ParameterWindow window;
+  window.ConnectionTextEdit().SetText(SourceText() + "PWD=;");
+  window.SourceQueryEdit().SetText("select * from ext");
+  EXPECT_TRUE(window.SaveExternalSource());
+  ASSERT_EQ(::stat(dir_.SettingsPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(WrappingLineEditTest, HoldsOneLine) {

@@ -15,6 +15,7 @@ using platform::ListView;
 class ListViewTest : public ::testing::Test {
  protected:
   ListViewTest() {
+    list_.SetCheckBoxes(true);  // as the print list
     list_.AddColumn("", 20);
     list_.AddColumn(Gbk("品名"), 80, ListView::AlignLeft);
     list_.AddColumn(Gbk("品类"), 60, ListView::AlignCentre);
@@ -137,6 +138,18 @@ TEST_F(ListViewTest, CurrentRowAndEvents) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].event, ListView::RowActivated);
   EXPECT_EQ(events[0].row, 0);
+}
+
+TEST_F(ListViewTest, WithoutCheckBoxesTheMarksAreKeptButNotShown) {
+  ListView plain;
+  plain.AddColumn("", 20);
+  plain.AddRow(1);
+  EXPECT_FALSE(plain.HasCheckBoxes());
+  EXPECT_FALSE(plain.model()->data(plain.model()->index(0, 0), Qt::CheckStateRole).isValid());
+  EXPECT_FALSE(plain.model()->flags(plain.model()->index(0, 0)) & Qt::ItemIsUserCheckable);
+  plain.SetRowChecked(0, true);
+  EXPECT_TRUE(plain.RowChecked(0));
+  EXPECT_FALSE(plain.model()->setData(plain.model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
 }
 
 }  // namespace
