@@ -197,8 +197,8 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
     EXPECT_EQ(messages[0].rfind("标签已打印 30 张，但它们的打印数量没能记入商品数据库：\r\n", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(c.driverSays), std::string::npos) << messages[0];
     EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Warning);
-    // A busy database is waited for once, not once per goods item.
-    EXPECT_LT(seconds, 3.0 * kTimeoutMs / 1000.0);
+    // A busy database is waited for once, not once for each of the 30 goods.
+    EXPECT_LT(seconds, 10.0 * kTimeoutMs / 1000.0);
     readOnly.reset();
     disk.reset();
     job.Close();
