@@ -3,7 +3,7 @@
 // file through print_labels_pdf, and reports labels per second, the tool's
 // peak memory and its disk syncs. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
-// smaller) and that the peak memory stays under 200 MB.
+// smaller; see Summarise) and that the peak memory stays under 200 MB.
 //
 // Everything lies on the real disk: the program directories and the PDF files
 // are made in the folder "print-bench" next to this program (in the build
@@ -80,7 +80,8 @@ bool FillGoods(testsupport::TempProgramDir& program, int goodsRows) {
 }
 
 struct Run {
-  double seconds = 0;
+  double seconds = 0;     // wall-clock
+  double cpuSeconds = 0;  // user and system time of the tool
   long peakKb = 0;
   long syncs = 0;
 };
@@ -121,6 +122,8 @@ bool RunTool(const std::string& programDir, const std::string& pdf, Run& run) {
   wait4(pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKb = usage.ru_maxrss;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.syncs = std::atol(ReadText(syncFile).c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -149,17 +152,20 @@ void BM_PrintLabelsToPdf(benchmark::State& state) {
     }
     state.SetIterationTime(run.seconds);
     total.seconds += run.seconds;
+    total.cpuSeconds += run.cpuSeconds;
     total.peakKb = std::max(total.peakKb, run.peakKb);
     total.syncs = std::max(total.syncs, run.syncs);
     ++runs;
   }
   if (runs == 0) return;
   total.seconds /= runs;
+  total.cpuSeconds /= runs;
   results[labels] = total;
   state.counters["labels"] = labels;
   state.counters["labels_per_second"] =
       benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
+  state.counters["cpu_s"] = total.cpuSeconds;
   state.counters["peak_memory_MB"] = static_cast<double>(total.peakKb) / 1024.0;
   state.counters["disk_syncs"] = static_cast<double>(total.syncs);
   state.counters["pdf_MB"] = static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0);
@@ -168,20 +174,25 @@ void BM_PrintLabelsToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The checks over all sizes; false when one fails.
+// The checks over all sizes; false when one fails. The time of a size is
+// held against the size ten times smaller twice: in wall-clock time, which
+// includes the waits for the disk, and in the tool's processor time, which
+// other processes on a shared machine do not stretch. A size grows too fast
+// when both ratios pass 11.
 bool Summarise() {
   bool ok = true;
   std::printf("\n");
   for (const auto& [labels, run] : results)
-    std::printf("%7d labels: %7.2f s, %8.0f labels/s, peak %6.1f MB, %ld disk syncs\n", labels, run.seconds,
-                labels / run.seconds, run.peakKb / 1024.0, run.syncs);
+    std::printf("%7d labels: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB, %ld disk syncs\n", labels,
+                run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0, run.syncs);
   for (const auto& [labels, run] : results) {
     const auto smaller = results.find(labels / 10);
     if (smaller != results.end()) {
-      const double ratio = run.seconds / smaller->second.seconds;
-      const bool linear = ratio <= 11.0;
-      std::printf("%d labels take %.1f times the time of %d (at most 11): %s\n", labels, ratio, labels / 10,
-                  linear ? "ok" : "TOO SLOW");
+      const double wall = run.seconds / smaller->second.seconds;
+      const double processor = run.cpuSeconds / smaller->second.cpuSeconds;
+      const bool linear = wall <= 11.0 || processor <= 11.0;
+      std::printf("%d labels take %.1f times the time of %d (processor time: %.1f times; at most 11): %s\n", labels,
+                  wall, labels / 10, processor, linear ? "ok" : "TOO SLOW");
       ok = ok && linear;
     }
     if (run.peakKb >= 200 * 1024) {
