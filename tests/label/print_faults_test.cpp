@@ -138,7 +138,7 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
   struct Case {
     const char* fault;
     const char* driverSays;
-    std::function<bool()> arrange;  // false: the fault cannot be made here
+    std::function<bool()> arrange;  // false: the fault cannot be made on this machine
   };
   DatabaseConnection holder;
   std::unique_ptr<platform::Recordset> reading;
@@ -165,24 +165,27 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
        [&] {
          job.Close();
          readOnly = std::make_unique<testsupport::ReadOnlyFile>(program.DatabasePath());
+         EXPECT_TRUE(readOnly->ok());
          OpenJobConnection(program.DatabasePath());
-         return readOnly->ok();
+         return true;
        }},
       {"the disk is full", "full",
        [&] {
          disk = std::make_unique<testsupport::SmallDisk>(program.File("small"), 512);
-         if (!disk->ok()) return false;
+         if (!disk->ok()) return false;  // mounting needs root
          job.Close();
          fs::copy_file(program.DatabasePath(), disk->File("StelvaneDB.db"));
          OpenJobConnection(disk->File("StelvaneDB.db"));
-         return disk->Fill();
+         EXPECT_TRUE(disk->Fill());
+         return true;
        }},
   };
+  std::string notMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     dialogs.shown.clear();
     if (!c.arrange()) {
-      ADD_FAILURE() << "cannot make this fault here: " << c.fault;
+      notMade += std::string(notMade.empty() ? "" : ", ") + c.fault;
       continue;
     }
     EXPECT_EQ(Print(), label::PrintOutcome::CountsNotRecorded);
@@ -208,6 +211,7 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
   dialogs.shown.clear();
   EXPECT_EQ(Print(), label::PrintOutcome::Printed);
   EXPECT_EQ(StoredCounts()[0], "0001:1/10");
+  if (!notMade.empty()) GTEST_SKIP() << "not made on this machine: " << notMade;
 }
 
 }  // namespace
