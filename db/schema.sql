@@ -19,3 +19,6 @@ CREATE TABLE tGoods (
   [item_prinum] TEXT,
   [item_totalpri] TEXT
 );
+-- Not unique: stored files may hold duplicate numbers.
+CREATE INDEX ix_tGoods_item_no ON tGoods ([item_no]);
+CREATE INDEX ix_tClass_item_clsno ON tClass ([item_clsno]);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/translation.h"
+#include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -57,6 +58,37 @@ std::string Alias(const std::string& expression, const std::string& key, const c
   return expression + " as [" + ListTitle(key, Gbk(defaultUtf8)) + "]";
 }
 
+// Every count update and every class lookup finds its rows by these numbers.
+void AddMissingIndexes(DatabaseConnection& connection) {
+  struct Index {
+    const char* name;
+    const char* table;
+    const char* column;
+  };
+  static const Index kIndexes[] = {{"ix_tGoods_item_no", "tGoods", "item_no"},
+                                   {"ix_tClass_item_clsno", "tClass", "item_clsno"}};
+  std::string names;
+  for (const Index& index : kIndexes) names += std::string(names.empty() ? "'" : ",'") + index.name + "'";
+  std::vector<std::string> present;
+  {
+    auto records = connection.RunQuery("select name from sqlite_master where type='index' and name in (" + names + ")");
+    if (!records) return;  // not readable now: the next opening tries again
+    for (; !records->IsEnd(); records->MoveNext()) present.push_back(records->Field(0));
+  }
+  for (const Index& index : kIndexes)
+    if (std::find(present.begin(), present.end(), index.name) == present.end())
+      // Fails on a read-only file, which then does without.
+      connection.ExecuteStatement(std::string("create index if not exists [") + index.name + "] on [" + index.table +
+                                  "]([" + index.column + "])");
+}
+
+// The list could not be read, whole or in part.
+void ReportUnreadList(const DatabaseConnection& connection) {
+  platform::ShowMessage(
+      app::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
+      app::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
 std::string ClassFilter(const std::string& classFilter) {
   return ClassFilterClause(classFilter.empty() ? std::nullopt : std::optional<std::string>(classFilter));
 }
@@ -83,7 +115,10 @@ bool OpenGoodsDatabase(DatabaseConnection& connection) {
     connection.SetLastError(std::string(kGoodsDatabaseFile) + ": " + Gbk("文件不存在"));
     return false;
   }
-  return connection.OpenConnection(platform::SqliteConnectionText(path));
+  if (!connection.OpenConnection(platform::SqliteConnectionText(path))) return false;
+  AddMissingIndexes(connection);
+  connection.SetLastError({});
+  return true;
 }
 
 std::string SqlLiteral(const std::string& value) {
@@ -170,6 +205,26 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
   return records->Field(fieldName);
 }
 
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts) {
+  if (counts.empty()) return true;
+  if (!connection.BeginTransaction()) return false;
+  for (const PrintCount& count : counts) {
+    // The total adds to what the database holds, so a stale list or a second
+    // running copy of the program loses no count.
+    const std::string assignments =
+        "[item_prinum]=" + SqlLiteral(std::to_string(count.lastRun)) +
+        ",[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+" + SqlLiteral(std::to_string(count.added)) +
+        " AS TEXT)";
+    if (!UpdateRows(connection, "tGoods", assignments, "[item_no]=" + SqlLiteral(count.goodsNumber))) {
+      const std::string message = connection.LastError();
+      connection.RollbackTransaction();
+      connection.SetLastError(message);
+      return false;
+    }
+  }
+  return connection.CommitTransaction();
+}
+
 int FindColumnByTitle(ListView& list, const std::string& title) {
   platform::ProcessPendingMessages();
   for (int column = 0; column < list.ColumnCount(); ++column)
@@ -216,12 +271,13 @@ std::string FormatDateText(const std::tm& date, int days) {
   return std::to_string(day.tm_year + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" + std::to_string(day.tm_mday);
 }
 
-void FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
+bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip) {
   platform::ProcessPendingMessages();
   list.ClearRows();
   if (hideStrip && strip) strip->hide();
   auto records = connection.RunQuery(query);
+  bool complete = records != nullptr;
   if (records) {
     const int columns = list.ColumnCount();
     const std::vector<int> fields = FieldsByTitle(*records, list);
@@ -244,15 +300,19 @@ void FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
       }
       rows.push_back(std::move(row));
     }
+    complete = !records->Failed();
+    records->Close();
     list.AppendRows(std::move(rows));
   }
   const int current = list.RowCount() == 0 ? -1 : (keepIndex ? index : 0);
   list.SetCurrentRow(current);
   // The fill also remembers the row it marks, so the next move clears this marker.
   SetMarker(list, list.CurrentRow());
+  if (!complete) ReportUnreadList(connection);
+  return complete;
 }
 
-void FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
+bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
                    bool comboMode) {
   platform::ProcessPendingMessages();
   list.ClearRows();
@@ -264,6 +324,7 @@ void FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   }
   const int columns = list.ColumnCount();
   auto records = connection.RunQuery(query);
+  bool complete = records != nullptr;
   if (records) {
     const std::vector<int> fields = FieldsByTitle(*records, list);
     const int idField = records->FindField("ID");
@@ -281,6 +342,8 @@ void FillClassList(DatabaseConnection& connection, ListView& list, const std::st
       if (comboMode && combo) combo->addItem(platform::ToQString(TrimSpaces(joined)), index);
       any = true;
     }
+    complete = !records->Failed();
+    records->Close();
     // Every column fits its widest cell, as if resized after each record.
     if (any)
       for (int column = 1; column < columns; ++column) list.resizeColumnToContents(column);
@@ -288,6 +351,8 @@ void FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   if (columns >= 2)
     list.SetColumnWidth(columns - 1, std::max(0, list.viewport()->width() - list.columnWidth(columns - 2)));
   if (comboMode && combo && combo->count() > 0) combo->setCurrentIndex(0);
+  if (!complete) ReportUnreadList(connection);
+  return complete;
 }
 
 std::string ClassListQuery(char letter) {

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/list_view.h"
 #include "platform/odbc.h"
@@ -32,6 +34,8 @@ void ResetGoodsDatabasePath();
 
 // Opens the connection on the resolved goods database. False when the file
 // is missing or the driver refuses; connection.LastError() then tells why.
+// Adds the indexes of the goods and class numbers when the file lacks them
+// (quietly left out when the file cannot be written).
 bool OpenGoodsDatabase(DatabaseConnection& connection);
 
 // An SQL text literal: the value in single quotes, inner quotes doubled.
@@ -63,6 +67,18 @@ std::string CountRows(DatabaseConnection& connection, const std::string& table, 
 std::string ReadField(DatabaseConnection& connection, const std::string& table, const std::string& fieldName,
                       const std::string& condition);
 
+// The print counts of one goods number after a print job: the labels of its
+// last print run and the labels to add to its total.
+struct PrintCount {
+  std::string goodsNumber;
+  int64_t lastRun = 0;
+  int64_t added = 0;
+};
+// Writes the counts in one transaction: all of them or, when a statement or
+// the commit fails, none (connection.LastError() then tells why). A busy
+// database is waited for once, by the first statement that meets it.
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts);
+
 // List helpers.
 int FindColumnByTitle(ListView& list, const std::string& title);
 void MarkCurrentRow(ListView& list);
@@ -71,9 +87,12 @@ void RemoveCurrentRowAndMarkLast(ListView& list);
 void DeleteCurrentRow(DatabaseConnection& connection, ListView& list, const std::string& table,
                       const std::string& condition);
 std::string FormatDateText(const std::tm& date, int days);
-void FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
+// The list fills tell the user, with the driver's message, when the query
+// fails (the list stays empty) or stops part-way (the list keeps the rows
+// read), and then return false.
+bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip);
-void FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
+bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
                    bool comboMode);
 
 // The list queries. letter: a, b or d for the class lists. classFilter is a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/translation.h"
 #include "barcode/barcode.h"
@@ -116,7 +117,9 @@ void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const st
 }
 
 // The walk over the marked rows: each row fills as many printed slots as its
-// quantity, and its print counts are recorded when it is loaded.
+// quantity. The counts of a loaded row are kept for the database, which gets
+// them all at the end of the job, and the row's cells show the labels
+// printed so far; Restore puts the cells back as they were.
 class RowCursor {
  public:
   struct Columns {
@@ -126,8 +129,7 @@ class RowCursor {
     int goodsNumber = -1;
   };
 
-  RowCursor(platform::ListView& list, const Columns& columns, platform::DatabaseConnection* connection)
-      : list_(list), columns_(columns), connection_(connection) {}
+  RowCursor(platform::ListView& list, const Columns& columns) : list_(list), columns_(columns) {}
 
   void Reset() {
     row_ = 0;
@@ -150,33 +152,77 @@ class RowCursor {
     return -1;
   }
 
- private:
-  void Load() {
-    list_.scrollTo(list_.model()->index(row_, 0));
-    quantity_ = CellNumber(list_, row_, columns_.quantity);
-    total_ = CellNumber(list_, row_, columns_.totalPrinted);
-    RecordPrintCounts();
+  // The counts to record: per goods number its last run and the labels added.
+  const std::vector<goods::PrintCount>& Counts() const { return counts_; }
+
+  void Restore() {
+    for (const Shown& shown : shown_) {
+      list_.SetCellText(shown.row, columns_.lastPrinted, shown.lastPrinted);
+      list_.SetCellText(shown.row, columns_.totalPrinted, shown.totalPrinted);
+    }
   }
 
-  // The total adds to what the database holds, so a stale list or a second
-  // running copy of the program loses no count.
-  void RecordPrintCounts() {
+ private:
+  struct Shown {
+    int row;
+    std::string lastPrinted, totalPrinted;
+  };
+
+  void Load() {
+    list_.scrollTo(list_.model()->index(row_, 0));
+    // Rows load in list order, and every copy loads the same ones again.
+    if (shown_.empty() || shown_.back().row < row_)
+      shown_.push_back({row_, list_.CellText(row_, columns_.lastPrinted), list_.CellText(row_, columns_.totalPrinted)});
+    quantity_ = CellNumber(list_, row_, columns_.quantity);
+    total_ = CellNumber(list_, row_, columns_.totalPrinted);
     // Without its goods number a row cannot be told apart from the others.
-    if (!connection_ || columns_.goodsNumber < 0) return;
-    const std::string count = goods::SqlLiteral(std::to_string(quantity_));
-    goods::UpdateRows(*connection_, "tGoods",
-                      "[item_prinum]=" + count + ",[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+" +
-                          count + " AS TEXT)",
-                      "[item_no]=" + goods::SqlLiteral(list_.CellText(row_, columns_.goodsNumber)));
+    if (columns_.goodsNumber < 0) return;
+    const std::string number = list_.CellText(row_, columns_.goodsNumber);
+    auto [at, added] = countIndex_.try_emplace(number, counts_.size());
+    if (added) counts_.push_back({number, 0, 0});
+    goods::PrintCount& count = counts_[at->second];
+    count.lastRun = quantity_;
+    count.added += quantity_;
   }
 
   platform::ListView& list_;
   Columns columns_;
-  platform::DatabaseConnection* connection_;
   int row_ = 0;
   int64_t quantity_ = 0;
   int64_t done_ = 0;
   int64_t total_ = 0;
+  std::vector<goods::PrintCount> counts_;
+  std::map<std::string, size_t> countIndex_;
+  std::vector<Shown> shown_;
+};
+
+// One axis of the slot grid: the start and end edge of the slot at index,
+// advanced as the job advances them, so every slot lies where a walk from
+// the first one would put it.
+class SlotAxis {
+ public:
+  SlotAxis(int32_t start, double size, double step) : start_(start), size_(size), step_(step) { Seek(0); }
+
+  void Seek(int64_t index) {
+    index_ = 0;
+    from_ = start_;
+    to_ = TruncF(from_ + size_);
+    while (index_ < index) Advance();
+  }
+  void Advance() {
+    from_ = TruncF(to_ + step_);
+    to_ = TruncF(from_ + size_);
+    ++index_;
+  }
+  int64_t index() const { return index_; }
+  int32_t from() const { return from_; }
+  int32_t to() const { return to_; }
+
+ private:
+  int32_t start_;
+  double size_, step_;
+  int64_t index_ = 0;
+  int32_t from_ = 0, to_ = 0;
 };
 
 }  // namespace
@@ -237,9 +283,8 @@ int32_t CountFittingLabels(float total, float size, float margin, float gap) {
   return n;
 }
 
-LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth,
-                          float labelHeight, float horizontalGap, float verticalGap, float topMargin,
-                          float leftMargin) {
+LabelGrid FittingGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth, float labelHeight,
+                      float horizontalGap, float verticalGap, float topMargin, float leftMargin) {
   float pageWidth = 0, pageHeight = 0;
   if (orientation == 0) {
     pageWidth = paperWidth;
@@ -251,6 +296,14 @@ LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeig
   LabelGrid grid;
   grid.rows = CountFittingLabels(pageHeight, labelHeight, topMargin, verticalGap);
   grid.columns = CountFittingLabels(pageWidth, labelWidth, leftMargin, horizontalGap);
+  return grid;
+}
+
+LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth,
+                          float labelHeight, float horizontalGap, float verticalGap, float topMargin,
+                          float leftMargin) {
+  LabelGrid grid = FittingGrid(orientation, paperWidth, paperHeight, labelWidth, labelHeight, horizontalGap,
+                               verticalGap, topMargin, leftMargin);
   const auto warn = [] {
     platform::ShowMessage(Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
                           Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
@@ -267,11 +320,9 @@ LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeig
   return grid;
 }
 
-PageLayout MakePageLayout(const LabelSettings& settings, const PrintJobSettings& job, int32_t rows,
-                          int32_t columns) {
+PageLayout MakePageLayout(float paperWidth, float paperHeight, const LabelSettings& settings,
+                          const PrintJobSettings& job, int32_t rows, int32_t columns) {
   PageLayout layout;
-  const float paperWidth = F32(SettingNumber(settings.pageSetup.PaperWidth));
-  const float paperHeight = F32(SettingNumber(settings.pageSetup.PaperHeight));
   layout.pageWidth = TruncF(static_cast<double>(paperWidth) * 100.0);
   layout.pageHeight = TruncF(static_cast<double>(paperHeight) * 100.0);
   if (job.orientation == 1) std::swap(layout.pageWidth, layout.pageHeight);
@@ -290,42 +341,40 @@ PageLayout MakePageLayout(const LabelSettings& settings, const PrintJobSettings&
   return layout;
 }
 
-void WalkPageSlots(const PageLayout& layout, const std::function<void(const LabelSlot&)>& visit) {
+void WalkPageSlots(const PageLayout& layout, int64_t first, int64_t last,
+                   const std::function<void(const LabelSlot&)>& visit) {
+  if (layout.rows < 1 || layout.columns < 1) return;
+  last = std::min(last, static_cast<int64_t>(layout.rows) * layout.columns - 1);
+  first = std::max<int64_t>(first, 0);
+  if (first > last) return;
   const double d = layout.mirror ? -1.0 : 1.0;
-  const double w = layout.labelWidth, h = layout.labelHeight;
   const double leftMargin = static_cast<double>(layout.leftMargin) * 100.0;
   const int32_t columnStart = layout.mirror ? TruncF(layout.pageWidth - leftMargin) : TruncF(leftMargin);
   const int32_t rowStart = TruncF(static_cast<double>(layout.topMargin) * 100.0);
-  const double xOffset = static_cast<double>(layout.xOffset) * 100.0;
-  const double yOffset = static_cast<double>(layout.yOffset) * 100.0;
-  const double columnStep = d * layout.horizontalGap * 100.0;
-  const double rowStep = static_cast<double>(layout.verticalGap) * 100.0;
-  LabelSlot slot;
-  slot.x1 = TruncF(columnStart + xOffset);
-  slot.y1 = TruncF(rowStart + yOffset);
-  if (layout.rowOrder) {
-    for (int32_t r = 1; r <= layout.rows; ++r) {
-      slot.y2 = TruncF(slot.y1 + h);
-      for (int32_t c = 1; c <= layout.columns; ++c) {
-        slot.x2 = TruncF(slot.x1 + d * w);
-        visit(slot);
-        slot.x1 = TruncF(slot.x2 + columnStep);
-      }
-      slot.x1 = TruncF(columnStart + xOffset);
-      slot.y1 = TruncF(slot.y2 + rowStep);
-    }
-  } else {
-    for (int32_t c = 1; c <= layout.columns; ++c) {
-      slot.x2 = TruncF(slot.x1 + d * w);
-      for (int32_t r = 1; r <= layout.rows; ++r) {
-        slot.y2 = TruncF(slot.y1 + h);
-        visit(slot);
-        slot.y1 = TruncF(slot.y2 + rowStep);
-      }
-      slot.x1 = TruncF(slot.x2 + columnStep);
-      slot.y1 = TruncF(rowStart + yOffset);
+  SlotAxis across(TruncF(columnStart + static_cast<double>(layout.xOffset) * 100.0), d * layout.labelWidth,
+                  d * layout.horizontalGap * 100.0);
+  SlotAxis down(TruncF(rowStart + static_cast<double>(layout.yOffset) * 100.0), layout.labelHeight,
+                static_cast<double>(layout.verticalGap) * 100.0);
+  // Row order fills a row across before moving down; column order the other way.
+  SlotAxis& inner = layout.rowOrder ? across : down;
+  SlotAxis& outer = layout.rowOrder ? down : across;
+  const int64_t innerCount = layout.rowOrder ? layout.columns : layout.rows;
+  outer.Seek(first / innerCount);
+  inner.Seek(first % innerCount);
+  for (int64_t slot = first;; ++slot) {
+    visit(LabelSlot{across.from(), down.from(), across.to(), down.to()});
+    if (slot == last) break;
+    if (inner.index() + 1 < innerCount) {
+      inner.Advance();
+    } else {
+      inner.Seek(0);
+      outer.Advance();
     }
   }
+}
+
+void WalkPageSlots(const PageLayout& layout, const std::function<void(const LabelSlot&)>& visit) {
+  WalkPageSlots(layout, 0, static_cast<int64_t>(std::max(layout.rows, 0)) * std::max(layout.columns, 0) - 1, visit);
 }
 
 barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const PrintItem& item, const std::string& data,
@@ -402,6 +451,59 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
   surface.SetBrush(platform::BrushSolid, platform::kBlack);
 }
 
+namespace {
+
+// The paper and grid of one print.
+struct PrintSheet {
+  float paperWidth = 0;  // mm, as portrait
+  float paperHeight = 0;
+  PrintJobSettings job;  // with the orientation, margins and gaps the sheet uses
+  int32_t rows = 0;
+  int32_t columns = 0;
+};
+
+// Lays the labels out so that every slot lies on the page. A label printer
+// prints pages of the label's size, one label each; a sheet keeps the
+// computed or typed rows and columns as far as they fit, and the user hears
+// once when typed ones are cut. False when not even one label fits.
+bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet& sheet) {
+  PageSetup& page = settings.pageSetup;
+  const float labelWidth = F32(SettingNumber(settings.labelSetup.LabelWidth));
+  const float labelHeight = F32(SettingNumber(settings.labelSetup.LabelHeight));
+  sheet.job = job;
+  if (SettingIs(ReadLabelSetting(kPrinterTypeKey), 1)) {
+    sheet.paperWidth = labelWidth;
+    sheet.paperHeight = labelHeight;
+    sheet.job.orientation = 0;
+    sheet.job.horizontalGap = sheet.job.verticalGap = sheet.job.topMargin = sheet.job.leftMargin = 0;
+    sheet.rows = sheet.columns = 1;
+    return labelWidth > 0 && labelHeight > 0;
+  }
+  sheet.paperWidth = F32(SettingNumber(page.PaperWidth));
+  sheet.paperHeight = F32(SettingNumber(page.PaperHeight));
+  const LabelGrid fit = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, labelWidth, labelHeight,
+                                    job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
+  if (page.AutoCompute) {
+    page.Rows = std::max(fit.rows, 1);
+    sheet.rows = fit.rows;
+    sheet.columns = fit.columns;
+  } else {
+    sheet.rows = page.Rows;
+    sheet.columns = job.columns;
+  }
+  if (fit.rows < 1 || fit.columns < 1 || sheet.rows < 1 || sheet.columns < 1) return false;
+  if (sheet.rows > fit.rows || sheet.columns > fit.columns) {
+    sheet.rows = std::min(sheet.rows, fit.rows);
+    sheet.columns = std::min(sheet.columns, fit.columns);
+    ShowNotice(Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
+                   std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
+               platform::MessageIcon::Warning);
+  }
+  return true;
+}
+
+}  // namespace
+
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
                          platform::DatabaseConnection* goodsConnection, LabelSettings& settings,
                          PrintProgress* progress) {
@@ -416,47 +518,50 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.goodsNumber = goods::FindColumnByTitle(printList, Translated("MainWinListVewe13", "商品编号"));
   SlotContext context;
 
-  // The labels wanted: the marked rows' quantities, or the fallback.
-  int64_t quantity = 0;
-  for (int row = 0; row < printList.RowCount(); ++row)
-    if (printList.RowChecked(row)) quantity += CellNumber(printList, row, columns.quantity);
+  // The labels wanted: the marked rows' quantities, or the fallback; but
+  // never more than the rows give, so no label goes out without its goods.
+  int64_t quantity = 0, fromRows = 0;
+  for (int row = 0; row < printList.RowCount(); ++row) {
+    if (!printList.RowChecked(row)) continue;
+    const int64_t rowQuantity = CellNumber(printList, row, columns.quantity);
+    quantity += rowQuantity;
+    fromRows += std::max<int64_t>(rowQuantity, 0);
+  }
   if (quantity <= 0) quantity = job.fallbackQuantity;
-
-  PageSetup& page = settings.pageSetup;
-  int32_t columnCount = job.columns;
-  if (page.AutoCompute) {
-    const LabelGrid grid = AutoComputeGrid(
-        job.orientation, F32(SettingNumber(page.PaperWidth)), F32(SettingNumber(page.PaperHeight)),
-        F32(SettingNumber(settings.labelSetup.LabelWidth)), F32(SettingNumber(settings.labelSetup.LabelHeight)),
-        job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
-    page.Rows = grid.rows;
-    columnCount = grid.columns;
+  quantity = std::min(quantity, fromRows);
+  if (quantity <= 0) {
+    ShowNotice(Translated("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
+               platform::MessageIcon::Warning);
+    return PrintOutcome::NothingToPrint;
   }
 
+  PrintSheet sheet;
+  const bool fits = PlanSheet(settings, job, sheet);
   const std::vector<PrintItem> items = LoadPrintItems(printList);
 
   platform::ProcessPendingMessages();
   PrintOutcome outcome = PrintOutcome::Printed;
+  int64_t printed = 0;
+  RowCursor cursor(printList, columns);
   {
     platform::WaitCursor waitCursor;
     progress->Begin();
     surface.SetDocumentName(kDocumentName);
 
-    // A layout without a slot would print nothing on every page.
-    if (page.Rows < 1 || columnCount < 1) {
+    if (!fits) {
       progress->End();
       outcome = PrintOutcome::NoLabelSlot;
     } else {
-      const int64_t perPage = static_cast<int64_t>(page.Rows) * columnCount;
+      const int64_t perPage = static_cast<int64_t>(sheet.rows) * sheet.columns;
       const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
       const int64_t lastSlot = firstSlot - 1 + quantity;
-      const int64_t pages = quantity <= 0 ? 0 : (lastSlot + perPage - 1) / perPage;
+      const int64_t pages = (lastSlot + perPage - 1) / perPage;
 
       int copies = 1;
       const platform::DocumentStart start = surface.StartDocument(
-          page.ShowPrinterDialog, TruncF(static_cast<double>(F32(SettingNumber(page.PaperWidth))) * 10.0),
-          TruncF(static_cast<double>(F32(SettingNumber(page.PaperHeight))) * 10.0),
-          job.orientation == 1 ? platform::PaperOrientation::Landscape : platform::PaperOrientation::Portrait,
+          settings.pageSetup.ShowPrinterDialog, TruncF(static_cast<double>(sheet.paperWidth) * 10.0),
+          TruncF(static_cast<double>(sheet.paperHeight) * 10.0),
+          sheet.job.orientation == 1 ? platform::PaperOrientation::Landscape : platform::PaperOrientation::Portrait,
           &copies);
       if (start != platform::DocumentStart::Started) {
         progress->End();
@@ -464,14 +569,14 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       } else {
         progress->Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
         platform::ProcessPendingMessages();
-        const PageLayout layout = MakePageLayout(settings, job, page.Rows, columnCount);
+        const PageLayout layout =
+            MakePageLayout(sheet.paperWidth, sheet.paperHeight, settings, sheet.job, sheet.rows, sheet.columns);
         context.surface = &surface;
         context.printList = &printList;
         context.items = &items;
         context.job = &job;
         context.pageWidth = layout.pageWidth;
         context.pageHeight = layout.pageHeight;
-        RowCursor cursor(printList, columns, goodsConnection);
         // A printer that stops printing leaves out the rest of the copy's
         // pages; one that cannot start the next copy ends the document.
         bool failed = false;
@@ -480,12 +585,12 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
           cursor.Reset();
           for (int64_t pageNumber = 1; pageNumber <= pages; ++pageNumber) {
             platform::ProcessPendingMessages();
-            int64_t slotNumber = (pageNumber - 1) * perPage;
-            WalkPageSlots(layout, [&](const LabelSlot& slot) {
-              ++slotNumber;
+            // Only the page's slots from the start position to the last label.
+            const int64_t pageStart = (pageNumber - 1) * perPage;
+            WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
               progress->Step();
-              if (slotNumber < firstSlot || slotNumber > lastSlot) return;
               PrintLabelSlot(context, slot, cursor.Next());
+              ++printed;
             });
             if (!surface.NewPage()) {
               failed = true;
@@ -502,6 +607,12 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
         if (failed) outcome = PrintOutcome::Failed;
       }
     }
+
+    // The counts go in only for a document the printer accepted whole.
+    if (outcome == PrintOutcome::Printed && goodsConnection &&
+        !goods::RecordPrintCounts(*goodsConnection, cursor.Counts()))
+      outcome = PrintOutcome::CountsNotRecorded;
+    if (outcome != PrintOutcome::Printed) cursor.Restore();
   }
 
   switch (outcome) {
@@ -516,6 +627,14 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       break;
     case PrintOutcome::NoLabelSlot:
       ShowNotice(Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！"), platform::MessageIcon::Warning);
+      break;
+    case PrintOutcome::CountsNotRecorded:
+      ShowNotice(Translated("MainWinInfo31", "标签已打印") + " " + std::to_string(printed) + " " +
+                     Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" +
+                     goodsConnection->LastError(),
+                 platform::MessageIcon::Warning);
+      break;
+    case PrintOutcome::NothingToPrint:
       break;
   }
   return outcome;

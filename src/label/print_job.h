@@ -1,7 +1,8 @@
 // The print job: the marked rows of the print list printed as labels, laid
 // out in rows and columns over pages, once per copy, each label with its
 // text items, its barcode and its border or cut marks; the print counts go
-// back to the goods database as each row is loaded.
+// back to the goods database in one transaction once the printer accepted
+// the whole document.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +65,12 @@ struct LabelGrid {
 };
 
 // Rows and columns that fit the paper in the orientation (0 portrait, 1
-// landscape, any other no paper). A count that comes out below 1 is warned
-// about and set to 1.
+// landscape, any other no paper); a count below 1 when not even one fits.
+LabelGrid FittingGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth, float labelHeight,
+                      float horizontalGap, float verticalGap, float topMargin, float leftMargin);
+
+// FittingGrid for the design window: a count that comes out below 1 is
+// warned about and set to 1.
 LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth,
                           float labelHeight, float horizontalGap, float verticalGap, float topMargin,
                           float leftMargin);
@@ -99,11 +104,18 @@ struct PageLayout {
   bool rowOrder = true;
 };
 
-// The layout of the pages of a print with these settings and this grid.
-PageLayout MakePageLayout(const LabelSettings& settings, const PrintJobSettings& job, int32_t rows,
-                          int32_t columns);
+// The layout of the pages of a print on this paper (mm, as portrait; the
+// job's orientation turns it) with this grid.
+PageLayout MakePageLayout(float paperWidth, float paperHeight, const LabelSettings& settings,
+                          const PrintJobSettings& job, int32_t rows, int32_t columns);
 
-// Calls visit for every slot of a page in the order the job fills them.
+// Calls visit for the slots first to last of a page (0-based, in the order
+// the job fills them). The slots before first are passed over without being
+// visited one by one, so a page of millions of tiny slots costs only the
+// slots printed.
+void WalkPageSlots(const PageLayout& layout, int64_t first, int64_t last,
+                   const std::function<void(const LabelSlot&)>& visit);
+// Every slot of a page.
 void WalkPageSlots(const PageLayout& layout, const std::function<void(const LabelSlot&)>& visit);
 
 // What the job needs to draw one slot.
@@ -141,16 +153,24 @@ class PrintProgress {
 };
 
 enum class PrintOutcome {
-  Printed,      // the document went to the printer; the completion message was shown
-  Cancelled,    // the printer dialog was cancelled
-  Failed,       // the printer could not start or stopped printing
-  NoLabelSlot,  // the page layout has no label slot; nothing was printed
+  Printed,            // the document went to the printer and its counts were recorded
+  Cancelled,          // the printer dialog was cancelled
+  Failed,             // the printer could not start or stopped printing; no count changed
+  NoLabelSlot,        // not even one label fits on the page; nothing was printed
+  NothingToPrint,     // no marked row asks for a whole label; nothing was printed
+  CountsNotRecorded,  // printed, but the goods database took none of the counts
 };
 
-// Prints the marked rows of the print list onto surface, writing the print
-// counts through goodsConnection (none: counts stay in the list only), and
-// reports the outcome in a message. settings is the program's LabelSettings,
+// Prints the marked rows of the print list onto surface and reports the
+// outcome in a message. The print counts go to goodsConnection (none: they
+// stay in the list only) in one transaction after the printer accepted the
+// document; a document that fails records nothing, and the list cells then
+// show their old counts again. settings is the program's LabelSettings,
 // refreshed from Settings.ini.
+//
+// Only labels whose slot lies on the page are printed and counted: a label
+// printer gets pages of the label's size with one label each, and rows or
+// columns beyond what fits a sheet are left out after a warning.
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
                          platform::DatabaseConnection* goodsConnection, LabelSettings& settings,
                          PrintProgress* progress = nullptr);

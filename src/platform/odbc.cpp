@@ -128,6 +128,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
 }
 
 void DatabaseConnection::Close() {
+  if (inTransaction_) RollbackTransaction();
   while (!openSets_.empty()) openSets_.back()->Close();
   if (dbc_) {
     if (connected_) SQLDisconnect(H(dbc_));
@@ -142,6 +143,46 @@ void DatabaseConnection::Close() {
 }
 
 bool DatabaseConnection::IsOpen() const { return connected_; }
+
+bool DatabaseConnection::BeginTransaction() {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return false;
+  }
+  if (inTransaction_) return true;
+  if (!Ok(SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
+    return false;
+  }
+  inTransaction_ = true;
+  lastError_.clear();
+  return true;
+}
+
+bool DatabaseConnection::CommitTransaction() {
+  if (!inTransaction_) return connected_;
+  // An open record set would keep the transaction's read lock.
+  while (!openSets_.empty()) openSets_.back()->Close();
+  if (!Ok(SQLEndTran(SQL_HANDLE_DBC, H(dbc_), SQL_COMMIT))) {
+    const std::string message = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
+    RollbackTransaction();
+    lastError_ = message;
+    return false;
+  }
+  inTransaction_ = false;
+  // Back to one transaction per statement.
+  SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  lastError_.clear();
+  return true;
+}
+
+void DatabaseConnection::RollbackTransaction() {
+  if (!inTransaction_) return;
+  while (!openSets_.empty()) openSets_.back()->Close();
+  SQLEndTran(SQL_HANDLE_DBC, H(dbc_), SQL_ROLLBACK);
+  inTransaction_ = false;
+  SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
 
 bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
   if (!connected_) {
@@ -258,7 +299,10 @@ bool Recordset::FetchCurrent() {
     while (true) {
       rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
       if (rc == SQL_NO_DATA) break;
-      if (!Ok(rc)) break;
+      if (!Ok(rc)) {
+        Fail();
+        return false;
+      }
       if (indicator == SQL_NULL_DATA) {
         isNull = true;
         break;

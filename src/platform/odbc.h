@@ -31,6 +31,15 @@ class DatabaseConnection {
   // first record (or at its end when there is none).
   std::unique_ptr<Recordset> RunQuery(const std::string& sql);
 
+  // One transaction over the statements that follow, until it is committed
+  // or rolled back; outside it every statement commits on its own. A commit
+  // that fails (a busy database after the driver's timeout, a full disk)
+  // rolls back and keeps the driver's message in LastError().
+  bool BeginTransaction();
+  bool CommitTransaction();
+  void RollbackTransaction();
+  bool InTransaction() const { return inTransaction_; }
+
   // The driver's message of the last failure (GBK), "" after a success.
   const std::string& LastError() const { return lastError_; }
   // For failures found before the driver is asked (a missing file).
@@ -46,6 +55,7 @@ class DatabaseConnection {
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;
+  bool inTransaction_ = false;
   std::string lastError_;
   // Record sets still open on this connection; closing the connection
   // closes them first, so none frees its statement after the connection.

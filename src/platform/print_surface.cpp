@@ -2,11 +2,29 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <malloc.h>
 
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 
 namespace platform {
+
+namespace {
+
+// Qt's PDF writer allocates and frees its page buffers for every page. With
+// the C library's default thresholds the freed heap top goes back to the
+// kernel after each page and is faulted in again for the next, which cost a
+// quarter of a long print's time; keeping up to 64 MB lets the pages reuse it.
+void KeepPageBuffers() {
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)kept;
+}
+
+}  // namespace
 
 PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
@@ -47,6 +65,7 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthTen
     ApplyPaper();
   }
   printer_->setCopyCount(1);
+  KeepPageBuffers();
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();

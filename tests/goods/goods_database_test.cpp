@@ -10,6 +10,8 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/dialogs.h"
+#include "support/disk_faults.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -353,15 +355,131 @@ TEST_F(GoodsDatabaseTest, UnmatchedLeftAlignedColumnIsEmptyAndKeepIndexKeepsTheR
   EXPECT_EQ(list.CurrentRow(), 0);
 }
 
-TEST_F(GoodsDatabaseTest, FailedQueryLeavesTheListEmpty) {
+TEST_F(GoodsDatabaseTest, FailedQueryLeavesTheListEmptyAndSaysSo) {
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider provider(&dialogs);
   ListView list;
   AddGoodsColumns(list);
   goods::FillListFromQuery(db_, list, goods::GoodsListQuery(""), 0, false, nullptr, false);
   ASSERT_EQ(list.RowCount(), 30);
+  EXPECT_TRUE(dialogs.shown.empty());
   goods::FillListFromQuery(db_, list, "select * from tNothing", 0, false, nullptr, false);
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(list.CurrentRow(), -1);
-  EXPECT_FALSE(db_.LastError().empty());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, Gbk("数据没能全部读出，列表可能不完整：") + "\r\n" + db_.LastError());
+  EXPECT_NE(db_.LastError().find("tNothing"), std::string::npos);
+  EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Warning);
+}
+
+// ---- a database that cannot be read ----------------------------------------
+
+// The goods table spread over small pages, one leaf page in the middle
+// damaged as a failing disk would leave it.
+void DamageAGoodsPage(const std::string& path) {
+  int root = 0;
+  {
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(platform::SqliteConnectionText(path)));
+    ASSERT_TRUE(db.ExecuteStatement("pragma page_size=512")) << db.LastError();
+    ASSERT_TRUE(db.ExecuteStatement("vacuum")) << db.LastError();
+    auto records = db.RunQuery("select rootpage from sqlite_master where name='tGoods'");
+    ASSERT_TRUE(records && !records->IsEnd());
+    root = std::stoi(records->Field(0));
+  }
+  std::string bytes = testsupport::ReadFileBytes(path);
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes.at(at)); };
+  const size_t pageSize = byte(16) << 8 | byte(17);
+  ASSERT_EQ(pageSize, 512u);
+  const size_t page = (root - 1) * pageSize;
+  ASSERT_EQ(byte(page), 0x05) << "the table fits one page";  // an interior page
+  const size_t cells = byte(page + 3) << 8 | byte(page + 4);
+  const size_t pointer = page + 12 + 2 * (cells / 2);
+  const size_t cell = page + (byte(pointer) << 8 | byte(pointer + 1));
+  const size_t child = byte(cell) << 24 | byte(cell + 1) << 16 | byte(cell + 2) << 8 | byte(cell + 3);
+  bytes[(child - 1) * pageSize] = 0;  // no page type
+  testsupport::WriteFileBytes(path, bytes);
+}
+
+TEST_F(GoodsDatabaseTest, AListThatCannotBeReadSaysSoWithTheDriversMessage) {
+  struct Case {
+    const char* fault;
+    const char* driverSays;
+    size_t rowsMost;  // the rows read before the fault
+  };
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider provider(&dialogs);
+  db_.Close();
+  platform::DatabaseConnection holder;
+  for (const Case& c : {Case{"another connection holds the file", "locked", 0},
+                        Case{"a damaged page", "malformed", 29}}) {
+    SCOPED_TRACE(c.fault);
+    dialogs.shown.clear();
+    if (std::string(c.driverSays) == "locked") {
+      ASSERT_TRUE(holder.OpenConnection(platform::SqliteConnectionText(dir_.DatabasePath())));
+      ASSERT_TRUE(holder.ExecuteStatement("begin exclusive"));
+    } else {
+      holder.Close();
+      DamageAGoodsPage(dir_.DatabasePath());
+    }
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(platform::SqliteConnectionText(dir_.DatabasePath(), 100)));
+    ListView list;
+    AddGoodsColumns(list);
+    goods::FillListFromQuery(db, list, goods::GoodsListQuery(""), 0, false, nullptr, false);
+    EXPECT_LE(static_cast<size_t>(list.RowCount()), c.rowsMost);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].text.find(c.driverSays), std::string::npos) << dialogs.shown[0].text;
+    // The class lists say so too.
+    dialogs.shown.clear();
+    if (std::string(c.driverSays) == "locked") {
+      ListView classes;
+      AddColumns(classes, {{Gbk("品类编号"), ListView::AlignLeft}, {Gbk("品类名称"), ListView::AlignLeft}});
+      goods::FillClassList(db, classes, goods::ClassListQuery('b'), nullptr, false);
+      EXPECT_EQ(classes.RowCount(), 1);  // the all-classes row
+      EXPECT_EQ(dialogs.shown.size(), 1u);
+    }
+  }
+}
+
+// ---- indexes -------------------------------------------------------------
+
+// "table.column" of every index of the file.
+std::vector<std::string> IndexedColumns(platform::DatabaseConnection& db) {
+  std::vector<std::string> columns;
+  auto records = db.RunQuery(
+      "select m.tbl_name || '.' || i.name from sqlite_master m, pragma_index_info(m.name) i "
+      "where m.type='index' order by 1");
+  for (; records && !records->IsEnd(); records->MoveNext()) columns.push_back(records->Field(0));
+  return columns;
+}
+
+TEST_F(GoodsDatabaseTest, OpeningAddsTheIndexesOfTheGoodsAndClassNumbers) {
+  const std::vector<std::string> indexed = {"tClass.item_clsno", "tGoods.item_no"};
+  EXPECT_EQ(IndexedColumns(db_), indexed);  // a new file has them
+  ASSERT_TRUE(db_.ExecuteStatement("drop index ix_tGoods_item_no"));
+  ASSERT_TRUE(db_.ExecuteStatement("drop index ix_tClass_item_clsno"));
+  // Stored files may hold the same number twice; the index takes them.
+  ASSERT_TRUE(goods::InsertRow(db_, "tGoods", "([item_no]) values ('0001')"));
+  db_.Close();
+  ASSERT_TRUE(goods::OpenGoodsDatabase(db_)) << db_.LastError();
+  EXPECT_EQ(IndexedColumns(db_), indexed);
+  EXPECT_EQ(Count("tGoods", "[item_no]='0001'"), "2");
+  // A count update finds its row through the index instead of reading the table.
+  auto plan = db_.RunQuery("explain query plan update tGoods set item_prinum='1' where [item_no]='0001'");
+  ASSERT_TRUE(plan && !plan->IsEnd());
+  EXPECT_NE(plan->Field("detail").find("USING INDEX ix_tGoods_item_no"), std::string::npos) << plan->Field("detail");
+}
+
+TEST_F(GoodsDatabaseTest, AReadOnlyFileOpensWithoutTheIndexes) {
+  ASSERT_TRUE(db_.ExecuteStatement("drop index ix_tGoods_item_no"));
+  db_.Close();
+  testsupport::ReadOnlyFile readOnly(dir_.DatabasePath());
+  ASSERT_TRUE(readOnly.ok());
+  ASSERT_TRUE(goods::OpenGoodsDatabase(db_)) << db_.LastError();
+  EXPECT_EQ(db_.LastError(), "");
+  EXPECT_EQ(IndexedColumns(db_), std::vector<std::string>{"tClass.item_clsno"});
+  EXPECT_EQ(Count("tGoods"), "30");
 }
 
 TEST_F(EmptyGoodsDatabaseTest, EmptyTableGivesAnEmptyListWithoutMarker) {

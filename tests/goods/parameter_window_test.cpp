@@ -187,13 +187,16 @@ TEST_F(ExternalSourceTest, TheSourceFillsThePrintListThroughARealConnection) {
   EXPECT_EQ(w.ExternalConnection(), connection);
 }
 
-TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListWithoutAMessage) {
+TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
   Store(SourceText(), "select * from nowhere");
   goods::MainWindow& w = Create();
   w.ShowPage(3);
   ChooseExternalData(w);
   EXPECT_EQ(w.PrintList().RowCount(), 0);
-  EXPECT_TRUE(dialogs_.shown.empty());
+  // A source that cannot be read must not look like an empty one.
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text.rfind(Gbk("数据没能全部读出，列表可能不完整：") + "\r\n", 0), 0u);
+  EXPECT_NE(dialogs_.shown[0].text.find("nowhere"), std::string::npos) << dialogs_.shown[0].text;
 }
 
 TEST_F(ExternalSourceTest, ABlankValueOpensTheWindowAndNothingHappensWhenItStaysBlank) {

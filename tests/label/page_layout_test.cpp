@@ -159,6 +159,31 @@ TEST(PageSlots, FractionalMillimetresStayOnTheirHundredths) {
   EXPECT_EQ(walked[2].x1, 30 + 2 * (3390 + 210));
 }
 
+TEST(PageSlots, APartOfThePageLiesWhereTheWholeWalkPutsIt) {
+  // Rests that do not add up evenly, so each slot's place depends on the
+  // truncations before it.
+  PageLayout layout = DefaultLayout();
+  layout.labelWidth = 1234.5f;
+  layout.labelHeight = 777.7f;
+  layout.horizontalGap = 0.333f;
+  layout.verticalGap = 1.111f;
+  layout.rows = 7;
+  layout.columns = 9;
+  for (bool rowOrder : {true, false})
+    for (bool mirror : {false, true}) {
+      layout.rowOrder = rowOrder;
+      layout.mirror = mirror;
+      const std::vector<LabelSlot> whole = Slots(layout);
+      ASSERT_EQ(whole.size(), 63u);
+      for (const auto& [first, last] : std::vector<std::pair<int64_t, int64_t>>{{0, 62}, {5, 5}, {8, 9}, {17, 40}, {61, 99}}) {
+        std::vector<LabelSlot> part;
+        WalkPageSlots(layout, first, last, [&](const LabelSlot& slot) { part.push_back(slot); });
+        const std::vector<LabelSlot> expected(whole.begin() + first, whole.begin() + std::min<int64_t>(last, 62) + 1);
+        EXPECT_EQ(part, expected) << rowOrder << mirror << " " << first << "-" << last;
+      }
+    }
+}
+
 TEST(PageSlots, NoRowsOrColumnsGiveNoSlot) {
   PageLayout layout = DefaultLayout();
   layout.rows = 0;

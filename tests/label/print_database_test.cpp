@@ -4,6 +4,7 @@
 // renders, and the print counts in the database afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -169,6 +170,61 @@ TEST_F(PrintDatabaseTest, ALabelPrinterGetsOnePageOfTheLabelsSizePerLabel) {
     const testsupport::Decoded decoded = testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, page, 300), "EAN-13");
     EXPECT_EQ(decoded.text, result.barcodes[page - 1]) << page;
   }
+}
+
+// Labels that would lie off the paper are neither printed nor counted: what
+// the pages show is what the goods database adds.
+class PrintOnThePaperTest : public PrintDatabaseTest {
+ protected:
+  void Set(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values)
+      ASSERT_TRUE(platform::WriteSetting(program.SettingsPath(), "Labelparameter", key, value));
+  }
+
+  // The labels the database recorded in all.
+  int64_t CountsAdded() {
+    auto records = connection.RunQuery("select sum(cast(item_totalpri as integer)) from tGoods");
+    return records && !records->IsEnd() ? std::stoll(records->Field(0)) : -1;
+  }
+
+  // The barcodes read from pages that each hold one label.
+  std::vector<std::string> ReadLabelPages() {
+    std::vector<std::string> texts;
+    for (int page = 1; page <= labeltest::PdfPageCount(pdf); ++page) {
+      const testsupport::Decoded decoded =
+          testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, page, 300), "EAN-13");
+      if (decoded.ok) texts.push_back(decoded.text);
+    }
+    return texts;
+  }
+};
+
+TEST_F(PrintOnThePaperTest, ALabelPrinterWithoutAutoComputePrintsEveryLabelItCounts) {
+  // Three columns typed while the sheet printer was chosen.
+  Set({{"printype", "1"}, {"patype", "16"}, {"paperwi", "70.00"}, {"paperhi", "37.00"}, {"TopSpac", "0.00"},
+       {"Autosuan", "0"}, {"Pouto", "3"}});
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+  ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
+  EXPECT_EQ(labeltest::PdfPageCount(pdf), 30);
+  const std::vector<std::string> read = ReadLabelPages();
+  EXPECT_EQ(read, result.barcodes);
+  EXPECT_EQ(CountsAdded(), static_cast<int64_t>(read.size()));
+}
+
+TEST_F(PrintOnThePaperTest, MoreTypedColumnsThanFitAreCutAndTheUserIsWarned) {
+  // Four columns of 70 mm typed for an A4 sheet 210 mm wide.
+  Set({{"Autosuan", "0"}, {"Pouto", "4"}});
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+  ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
+  EXPECT_EQ(result.messages,
+            (std::vector<std::string>{platform::Gbk("设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") +
+                                          " 8 x 3",
+                                      platform::Gbk("商品条码标签打印完成！")}));
+  ASSERT_EQ(labeltest::PdfPageCount(pdf), 2);
+  const std::vector<std::string> read = ReadSheets(2, 30);
+  EXPECT_EQ(read, result.barcodes);
+  EXPECT_EQ(CountsAdded(), static_cast<int64_t>(std::count_if(read.begin(), read.end(),
+                                                              [](const std::string& t) { return !t.empty(); })));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "label/print_job.h"
@@ -114,7 +115,7 @@ TEST_F(PrintJobTest, MarkedRowsFillTheirQuantitiesOfSlotsInListOrder) {
   EXPECT_EQ(dialogs.shown[0].title, Gbk("提示"));
   EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Information);
   EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "show 5", "end"}));
-  EXPECT_EQ(progress.steps, 10);  // every slot walked counts
+  EXPECT_EQ(progress.steps, 5);  // the labels printed; blank slots are not walked
   EXPECT_EQ(settings.pageSetup.Rows, 5);
 }
 
@@ -128,7 +129,7 @@ TEST_F(PrintJobTest, TheStartPositionLeavesSlotsBlankAndAddsAPage) {
   EXPECT_EQ(texts[7], (TextWrite{50, 40, 0, "A"}));    // slot 11: the second page's first
   EXPECT_EQ(target.Only("rect").size(), 10u);          // blank slots get no border either
   EXPECT_EQ(target.Only("page").size(), 2u);
-  EXPECT_EQ(progress.steps, 20);
+  EXPECT_EQ(progress.steps, 10);
 }
 
 TEST_F(PrintJobTest, EveryCopyPrintsTheSameLabelsAndCountsAgain) {
@@ -148,15 +149,39 @@ TEST_F(PrintJobTest, EveryCopyPrintsTheSameLabelsAndCountsAgain) {
   EXPECT_EQ(progress.events[1], "show 8");
 }
 
-TEST_F(PrintJobTest, WithoutAQuantityTheFallbackCountOfSlotsGetsBorders) {
-  Settings({"PrinVolu=3", "PrinBorder=1"});
-  AddPrintRow(list, {"A", "0", true});
-  AddPrintRow(list, {"B", "abc", true});
-  AddPrintRow(list, {"C", "5", false});
+TEST_F(PrintJobTest, WithoutAWholeLabelToPrintNothingIsPrintedAndTheUserIsTold) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, bool>> rows;  // quantity, marked
+  };
+  const Case cases[] = {
+      {"every marked quantity truncates to 0", {{"0", true}, {"abc", true}, {"0.5", true}, {"5", false}}},
+      {"no row is marked: the fallback has no goods to print", {{"5", false}}},
+      {"the marked quantities are negative", {{"-2", true}, {"-1", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings({"PrinVolu=3", "PrinBorder=1"});
+    list.ClearRows();
+    target.lines.clear();
+    dialogs.shown.clear();
+    for (const auto& [quantity, marked] : c.rows) AddPrintRow(list, {"A", quantity, marked, "", "1", "7"});
+    EXPECT_EQ(Print(), PrintOutcome::NothingToPrint);
+    EXPECT_TRUE(target.Only("start").empty());
+    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "7");
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("没有可打印的标签：选中商品的打印数量都不足一张。")});
+  }
+}
+
+TEST_F(PrintJobTest, TheFallbackQuantityPrintsOnlyLabelsWithGoods) {
+  // -3 and 3 give no quantity; the fallback of 10 leaves only the 3 labels
+  // that have their goods, and no blank label.
+  Settings({"PrinVolu=10", "PrinBorder=1"});
+  AddPrintRow(list, {"A", "3", true});
+  AddPrintRow(list, {"B", "-3", true});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(target.Only("rect"),
-            (std::vector<std::string>{"rect 500 400 9500 5900", "rect 9700 400 18700 5900", "rect 500 6100 9500 11600"}));
+  EXPECT_EQ(Texts().size(), 3u);
+  EXPECT_EQ(target.Only("rect").size(), 3u);
 }
 
 TEST_F(PrintJobTest, ACancelledPrinterDialogPrintsAndCountsNothing) {
@@ -211,7 +236,7 @@ TEST_F(PrintJobTest, APageWithoutSlotsWarnsAndPrintsNothing) {
 }
 
 TEST_F(PrintJobTest, WithoutAutoComputeTheRowsInMemoryAndTheStoredColumnsHold) {
-  Settings({"Autosuan=0", "Pouto=3", "OrderSun=1", "PrinBorder=1"});
+  Settings({"lawidth=60.00", "Autosuan=0", "Pouto=3", "OrderSun=1", "PrinBorder=1"});
   settings.pageSetup.Rows = 2;
   AddPrintRow(list, {"A", "7", true});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
@@ -219,12 +244,97 @@ TEST_F(PrintJobTest, WithoutAutoComputeTheRowsInMemoryAndTheStoredColumnsHold) {
   const std::vector<std::string> rects = target.Only("rect");
   ASSERT_EQ(rects.size(), 7u);
   // Column order: slots 1 and 2 are the first column, top to bottom.
-  EXPECT_EQ(rects[0], "rect 500 400 9500 5900");
-  EXPECT_EQ(rects[1], "rect 500 6100 9500 11600");
-  EXPECT_EQ(rects[2], "rect 9700 400 18700 5900");
-  EXPECT_EQ(rects[6], "rect 500 400 9500 5900");  // the second page
+  EXPECT_EQ(rects[0], "rect 500 400 6500 5900");
+  EXPECT_EQ(rects[1], "rect 500 6100 6500 11600");
+  EXPECT_EQ(rects[2], "rect 6700 400 12700 5900");
+  EXPECT_EQ(rects[5], "rect 12900 6100 18900 11600");
+  EXPECT_EQ(rects[6], "rect 500 400 6500 5900");  // the second page
   EXPECT_EQ(target.Only("page").size(), 2u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("商品条码标签打印完成！")});
 }
+
+TEST_F(PrintJobTest, TypedRowsAndColumnsBeyondThePaperAreCutWithOneWarning) {
+  // 90 x 55 mm labels on A4: 5 rows and 2 columns fit.
+  struct Case {
+    int32_t rows;
+    std::string columns;
+    std::string grid;  // the grid printed, "" when no warning
+  };
+  for (const Case& c : {Case{9, "2", "5 x 2"}, Case{3, "4", "3 x 2"}, Case{7, "3", "5 x 2"}, Case{5, "2", ""}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + c.columns);
+    Settings({"Autosuan=0", "Pouto=" + c.columns, "PrinBorder=1"});
+    settings.pageSetup.Rows = c.rows;
+    list.ClearRows();
+    target.lines.clear();
+    dialogs.shown.clear();
+    AddPrintRow(list, {"A", "30", true, "", "1", "0"});
+    EXPECT_EQ(Print(), PrintOutcome::Printed);
+    std::vector<std::string> expected;
+    if (!c.grid.empty())
+      expected.push_back(Gbk("设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " + c.grid);
+    expected.push_back(Gbk("商品条码标签打印完成！"));
+    EXPECT_EQ(Messages(), expected);
+    // Every label drawn lies on the paper, and every one is counted.
+    const std::vector<std::string> rects = target.Only("rect");
+    ASSERT_EQ(rects.size(), 30u);
+    for (const std::string& rect : rects) {
+      std::istringstream in(rect.substr(5));
+      int left, top, right, bottom;
+      in >> left >> top >> right >> bottom;
+      EXPECT_TRUE(left >= 0 && top >= 0 && right <= 21000 && bottom <= 29700) << rect;
+    }
+    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "30");
+    EXPECT_EQ(settings.pageSetup.Rows, c.rows);  // what the user typed stays
+  }
+}
+
+TEST_F(PrintJobTest, ALabelPrinterPrintsOneLabelOfItsSizePerPageWhateverTheGrid) {
+  for (const char* autoCompute : {"Autosuan=0", "Autosuan=1"}) {
+    SCOPED_TRACE(autoCompute);
+    // Paper, margins, columns and orientation left from a sheet printer.
+    Settings({"printype=1", autoCompute, "lawidth=60.00", "lahight=40.00", "Pouto=3", "PaperDirec=1", "PrinBorder=1"});
+    settings.pageSetup.Rows = 4;
+    list.ClearRows();
+    target.lines.clear();
+    AddPrintRow(list, {"A", "3", true, "", "1", "0"});
+    EXPECT_EQ(Print(), PrintOutcome::Printed);
+    EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 600 400 0 0"});
+    EXPECT_EQ(target.Only("rect"), std::vector<std::string>(3, "rect 0 0 6000 4000"));
+    EXPECT_EQ(target.Only("page").size(), 3u);
+    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "3");
+  }
+}
+
+TEST_F(PrintJobTest, ALabelTooLargeForThePaperGetsTheNoSlotMessageOnly) {
+  for (const char* autoCompute : {"Autosuan=0", "Autosuan=1"}) {
+    SCOPED_TRACE(autoCompute);
+    Settings({autoCompute, "lawidth=300", "lahight=55"});
+    settings.pageSetup.Rows = 1;
+    list.ClearRows();
+    target.lines.clear();
+    dialogs.shown.clear();
+    AddPrintRow(list, {"A", "3", true, "", "1", "0"});
+    EXPECT_EQ(Print(), PrintOutcome::NoLabelSlot);
+    EXPECT_TRUE(target.Only("start").empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("纸张上排不下任何标签，请检查行数和列数！")});
+    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "0");
+  }
+}
+
+TEST_F(PrintJobTest, ATinyLabelWalksOnlyTheSlotsItPrints) {
+  // A page of 0.001 mm labels holds billions of slots.
+  Settings({"lawidth=0.001", "lahight=0.001", "LeftSpac=0", "TopSpac=0", "PitchLevel=0", "VerticSpac=0",
+            "PrinBorder=1", "StartPosit=100000"});
+  AddPrintRow(list, {"A", "30", true, "", "1", "0"});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Print(), PrintOutcome::Printed);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_EQ(target.Only("rect").size(), 30u);
+  EXPECT_EQ(target.Only("page").size(), 1u);
+  EXPECT_EQ(progress.steps, 30);
+  EXPECT_GT(settings.pageSetup.Rows, 100000);
+}
+
 
 TEST_F(PrintJobTest, LandscapeTurnsThePageAndTheGrid) {
   Settings({"PaperDirec=1", "PrinBorder=1", "Direction=B"}, {"[StelvaneSettings]", "Direction=B"});
@@ -437,7 +547,7 @@ TEST_F(PrintJobTest, SettingsAreReadAnewAndRefreshTheProgramRecord) {
   EXPECT_EQ(settings.labelSetup.Shape, 1);
   EXPECT_EQ(settings.labelSetup.CornerSize, 12);
   EXPECT_FALSE(settings.pageSetup.ShowPrinterDialog);
-  EXPECT_EQ(progress.steps, 24);
+  EXPECT_EQ(progress.steps, 1);
 }
 
 }  // namespace

@@ -213,3 +213,81 @@ TEST_F(OdbcTest, RecordSetsCloseWithTheirConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+class OdbcTransactionTest : public OdbcTest {
+ protected:
+  std::string NameOf(DatabaseConnection& connection, int id) {
+    auto rs = connection.RunQuery("select [name] from t where ID=" + std::to_string(id));
+    return rs && !rs->IsEnd() ? rs->Field(0) : "<none>";
+  }
+};
+
+TEST_F(OdbcTransactionTest, StatementsOfATransactionShowOnlyAfterTheCommit) {
+  DatabaseConnection other;
+  ASSERT_TRUE(other.OpenConnection(SqliteConnectionText(path_, 100)));
+  ASSERT_TRUE(db_.BeginTransaction()) << db_.LastError();
+  EXPECT_TRUE(db_.InTransaction());
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='one' where ID=1"));
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='two' where ID=2"));
+  EXPECT_EQ(NameOf(other, 1), "water");
+  ASSERT_TRUE(db_.CommitTransaction()) << db_.LastError();
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(NameOf(other, 1), "one");
+  EXPECT_EQ(NameOf(other, 2), "two");
+
+  ASSERT_TRUE(db_.BeginTransaction());
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='gone' where ID=1"));
+  db_.RollbackTransaction();
+  EXPECT_EQ(NameOf(other, 1), "one");
+  EXPECT_EQ(NameOf(db_, 1), "one");
+  // After the transaction every statement commits on its own again.
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='alone' where ID=3"));
+  EXPECT_EQ(NameOf(other, 3), "alone");
+}
+
+TEST_F(OdbcTransactionTest, ACommitThatCannotWriteRollsBackAndKeepsTheDriversMessage) {
+  DatabaseConnection waiting;
+  ASSERT_TRUE(waiting.OpenConnection(SqliteConnectionText(path_, 100)));
+  ASSERT_TRUE(waiting.BeginTransaction());
+  ASSERT_TRUE(waiting.ExecuteStatement("update t set [name]='late' where ID=1"));
+  {
+    // A reader in the middle of its records keeps the file from being written.
+    auto reading = db_.RunQuery("select * from t");
+    ASSERT_TRUE(reading && !reading->IsEnd());
+    EXPECT_FALSE(waiting.CommitTransaction());
+    EXPECT_NE(waiting.LastError().find("locked"), std::string::npos) << waiting.LastError();
+    EXPECT_FALSE(waiting.InTransaction());
+  }
+  EXPECT_EQ(NameOf(db_, 1), "water");
+  EXPECT_EQ(NameOf(waiting, 1), "water");
+  // The connection is usable and commits statement by statement again.
+  ASSERT_TRUE(waiting.ExecuteStatement("update t set [name]='later' where ID=1")) << waiting.LastError();
+  EXPECT_EQ(NameOf(db_, 1), "later");
+}
+
+TEST_F(OdbcTransactionTest, ClosingTheConnectionRollsBack) {
+  {
+    DatabaseConnection writer;
+    ASSERT_TRUE(writer.OpenConnection(SqliteConnectionText(path_)));
+    ASSERT_TRUE(writer.BeginTransaction());
+    ASSERT_TRUE(writer.ExecuteStatement("update t set [name]='never' where ID=1"));
+  }
+  EXPECT_EQ(NameOf(db_, 1), "water");
+  EXPECT_TRUE(db_.ExecuteStatement("update t set [name]='now' where ID=1")) << db_.LastError();
+}
+
+TEST_F(OdbcTest, AFetchThatFailsPartWayIsAFailureWithTheDriversMessage) {
+  // The second record overflows while it is read.
+  auto rs = db_.RunQuery("select ID, case when ID=2 then abs(-9223372036854775807-1) else 0 end from t order by ID");
+  ASSERT_TRUE(rs) << db_.LastError();
+  EXPECT_EQ(rs->Field(0), "1");
+  EXPECT_FALSE(rs->Failed());
+  EXPECT_FALSE(rs->MoveNext());
+  EXPECT_TRUE(rs->Failed());
+  EXPECT_TRUE(rs->IsEnd());
+  EXPECT_NE(db_.LastError().find("overflow"), std::string::npos) << db_.LastError();
+}
+
+}  // namespace

@@ -149,7 +149,8 @@ bool RecordingPrintTarget::StartNextCopy() {
 
 bool RecordingPrintTarget::EndDocument() {
   Add("end");
-  return true;
+  if (atEndDocument) atEndDocument();
+  return !failEndDocument;
 }
 
 }  // namespace testsupport

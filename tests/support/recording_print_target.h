@@ -4,6 +4,7 @@
 // pixel is ten units. Tests compare the lines with values worked out by hand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class RecordingPrintTarget : public platform::PrintTarget {
   int copies = 1;
   // NewPage fails from this call on (0: never).
   int failNewPageAt = 0;
+  // EndDocument reports a failure of the device.
+  bool failEndDocument = false;
+  // Runs inside EndDocument, as the printer takes the document.
+  std::function<void()> atEndDocument;
 
   int32_t textHeight = 300;
   int32_t charWidth = 100;

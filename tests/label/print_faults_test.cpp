@@ -1,0 +1,217 @@
+// The print job on the real goods database when something fails: the
+// printer stops at a page in the middle or at the end of the document, or
+// the database cannot take the counts (held by another connection, read-only,
+// on a full disk). Either every label of an accepted document is counted or
+// none is, and the user hears which.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/translation.h"
+#include "goods/goods_database.h"
+#include "label/print_job.h"
+#include "platform/dialogs.h"
+#include "platform/ini.h"
+#include "platform/odbc.h"
+#include "platform/text.h"
+#include "support/disk_faults.h"
+#include "support/print_labels_run.h"
+#include "support/recording_print_target.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+using platform::DatabaseConnection;
+using platform::Gbk;
+using testsupport::TempProgramDir;
+namespace fs = std::filesystem;
+
+// How long the job's connection waits for a busy database.
+constexpr int kTimeoutMs = 1000;
+
+class PrintFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini", program.SettingsPath(),
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(platform::WriteSetting(program.SettingsPath(), "Labelparameter", "SelectPrinter", "0"));
+    ASSERT_TRUE(goods::OpenGoodsDatabase(reader)) << platform::GbkToUtf8(reader.LastError());
+    testsupport::AddPrintPageColumns(list);
+    goods::FillListFromQuery(reader, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+    ASSERT_EQ(list.RowCount(), 30);
+    // Some counts to keep: the first goods printed before.
+    ASSERT_TRUE(reader.ExecuteStatement("update tGoods set item_prinum='4', item_totalpri='9' where item_no='0001'"));
+    list.SetCellText(0, Column("MainWinListVewe11", "最近印数"), "4");
+    list.SetCellText(0, Column("MainWinListVewe12", "共计印数"), "9");
+    for (int row = 0; row < list.RowCount(); ++row) list.SetRowChecked(row, true);
+    OpenJobConnection(program.DatabasePath());
+    storedBefore = StoredCounts();
+    shownBefore = ShownCounts();
+  }
+
+  void OpenJobConnection(const std::string& path) {
+    jobDatabase = path;
+    ASSERT_TRUE(job.OpenConnection(platform::SqliteConnectionText(path, kTimeoutMs))) << job.LastError();
+  }
+
+  int Column(const char* key, const char* title) {
+    return goods::FindColumnByTitle(list, app::TranslateText(key, Gbk(title)));
+  }
+
+  label::PrintOutcome Print() {
+    platform::ScopedDialogProvider provider(&dialogs);
+    label::LabelSettings settings;
+    const auto start = std::chrono::steady_clock::now();
+    const label::PrintOutcome outcome = label::PrintLabels(target, list, &job, settings);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+  }
+
+  // Every goods item's counts as the database holds them, read afresh.
+  std::vector<std::string> StoredCounts() {
+    DatabaseConnection fresh;
+    EXPECT_TRUE(fresh.OpenConnection(platform::SqliteConnectionText(jobDatabase)));
+    std::vector<std::string> counts;
+    auto records = fresh.RunQuery("select item_no, item_prinum, item_totalpri from tGoods order by ID");
+    for (; records && !records->IsEnd(); records->MoveNext())
+      counts.push_back(records->Field(0) + ":" + records->Field(1) + "/" + records->Field(2));
+    return counts;
+  }
+
+  std::vector<std::string> ShownCounts() {
+    std::vector<std::string> counts;
+    const int last = Column("MainWinListVewe11", "最近印数"), total = Column("MainWinListVewe12", "共计印数");
+    for (int row = 0; row < list.RowCount(); ++row)
+      counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
+    return counts;
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : dialogs.shown) texts.push_back(platform::GbkToUtf8(shown.text));
+    return texts;
+  }
+
+  TempProgramDir program;
+  DatabaseConnection reader;
+  DatabaseConnection job;
+  platform::ListView list;
+  platform::ScriptedDialogs dialogs;
+  testsupport::RecordingPrintTarget target;
+  std::string jobDatabase;  // the file the job's connection writes
+  std::vector<std::string> storedBefore, shownBefore;
+  double seconds = 0;
+};
+
+TEST_F(PrintFaultTest, APrinterThatFailsRecordsNoCount) {
+  struct Case {
+    const char* fault;
+    int failNewPageAt;
+    bool failEndDocument;
+  };
+  // 30 labels on sheets of 24: the first page break is in the middle.
+  for (const Case& c : {Case{"a page in the middle", 1, false}, Case{"the end of the document", 0, true}}) {
+    SCOPED_TRACE(c.fault);
+    dialogs.shown.clear();
+    target.failNewPageAt = c.failNewPageAt;
+    target.failEndDocument = c.failEndDocument;
+    EXPECT_EQ(Print(), label::PrintOutcome::Failed);
+    EXPECT_EQ(StoredCounts(), storedBefore);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"打印机出错，标签没有全部打印！"});
+  }
+  // The same list then prints and counts.
+  target.failNewPageAt = 0;
+  target.failEndDocument = false;
+  dialogs.shown.clear();
+  EXPECT_EQ(Print(), label::PrintOutcome::Printed);
+  const std::vector<std::string> stored = StoredCounts();
+  EXPECT_EQ(stored[0], "0001:1/10");
+  EXPECT_EQ(stored[29], "0030:1/1");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"商品条码标签打印完成！"});
+}
+
+TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritten) {
+  struct Case {
+    const char* fault;
+    const char* driverSays;
+    std::function<bool()> arrange;  // false: the fault cannot be made on this machine
+  };
+  DatabaseConnection holder;
+  std::unique_ptr<platform::Recordset> reading;
+  std::unique_ptr<testsupport::ReadOnlyFile> readOnly;
+  std::unique_ptr<testsupport::SmallDisk> disk;
+  const Case cases[] = {
+      {"another connection holds an exclusive transaction", "locked",
+       [&] {
+         target.atEndDocument = [&] {
+           ASSERT_TRUE(holder.OpenConnection(platform::SqliteConnectionText(program.DatabasePath())));
+           ASSERT_TRUE(holder.ExecuteStatement("begin exclusive"));
+         };
+         return true;
+       }},
+      {"a reader keeps the file from being written as the job commits", "locked",
+       [&] {
+         target.atEndDocument = [&] {
+           reading = reader.RunQuery("select * from tGoods");
+           ASSERT_TRUE(reading && !reading->IsEnd());
+         };
+         return true;
+       }},
+      {"the file is read-only", "readonly",
+       [&] {
+         job.Close();
+         readOnly = std::make_unique<testsupport::ReadOnlyFile>(program.DatabasePath());
+         EXPECT_TRUE(readOnly->ok());
+         OpenJobConnection(program.DatabasePath());
+         return true;
+       }},
+      {"the disk is full", "full",
+       [&] {
+         disk = std::make_unique<testsupport::SmallDisk>(program.File("small"), 512);
+         if (!disk->ok()) return false;  // mounting needs root
+         job.Close();
+         fs::copy_file(program.DatabasePath(), disk->File("StelvaneDB.db"));
+         OpenJobConnection(disk->File("StelvaneDB.db"));
+         EXPECT_TRUE(disk->Fill());
+         return true;
+       }},
+  };
+  std::string notMade;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    dialogs.shown.clear();
+    if (!c.arrange()) {
+      notMade += std::string(notMade.empty() ? "" : ", ") + c.fault;
+      continue;
+    }
+    EXPECT_EQ(Print(), label::PrintOutcome::CountsNotRecorded);
+    target.atEndDocument = nullptr;
+    reading.reset();
+    if (holder.IsOpen()) holder.Close();
+
+    EXPECT_EQ(StoredCounts(), storedBefore);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("标签已打印 30 张，但它们的打印数量没能记入商品数据库：\r\n", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(c.driverSays), std::string::npos) << messages[0];
+    EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Warning);
+    // A busy database is waited for once, not once for each of the 30 goods.
+    EXPECT_LT(seconds, 10.0 * kTimeoutMs / 1000.0);
+    readOnly.reset();
+    disk.reset();
+    job.Close();
+    OpenJobConnection(program.DatabasePath());
+  }
+  // Nothing stays in the way of the next print.
+  dialogs.shown.clear();
+  EXPECT_EQ(Print(), label::PrintOutcome::Printed);
+  EXPECT_EQ(StoredCounts()[0], "0001:1/10");
+  if (!notMade.empty()) GTEST_SKIP() << "not made on this machine: " << notMade;
+}
+
+}  // namespace
