@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "qt_bench_main.h"
-#include "goods/main_window.h"
+#include "app/main_window.h"
 #include "support/temp_program_dir.h"
 
 namespace {

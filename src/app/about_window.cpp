@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/pictures.h"
-#include "app/translation.h"
+#include "core/translation.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/globals.h"
-#include "app/translation.h"
+#include "core/globals.h"
+#include "core/translation.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"

@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "goods/main_window.h"
+#include "app/main_window.h"
 
 int main() {
   app::SetMainWindowFactory([]() -> QWidget* {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/translation.h"
+#include "core/translation.h"
 
 namespace app {
 namespace {

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/splash_window.h"
-#include "app/translation.h"
+#include "core/translation.h"
 
 namespace app {
 namespace {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/globals.h"
-#include "app/translation.h"
+#include "core/globals.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"

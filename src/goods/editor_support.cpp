@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/globals.h"
-#include "app/translation.h"
+#include "core/globals.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"

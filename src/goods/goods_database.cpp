@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"

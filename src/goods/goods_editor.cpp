@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/translation.h"
+#include "core/globals.h"
+#include "core/translation.h"
 #include "barcode/eanupc/check_digits.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
-#include "label/user_columns.h"
+#include "goods/user_columns.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"

@@ -1,6 +1,6 @@
 #include "goods/goods_page.h"
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
 #include "platform/dialogs.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
 #include "platform/dialogs.h"

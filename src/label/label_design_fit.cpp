@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "label/label_design_window.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "barcode/barcode_types.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "barcode/barcode.h"
 #include "label/label_drawing.h"
 #include "label/print_items.h"

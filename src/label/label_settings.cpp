@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "barcode/barcode_types.h"
 #include "label/print_job.h"
 #include "platform/ini.h"

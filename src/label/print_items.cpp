@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "barcode/barcode_types.h"
 #include "goods/goods_database.h"
 #include "platform/ini.h"

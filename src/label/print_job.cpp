@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "barcode/barcode.h"
 #include "goods/goods_database.h"
 #include "label/label_drawing.h"

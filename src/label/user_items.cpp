@@ -1,6 +1,6 @@
 #include "label/user_items.h"
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/print_items.h"
 #include "platform/ini.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "program_directory.h"

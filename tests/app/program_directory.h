@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/translation.h"
+#include "core/globals.h"
+#include "core/translation.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "platform/text.h"

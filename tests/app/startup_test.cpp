@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/pictures.h"
 #include "app/splash_window.h"
 #include "program_directory.h"

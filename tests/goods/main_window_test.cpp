@@ -1,4 +1,4 @@
-#include "goods/main_window.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "goods/goods_database.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"

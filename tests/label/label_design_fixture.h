@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "goods/goods_database.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"

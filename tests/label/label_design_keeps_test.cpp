@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "label/print_items.h"
-#include "label/user_columns.h"
+#include "goods/user_columns.h"
 #include "label_design_fixture.h"
 #include "pdf_pages.h"
 #include "platform/preview_canvas.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "goods/main_window.h"
+#include "app/main_window.h"
 #include "label_design_fixture.h"
 #include "platform/preview_canvas.h"
 #include "support/pixel_count.h"

@@ -8,7 +8,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/print_job.h"
 #include "pdf_pages.h"

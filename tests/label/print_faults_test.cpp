@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/print_job.h"
 #include "platform/dialogs.h"

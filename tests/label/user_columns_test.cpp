@@ -1,4 +1,4 @@
-#include "label/user_columns.h"
+#include "goods/user_columns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/print_labels_run.h"
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
-#include "goods/main_window.h"
+#include "app/main_window.h"
 #include "label/label_settings.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"

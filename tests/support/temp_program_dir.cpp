@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"

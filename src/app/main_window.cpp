@@ -1,4 +1,4 @@
-#include "goods/main_window.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,10 +20,10 @@
 #include <cmath>
 
 #include "app/about_window.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/language_window.h"
 #include "app/startup.h"
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/class_editor.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
@@ -33,7 +33,7 @@
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
-#include "label/user_columns.h"
+#include "goods/user_columns.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/print_surface.h"

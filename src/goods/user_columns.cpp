@@ -1,11 +1,11 @@
-#include "label/user_columns.h"
+#include "goods/user_columns.h"
 
 #include <QListWidget>
 #include <cmath>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
-#include "goods/main_window.h"
+#include "app/main_window.h"
 #include "platform/list_view.h"
 #include "platform/odbc.h"
 #include "platform/ini.h"
