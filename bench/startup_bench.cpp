@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "qt_bench_main.h"
 #include "app/main_window.h"
+#include "qt_bench_main.h"
 #include "support/temp_program_dir.h"
 
 namespace {

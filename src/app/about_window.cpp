@@ -1,3 +1,4 @@
+// The about window: its layout, texts and picture.
 #include "app/about_window.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// The language window: the list of language files and the stored choice.
 #include "app/language_window.h"
 
 #include <QGroupBox>

@@ -1,5 +1,6 @@
-#include "app/startup.h"
+// The program's entry: start-up with the main window as the window after the splash.
 #include "app/main_window.h"
+#include "app/startup.h"
 
 int main() {
   app::SetMainWindowFactory([]() -> QWidget* {

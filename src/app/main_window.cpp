@@ -1,9 +1,9 @@
+// The main window's shell: menus, tool bar, status bar, page switching and
+// layout. The pages' own wiring is in goods_pages.cpp and print_page.cpp.
 #include "app/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateEdit>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,32 +11,24 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <cmath>
 
 #include "app/about_window.h"
-#include "core/globals.h"
 #include "app/language_window.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "core/translation.h"
-#include "goods/class_editor.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
-#include "goods/goods_editor.h"
-#include "goods/goods_page.h"
 #include "goods/parameter_window.h"
+#include "goods/user_columns.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
-#include "label/print_job.h"
-#include "goods/user_columns.h"
 #include "platform/dialogs.h"
-#include "platform/ini.h"
-#include "platform/print_surface.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -48,41 +40,6 @@ using platform::Gbk;
 using platform::ToQString;
 
 namespace {
-
-// Print list columns: key index, default title, width, alignment.
-struct ColumnDef {
-  const char* title;
-  int width;
-  int alignment;
-};
-
-const ColumnDef kPrintColumns[] = {
-    {"打印", 44, ListView::AlignLeft},         {"打印数量", 80, ListView::AlignCentre},
-    {"生产日期", 130, ListView::AlignCentre},  {"品名", 160, ListView::AlignLeft},
-    {"条码", 120, ListView::AlignLeft},        {"品类", 60, ListView::AlignCentre},
-    {"价格", 80, ListView::AlignRight},        {"净含量", 90, ListView::AlignCentre},
-    {"保质期", 90, ListView::AlignCentre},     {"生产标准号", 110, ListView::AlignCentre},
-    {"配料", 300, ListView::AlignLeft},        {"最近印数", 80, ListView::AlignCentre},
-    {"共计印数", 80, ListView::AlignCentre},   {"商品编号", 0, ListView::AlignLeft},
-};
-
-const ColumnDef kGoodsColumns[] = {
-    {"*", 20, ListView::AlignLeft},           {"商品编号", 100, ListView::AlignLeft},
-    {"品名", 180, ListView::AlignLeft},       {"品类", 60, ListView::AlignCentre},
-    {"条码", 130, ListView::AlignLeft},       {"价格", 70, ListView::AlignRight},
-    {"保质期", 70, ListView::AlignCentre},    {"净含量", 70, ListView::AlignCentre},
-    {"生产标准号", 110, ListView::AlignCentre}, {"配料", 300, ListView::AlignLeft},
-};
-
-void AddColumns(ListView& list, const ColumnDef* columns, size_t count) {
-  for (size_t i = 0; i < count; ++i) list.AddColumn(Gbk(columns[i].title), columns[i].width, columns[i].alignment);
-}
-
-void AddClassColumns(ListView& list, bool picker) {
-  list.AddColumn(picker ? std::string() : std::string("*"), picker ? 0 : 20, ListView::AlignLeft);
-  list.AddColumn(Gbk("品类编号"), picker ? 60 : 80, ListView::AlignLeft);
-  list.AddColumn(Gbk("品类名称"), picker ? 80 : 200, ListView::AlignLeft);
-}
 
 // Tool bar buttons 1..11: kind (0 button, 1 separator, 2 drop-down), image,
 // text key and default, tip key and default.
@@ -109,28 +66,9 @@ const ToolDef kToolButtons[] = {
     {0, QStyle::SP_DialogCloseButton, "MainWinToolbar7", "退出系统", "MainWinToolbar71", "退出系统"},
 };
 
-std::string Title() { return TranslateText("MainWinInfoa", Gbk("提示")); }
-
-QDate ParseDateText(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
-    QDate date(y, m, d);
-    if (date.isValid()) return date;
-  }
-  return QDate::currentDate();
-}
-
-std::tm ToTm(const QDate& date) {
-  std::tm t{};
-  t.tm_year = date.year() - 1900;
-  t.tm_mon = date.month() - 1;
-  t.tm_mday = date.day();
-  return t;
-}
-
 }  // namespace
 
-void AddPrintListColumns(ListView& list) { AddColumns(list, kPrintColumns, std::size(kPrintColumns)); }
+std::string MainWindow::MessageTitle() { return TranslateText("MainWinInfoa", Gbk("提示")); }
 
 MainWindow::MainWindow() : exitFunction_([](int code) { app::EndProgram(code); }) {
   setWindowTitle(QStringLiteral("Stelvane"));
@@ -274,41 +212,11 @@ void MainWindow::BuildPages() {
   pages_->addWidget(home);
   // Page 1: classes.
   auto* classPage = new QWidget;
-  classList_ = new ListView(classPage);
-  AddClassColumns(*classList_, false);
-  classButtonBar_ = MakeButtonBar(classPage, classButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
-  connect(classList_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) MarkCurrentRow(*classList_);
-    if (event == ListView::RowActivated) OpenClassEditor(app::kEditorModify);
-  });
-  classList_->installEventFilter(this);
-  connect(classButtons_[0], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorAdd); });
-  connect(classButtons_[1], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorModify); });
-  connect(classButtons_[2], &QPushButton::clicked, this, [this] { DeleteClass(); });
+  BuildClassPage(classPage);
   pages_->addWidget(classPage);
   // Page 2: goods.
   auto* goodsPage = new QWidget;
-  goodsClassPicker_ = new ListView(goodsPage);
-  AddClassColumns(*goodsClassPicker_, true);
-  goodsList_ = new ListView(goodsPage);
-  AddColumns(*goodsList_, kGoodsColumns, std::size(kGoodsColumns));
-  goodsButtonBar_ = MakeButtonBar(goodsPage, goodsButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
-  goodsSearchLabel_ = new QLabel(ToQString(Gbk("模糊检索：")), goodsButtonBar_);
-  goodsSearchLabel_->setGeometry(1, 0, 72, 24);
-  goodsSearchBox_ = new QLineEdit(goodsButtonBar_);
-  goodsSearchBox_->setGeometry(76, 0, 236, 24);
-  connect(goodsList_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) MarkCurrentRow(*goodsList_);
-    if (event == ListView::RowActivated) OpenGoodsEditor(app::kEditorModify);
-  });
-  goodsList_->installEventFilter(this);
-  connect(goodsClassPicker_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) ShowGoodsOfClass();
-  });
-  connect(goodsSearchBox_, &QLineEdit::returnPressed, this, [this] { SearchGoods(); });
-  connect(goodsButtons_[0], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorAdd); });
-  connect(goodsButtons_[1], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorModify); });
-  connect(goodsButtons_[2], &QPushButton::clicked, this, [this] { DeleteGoods(true); });
+  BuildGoodsPage(goodsPage);
   pages_->addWidget(goodsPage);
   // Page 3: print.
   auto* printPage = new QWidget;
@@ -317,69 +225,6 @@ void MainWindow::BuildPages() {
   pages_->addWidget(new QWidget);
   pages_->addWidget(new QWidget);
   pages_->setCurrentIndex(0);
-}
-
-void MainWindow::BuildPrintPage(QWidget* page) {
-  printTopBar_ = new QWidget(page);
-  printTopBar_->setGeometry(0, 0, 756, 30);
-  printSearchLabel_ = new QLabel(ToQString(Gbk("模糊检索：")), printTopBar_);
-  printSearchLabel_->setGeometry(3, 3, 72, 24);
-  printSearchBox_ = new QLineEdit(printTopBar_);
-  printSearchBox_->setGeometry(78, 3, 102, 24);
-  connect(printSearchBox_, &QLineEdit::returnPressed, this, [this] { SearchPrintList(); });
-  productionDatePicker_ = new QDateEdit(QDate::currentDate(), printTopBar_);
-  productionDatePicker_->setCalendarPopup(true);
-  productionDatePicker_->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-  productionDatePicker_->setGeometry(182, 3, 112, 24);
-  const char* captions[4] = {"统设生产日期", "打印项目设置", "刷新(&F)", "打印(&P)"};
-  const int lefts[4] = {296, 395, 573, 663};
-  const int widths[4] = {96, 96, 86, 86};
-  for (int i = 0; i < 4; ++i) {
-    printButtons_[i] = new QPushButton(ToQString(Gbk(captions[i])), printTopBar_);
-    printButtons_[i]->setGeometry(lefts[i], 3, widths[i], 24);
-  }
-  connect(printButtons_[0], &QPushButton::clicked, this, [this] { SetAllProductionDates(); });
-  connect(printButtons_[1], &QPushButton::clicked, this, [this] { OpenLabelDesignWindow(); });
-  connect(printButtons_[2], &QPushButton::clicked, this, [this] { ReloadPrintList(); });
-  connect(printButtons_[3], &QPushButton::clicked, this, [this] { PrintButtonClicked(); });
-
-  printClassPicker_ = new ListView(page);
-  AddClassColumns(*printClassPicker_, true);
-  printClassPicker_->setGeometry(0, 30, 180, 388);
-  connect(printClassPicker_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) ReloadPrintList();
-  });
-
-  printList_ = new ListView(page);
-  AddPrintListColumns(*printList_);
-  printList_->SetCheckBoxes(true);
-  printList_->setColumnHidden(printList_->ColumnCount() - 1, true);
-  printList_->setGeometry(180, 30, 576, 388);
-  printList_->installEventFilter(this);
-  connect(printList_, &ListView::ListEvent, this,
-          [this](int event, int row, int column) { OnPrintListEvent(event, row, column); });
-
-  rowEditorStrip_ = new QWidget(page);
-  rowEditorStrip_->setGeometry(226, 32, 210, 19);
-  stripQuantityEdit_ = new QLineEdit(QStringLiteral("0"), rowEditorStrip_);
-  stripQuantityEdit_->setGeometry(0, 0, 60, 19);
-  stripDatePicker_ = new QDateEdit(QDate::currentDate(), rowEditorStrip_);
-  stripDatePicker_->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-  stripDatePicker_->setCalendarPopup(true);
-  stripDatePicker_->setGeometry(78, 0, 132, 19);
-  rowEditorStrip_->hide();
-  connect(stripQuantityEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!loadingStrip_) WriteStripQuantity(text);
-  });
-  connect(stripQuantityEdit_, &QLineEdit::returnPressed, this, [this] { rowEditorStrip_->hide(); });
-  connect(stripDatePicker_, &QDateEdit::userDateChanged, this, [this] {
-    if (!loadingStrip_) WriteStripDate();
-  });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (old != printList_) return;
-    if (now && (now == stripQuantityEdit_ || rowEditorStrip_->isAncestorOf(now))) return;
-    rowEditorStrip_->hide();
-  });
 }
 
 bool MainWindow::OnMainWindowCreated() {
@@ -581,7 +426,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool MainWindow::ConfirmExit() {
   if (printing_) return false;  // the print job must finish first
-  int answer = platform::ShowMessage(TranslateText("MainWinInfo2", Gbk("是否确定退出条码标签打印系统？")), Title(),
+  int answer = platform::ShowMessage(TranslateText("MainWinInfo2", Gbk("是否确定退出条码标签打印系统？")), MessageTitle(),
                                      platform::MessageButtons::YesNo, platform::MessageIcon::Question);
   if (answer != platform::AnswerYes) return false;
   exitFunction_(0);
@@ -592,11 +437,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The window closes only by ending the program.
   event->ignore();
   if (!app::ProgramEnding()) ConfirmExit();
-}
-
-void MainWindow::SetAllPrintMarks(int mark) {
-  platform::WaitCursor wait;
-  for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetRowChecked(row, mark == 1);
 }
 
 std::string HelpFileName(int codePage) {
@@ -617,289 +457,8 @@ void MainWindow::OpenLabelDesignWindow() {
   window.exec();
 }
 
-// ---- Class and goods pages ----
-
-void MainWindow::OpenClassEditor(int mode) {
-  if (mode == app::kEditorModify && classList_->CurrentRow() < 0) return;
-  app::EditorMode = mode;
-  app::EditorCallerList = classList_;
-  if (RunClassEditor(this, exitFunction_)) RefillClassPickers();
-}
-
-void MainWindow::DeleteClass() {
-  if (DeleteCurrentClass(goodsConnection_, *classList_)) RefillClassPickers();
-}
-
-void MainWindow::RefillClassPickers() {
-  // A picker not filled yet fills on its page's first visit. A filled one
-  // gets the new class list and keeps its chosen class where it still exists,
-  // without reloading the list beside it.
-  const std::pair<ListView*, char> pickers[] = {{goodsClassPicker_, 'b'}, {printClassPicker_, 'd'}};
-  for (const auto& [picker, letter] : pickers) {
-    if (picker->RowCount() == 0) continue;
-    const int row = picker->CurrentRow();
-    const std::string number = PickerClassNumber(*picker, letter).value_or("");
-    const QSignalBlocker block(picker);
-    FillClassList(goodsConnection_, *picker, ClassListQuery(letter), nullptr, false);
-    int keep = row == 0 ? 0 : -1;
-    if (row > 0) {
-      const int column =
-          FindColumnByTitle(*picker, TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
-      for (int r = 1; r < picker->RowCount() && keep < 0; ++r)
-        if (picker->CellText(r, column) == number) keep = r;
-    }
-    picker->SetCurrentRow(keep);
-  }
-}
-
-void MainWindow::ShowGoodsOfClass() {
-  FillListFromQuery(goodsConnection_, *goodsList_,
-                    GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
-                    nullptr, false);
-}
-
-void MainWindow::SearchGoods() {
-  const std::string text = platform::FromQString(goodsSearchBox_->text());
-  if (text.empty()) {
-    ShowGoodsOfClass();
-    return;
-  }
-  std::string query = GoodsListQuery("") + " where " + GoodsSearchCondition(text);
-  if (const auto classNumber = PickerClassNumber(*goodsClassPicker_, 'b'))
-    query += " and [item_clsno]=" + SqlLiteral(*classNumber);
-  FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
-}
-
-void MainWindow::DeleteGoods(bool ask) { DeleteCurrentGoods(goodsConnection_, *goodsList_, ask); }
-
-void MainWindow::OpenGoodsEditor(int mode) {
-  if (mode == app::kEditorModify && goodsList_->CurrentRow() < 0) return;
-  app::EditorMode = mode;
-  app::EditorCallerList = goodsList_;
-  const std::optional<std::string> classNumber = PickerClassNumber(*goodsClassPicker_, 'b');
-  app::SelectedClassNumber = classNumber.value_or("");
-  RunGoodsEditor(this, exitFunction_, classNumber);
-}
-
-void MainWindow::LoadExternalPrintList() {
-  goods::LoadExternalPrintList(this, externalConnection_, *printList_, rowEditorStrip_);
-}
-
 void MainWindow::ChooseLanguageAndRetranslate() {
   app::ChooseLanguage(this, [this] { TranslateMainWindow(true); });
-}
-
-// ---- Print page ----
-
-int MainWindow::PrintColumn(const char* key, const char* title) {
-  return FindColumnByTitle(*printList_, TranslateText(key, Gbk(title)));
-}
-
-void MainWindow::OnPrintListEvent(int event, int, int) {
-  switch (event) {
-    case ListView::CurrentChanged:
-      MarkCurrentRow(*printList_);
-      ShowRowEditorStrip();
-      break;
-    case ListView::RowActivated:
-      ShowRowEditorStrip();
-      break;
-    case ListView::HeaderClicked:
-      rowEditorStrip_->hide();
-      break;
-    default:
-      break;
-  }
-}
-
-void MainWindow::ShowRowEditorStrip() {
-  const int row = printList_->CurrentRow();
-  if (!printList_->hasFocus() || row < 0 || printList_->RowCount() == 0) {
-    rowEditorStrip_->hide();
-    return;
-  }
-  rowEditorStrip_->show();
-  rowEditorStrip_->raise();
-  loadingStrip_ = true;
-  const int dateColumn = PrintColumn("MainWinListVewe2", "生产日期");
-  const int quantityColumn = PrintColumn("MainWinListVewe1", "打印数量");
-  stripDatePicker_->setDate(ParseDateText(printList_->CellText(row, dateColumn)));
-  stripQuantityEdit_->setText(ToQString(printList_->CellText(row, quantityColumn)));
-  loadingStrip_ = false;
-}
-
-void MainWindow::WriteStripQuantity(const QString& text) {
-  const int row = printList_->CurrentRow();
-  if (row < 0 || printList_->RowCount() == 0) return;
-  printList_->SetCellText(row, PrintColumn("MainWinListVewe1", "打印数量"), platform::FromQString(text));
-}
-
-void MainWindow::WriteStripDate() {
-  const int row = printList_->CurrentRow();
-  if (row < 0 || printList_->RowCount() == 0) return;
-  printList_->SetCellText(row, PrintColumn("MainWinListVewe2", "生产日期"),
-                          FormatDateText(ToTm(stripDatePicker_->date()), 0));
-}
-
-void MainWindow::OnPrintListKey(const QString& text) {
-  const int row = printList_->CurrentRow();
-  if (row < 0) return;
-  // The in-place editor opens on the row's first cell with the typed
-  // character; what the user confirms becomes the row's quantity.
-  if (inPlaceEditor_) inPlaceEditor_->deleteLater();
-  auto* editor = new QLineEdit(printList_->viewport());
-  inPlaceEditor_ = editor;
-  editor->setText(text);
-  const QRect cell = printList_->visualRect(printList_->model()->index(row, 0));
-  editor->setGeometry(cell.x(), cell.y(), std::max(cell.width(), 60), cell.height());
-  editor->show();
-  editor->setFocus();
-  connect(editor, &QLineEdit::returnPressed, this, [this, editor] {
-    const QString confirmed = editor->text();
-    editor->hide();
-    editor->deleteLater();
-    printList_->setFocus();
-    stripQuantityEdit_->setText(confirmed);
-  });
-  connect(editor, &QLineEdit::editingFinished, this, [editor] {
-    if (editor->isVisible()) {
-      editor->hide();
-      editor->deleteLater();
-    }
-  });
-  // Esc leaves the quantity as it was.
-  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), editor, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(cancel, &QShortcut::activated, this, [this, editor] {
-    editor->hide();
-    editor->deleteLater();
-    printList_->setFocus();
-  });
-}
-
-void MainWindow::RefillPrintList(const std::string& query) {
-  rowEditorStrip_->hide();
-  FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
-}
-
-void MainWindow::ReloadPrintList() {
-  RefillPrintList(PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')));
-}
-
-void MainWindow::SearchPrintList() {
-  const std::string text = platform::FromQString(printSearchBox_->text());
-  if (text.empty()) {
-    ReloadPrintList();
-    return;
-  }
-  std::string condition = GoodsSearchCondition(text);
-  if (const auto classNumber = PickerClassNumber(*printClassPicker_, 'd'))
-    condition += " and [item_clsno]=" + SqlLiteral(*classNumber);
-  RefillPrintList(PrintListQuery("") + " where " + condition);
-}
-
-void MainWindow::SetAllProductionDates() {
-  if (printList_->RowCount() == 0) return;
-  const std::string text = FormatDateText(ToTm(productionDatePicker_->date()), 0);
-  const int column = PrintColumn("MainWinListVewe2", "生产日期");
-  for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetCellText(row, column, text);
-}
-
-void MainWindow::FillColumnWithValue() {
-  {
-    // Only the loading waits; the input boxes below show the normal cursor.
-    platform::WaitCursor wait;
-    pages_->setCurrentIndex(3);
-    LoadPageLists(3);
-  }
-  if (printList_->RowCount() == 0) return;
-  std::string title = TranslateText("MainWinInfo6", Gbk("生产日期"));
-  if (!platform::Dialogs()->InputText(TranslateText("MainWinInfo3", Gbk("请输入需要置入数据的列标题名称：")) + "\r\n" +
-                                          TranslateText("MainWinInfo4", Gbk("如：生产日期")),
-                                      TranslateText("MainWinInfo5", Gbk("置入数据的列标题名称")), &title))
-    return;
-  const std::string dateText = FormatDateText(ToTm(productionDatePicker_->date()), 0);
-  std::string value = dateText;
-  if (!platform::Dialogs()->InputText(TranslateText("MainWinInfo7", Gbk("请输入需要置入的列数据：")) + "\r\n" +
-                                          TranslateText("MainWinInfo8", Gbk("如：")) + dateText,
-                                      TranslateText("MainWinInfo9", Gbk("置入的列数据")), &value))
-    return;
-  if (platform::IsBlank(title) || platform::IsBlank(value)) return;
-  const int column = FindColumnByTitle(*printList_, title);
-  if (column < 0) return;
-  for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetCellText(row, column, value);
-}
-
-bool MainWindow::ValidatePrintSelection() {
-  const int nameColumn = PrintColumn("MainWinListVewe3", "品名");
-  const int quantityColumn = PrintColumn("MainWinListVewe1", "打印数量");
-  bool anyMarked = false;
-  for (int row = 0; row < printList_->RowCount(); ++row) {
-    if (!printList_->RowChecked(row)) continue;
-    anyMarked = true;
-    // The print job prints the whole-number part of the quantity.
-    const double quantity = std::trunc(platform::ParseLeadingNumber(printList_->CellText(row, quantityColumn)));
-    if (quantity > 1e-7) continue;
-    platform::ShowMessage(TranslateText("MainWinInfo16", Gbk("第")) + std::to_string(row + 1) +
-                              TranslateText("MainWinInfo17", Gbk("行[")) + printList_->CellText(row, nameColumn) +
-                              "] [" + TranslateText("MainWinListVewe1", Gbk("打印数量")) + "] ...",
-                          Title(), platform::MessageButtons::Ok, platform::MessageIcon::Information);
-    printList_->SetCurrentRow(row);
-    printList_->scrollTo(printList_->model()->index(row, 0));
-    printList_->setFocus();
-    return false;
-  }
-  if (anyMarked) return true;
-  if (platform::ShowMessage(TranslateText("MainWinInfo18", Gbk("请选择打印的商品，是否选中全部商品？")), Title(),
-                            platform::MessageButtons::YesNo,
-                            platform::MessageIcon::Question) == platform::AnswerYes)
-    SetAllPrintMarks(1);
-  return false;
-}
-
-namespace {
-
-// The print job's progress on the window: the print button is off while it
-// runs and the bar counts the label slots.
-class WindowProgress : public label::PrintProgress {
- public:
-  WindowProgress(QProgressBar& bar, QPushButton& button) : bar_(bar), button_(button) {}
-  void Begin() override { button_.setEnabled(false); }
-  void Show(int64_t maximum) override {
-    // The bar holds an int; large jobs are shown in proportion.
-    scale_ = maximum > 1000000 ? static_cast<double>(maximum) / 1000000.0 : 1.0;
-    bar_.setRange(0, static_cast<int>(maximum / scale_));
-    bar_.setValue(0);
-    bar_.show();
-    done_ = 0;
-  }
-  void Step() override {
-    ++done_;
-    const int value = static_cast<int>(done_ / scale_);
-    if (value != bar_.value()) bar_.setValue(value);
-  }
-  void End() override {
-    bar_.setValue(0);
-    bar_.hide();
-    button_.setEnabled(true);
-  }
-
- private:
-  QProgressBar& bar_;
-  QPushButton& button_;
-  double scale_ = 1.0;
-  int64_t done_ = 0;
-};
-
-}  // namespace
-
-void MainWindow::PrintButtonClicked() {
-  if (printing_ || !ValidatePrintSelection()) return;
-  printing_ = true;
-  WindowProgress progress(*progressBar_, *printButtons_[3]);
-  platform::PrintSurface printer;
-  if (!pdfOutput_.empty()) printer.SetPdfOutput(pdfOutput_);
-  label::PrintLabels(printer, *printList_, &goodsConnection_, label::ProgramLabelSettings(), &progress);
-  printing_ = false;
 }
 
 }  // namespace goods

@@ -34,10 +34,6 @@ using platform::ListView;
 // traditional Chinese (950), English otherwise.
 std::string HelpFileName(int codePage);
 
-// The print list's columns with their built-in titles, widths and
-// alignments; callers translate the titles.
-void AddPrintListColumns(ListView& list);
-
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -130,10 +126,14 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void BuildPages();
+  // Each page's controls, in goods_pages.cpp and print_page.cpp.
+  void BuildClassPage(QWidget* page);
+  void BuildGoodsPage(QWidget* page);
   void BuildPrintPage(QWidget* page);
   QWidget* MakeButtonBar(QWidget* page, std::array<QPushButton*, 3>& buttons,
                          const std::array<const char*, 3>& captions);
   void RebuildToolButtons();
+  static std::string MessageTitle();
   int PrintColumn(const char* key, const char* title);
   void OpenHelpFile();
   void OpenAboutWindow();

@@ -1,3 +1,4 @@
+// The program's own pictures (splash, about), drawn with QPainter.
 #include "app/pictures.h"
 
 #include <QFont>

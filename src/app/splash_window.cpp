@@ -1,3 +1,4 @@
+// The splash window: the picture, its timer and dragging by either mouse button.
 #include "app/splash_window.h"
 
 #include <QGuiApplication>

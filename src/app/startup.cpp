@@ -1,3 +1,4 @@
+// The program's start and end: program-wide state, splash, main window, message loop.
 #include "app/startup.h"
 
 #include <QApplication>
@@ -5,8 +6,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/globals.h"
 #include "app/splash_window.h"
+#include "core/globals.h"
 #include "core/translation.h"
 
 namespace app {

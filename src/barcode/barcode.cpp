@@ -1,3 +1,4 @@
+// The barcode engine's entry: a request checked, dispatched to its encoder and drawn.
 #include "barcode/barcode.h"
 
 #include "barcode/encoders.h"

@@ -1,3 +1,4 @@
+// The human-readable text of a symbol: grouping and placement at each rotation.
 #include "barcode/barcode_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Code 128: the table, its lookups and the drawing the Code 128 family shares.
 #include "barcode/code128.h"
 
 #include <array>

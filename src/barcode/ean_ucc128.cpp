@@ -1,3 +1,4 @@
+// EAN/UCC 128 (GS1-128) and EMC: Code 128 with FNC1 after the start character.
 #include "barcode/ean_ucc128.h"
 
 #include "barcode/code128.h"

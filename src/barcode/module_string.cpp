@@ -1,3 +1,4 @@
+// Drawing ModuleStrings and measuring ElementStrings.
 #include "barcode/module_string.h"
 
 namespace barcode {

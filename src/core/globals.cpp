@@ -1,3 +1,4 @@
+// Program-wide state: creating and releasing it once.
 #include "core/globals.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Caption and message translation through the chosen language file.
 #include "core/translation.h"
 
 #include <algorithm>

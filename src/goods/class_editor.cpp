@@ -1,3 +1,4 @@
+// The class editor window and deleting a class from the class page.
 #include "goods/class_editor.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// Pieces the class and goods pages, their editors and the parameter window share.
 #include "goods/editor_support.h"
 
 #include <QFrame>

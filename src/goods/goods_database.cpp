@@ -1,3 +1,4 @@
+// The goods database: opening it, statement helpers, list filling and the list queries.
 #include "goods/goods_database.h"
 
 #include <QComboBox>

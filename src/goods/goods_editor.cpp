@@ -1,3 +1,4 @@
+// The goods editor window: one tGoods row added or modified, goods number and barcode proposed.
 #include "goods/goods_editor.h"
 
 #include <QComboBox>
@@ -8,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "barcode/eanupc/check_digits.h"
 #include "core/globals.h"
 #include "core/translation.h"
-#include "barcode/eanupc/check_digits.h"
 #include "goods/editor_support.h"
 #include "goods/goods_database.h"
 #include "goods/user_columns.h"

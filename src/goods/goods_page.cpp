@@ -1,3 +1,4 @@
+// The goods page's search condition and deleting the current goods row.
 #include "goods/goods_page.h"
 
 #include "core/translation.h"

@@ -1,3 +1,4 @@
+// The external data source: the parameter window and filling the print list from it.
 #include "goods/parameter_window.h"
 
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// The user columns of tGoods as listed in [Addlisttext] of Settings.ini.
 #include "goods/user_columns.h"
 
 #include <QListWidget>
@@ -5,10 +6,10 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
-#include "app/main_window.h"
+#include "goods/list_columns.h"
+#include "platform/ini.h"
 #include "platform/list_view.h"
 #include "platform/odbc.h"
-#include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"

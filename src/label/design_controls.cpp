@@ -1,3 +1,4 @@
+// Controls of the label design window that Qt has no exact match for.
 #include "label/design_controls.h"
 
 #include <QComboBox>

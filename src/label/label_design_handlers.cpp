@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/translation.h"
 #include "barcode/barcode_types.h"
+#include "core/translation.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "barcode/barcode_types.h"
 #include "core/globals.h"
 #include "core/translation.h"
-#include "barcode/barcode_types.h"
 #include "goods/goods_database.h"
+#include "goods/user_columns.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/print_items.h"
-#include "goods/user_columns.h"
 #include "label/user_items.h"
 #include "platform/dialogs.h"
 #include "platform/list_view.h"

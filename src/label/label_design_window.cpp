@@ -19,12 +19,12 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "core/translation.h"
 #include "barcode/barcode.h"
+#include "core/translation.h"
+#include "goods/user_columns.h"
 #include "label/design_tables.h"
 #include "label/label_settings.h"
 #include "label/print_items.h"
-#include "goods/user_columns.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
 #include "platform/qt_text.h"

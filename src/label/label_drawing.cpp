@@ -1,3 +1,4 @@
+// Drawing routines that the print job and the label and layout previews share.
 #include "label/label_drawing.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
+// The label preview of the label design window: one label at its true size.
 #include "label/label_preview.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/translation.h"
 #include "barcode/barcode.h"
+#include "core/translation.h"
 #include "label/label_drawing.h"
 #include "label/print_items.h"
 #include "platform/list_view.h"

@@ -1,10 +1,11 @@
+// The label, paper and page-layout settings of Settings.ini with their defaults.
 #include "label/label_settings.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/translation.h"
 #include "barcode/barcode_types.h"
+#include "core/translation.h"
 #include "label/print_job.h"
 #include "platform/ini.h"
 #include "platform/text.h"

@@ -1,3 +1,4 @@
+// The layout preview of the label design window: the label slots on the paper.
 #include "label/layout_preview.h"
 
 #include <algorithm>

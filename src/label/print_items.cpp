@@ -1,10 +1,11 @@
+// The printed items of a label: reading and writing [ListPrinterSettings].
 #include "label/print_items.h"
 
 #include <algorithm>
 #include <array>
 
-#include "core/translation.h"
 #include "barcode/barcode_types.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "platform/ini.h"
 #include "platform/text.h"

@@ -1,11 +1,12 @@
+// The print job: the marked rows of the print list printed as labels over pages.
 #include "label/print_job.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "core/translation.h"
 #include "barcode/barcode.h"
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/label_drawing.h"
 #include "platform/dialogs.h"

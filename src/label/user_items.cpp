@@ -1,3 +1,4 @@
+// User items: a user column of tGoods added or dropped with its stored records.
 #include "label/user_items.h"
 
 #include "core/translation.h"

@@ -1,3 +1,4 @@
+// Message box, input box, font and printer dialogs over Qt, replaceable by tests.
 #include "platform/dialogs.h"
 
 #include <QFontDialog>

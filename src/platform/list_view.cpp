@@ -1,3 +1,4 @@
+// The report-style list view over a Qt item model.
 #include "platform/list_view.h"
 
 #include <QHeaderView>

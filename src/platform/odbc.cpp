@@ -1,3 +1,4 @@
+// ODBC connections and statements over the narrow C API.
 #include "platform/odbc.h"
 
 #include <sql.h>

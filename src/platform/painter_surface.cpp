@@ -1,3 +1,4 @@
+// The painter-backed DrawingSurface of the printer page and the preview canvas.
 #include "platform/painter_surface.h"
 
 #include <QPolygon>

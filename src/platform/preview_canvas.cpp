@@ -1,3 +1,4 @@
+// The on-screen drawing panels of the label design window.
 #include "platform/preview_canvas.h"
 
 #include <QPaintEvent>

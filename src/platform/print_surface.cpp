@@ -1,3 +1,4 @@
+// The printer page of a print job over QPrinter.
 #include "platform/print_surface.h"
 
 #include <QPageLayout>

@@ -1,3 +1,4 @@
+// GBK texts at the Qt edge: conversion to and from QString.
 #include "platform/qt_text.h"
 
 namespace platform {

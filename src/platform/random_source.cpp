@@ -1,3 +1,4 @@
+// Pseudo-random numbers behind a small interface, so tests can seed them.
 #include "platform/random_source.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The DrawingSurface that records every call, for tests.
 #include "platform/recording_surface.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// Files and system: program directory, files, clock, code page, browser, cursor.
 #include "platform/system.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// GBK texts: conversion to and from UTF-8, blanks, numbers and ASCII-case comparison.
 #include "platform/text.h"
 
 #include <iconv.h>

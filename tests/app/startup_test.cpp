@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/globals.h"
 #include "app/pictures.h"
 #include "app/splash_window.h"
+#include "core/globals.h"
 #include "program_directory.h"
 
 namespace {

@@ -14,12 +14,12 @@
 
 #include "core/globals.h"
 #include "goods/goods_database.h"
+#include "page_test_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
 #include "support/readback.h"
-#include "page_test_fixture.h"
 #include "support/temp_program_dir.h"
 
 namespace {

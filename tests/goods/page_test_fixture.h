@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/globals.h"
 #include "goods/goods_database.h"
-#include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
 #include "platform/text.h"

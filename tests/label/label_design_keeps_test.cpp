@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "label/print_items.h"
 #include "goods/user_columns.h"
+#include "label/print_items.h"
 #include "label_design_fixture.h"
 #include "pdf_pages.h"
 #include "platform/preview_canvas.h"

@@ -2,7 +2,7 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
-#include "app/main_window.h"
+#include "goods/list_columns.h"
 #include "label/label_settings.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"

@@ -1,3 +1,4 @@
+// Mod-10 check digits of the EAN/UPC and 2-of-5 codes.
 #include "barcode/eanupc/check_digits.h"
 
 namespace barcode {

@@ -1,3 +1,4 @@
+// The EAN/UPC digit codes, parity tables and the UPC-E and add-on helpers.
 #include "barcode/eanupc/ean_codes.h"
 
 #include <array>

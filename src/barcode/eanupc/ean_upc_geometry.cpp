@@ -1,3 +1,4 @@
+// The geometry and text line that EAN-13, EAN-8, UPC-A and UPC-E share.
 #include "barcode/eanupc/ean_upc_geometry.h"
 
 #include <cmath>

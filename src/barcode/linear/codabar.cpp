@@ -1,3 +1,4 @@
+// Codabar: character table, start/stop characters, modulo-16 check, drawing.
 #include "barcode/linear/codabar.h"
 
 #include <algorithm>

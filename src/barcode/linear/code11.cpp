@@ -1,3 +1,4 @@
+// Code 11: character modules, its one or two modulo-11 check digits, drawing.
 #include <array>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// Code 39 and its full-ASCII form: character table, modulo-43 check, drawing.
 #include "barcode/linear/code39.h"
 
 #include <array>

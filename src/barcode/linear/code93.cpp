@@ -1,3 +1,4 @@
+// Code 93 and its full-ASCII form: character table, checks C and K, drawing.
 #include "barcode/linear/code93.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The full-ASCII rewrite shared by Code 39 Extended and Code 93 Extended.
 #include "barcode/linear/full_ascii.h"
 
 namespace barcode {

@@ -1,3 +1,4 @@
+// The frame of the linear encoders: walking an ElementString, the text step.
 #include "barcode/linear/linear_frame.h"
 
 #include "barcode/module_string.h"

@@ -1,3 +1,4 @@
+// MSI Plessey: digit modules, the modulo-10 check digit, drawing.
 #include "barcode/encoders.h"
 #include "barcode/linear/digit_codes.h"
 #include "barcode/linear/linear_frame.h"

@@ -1,3 +1,4 @@
+// PZN (Pharmazentralnummer): Code 39 modules at ratio two, its check digit, drawing.
 #include "barcode/encoders.h"
 #include "barcode/linear/code39.h"
 #include "barcode/linear/digit_codes.h"

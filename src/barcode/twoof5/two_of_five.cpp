@@ -1,3 +1,4 @@
+// Digit tables of the 2-of-5 family and the drawing step its encoders share.
 #include "barcode/twoof5/two_of_five.h"
 
 #include <array>

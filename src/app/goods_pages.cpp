@@ -1,0 +1,125 @@
+// The class and goods pages of the main window: their lists, buttons and
+// search box, wired to the class and goods editors.
+#include "app/main_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "core/translation.h"
+#include "goods/class_editor.h"
+#include "goods/goods_database.h"
+#include "goods/goods_editor.h"
+#include "goods/goods_page.h"
+#include "goods/list_columns.h"
+#include "platform/qt_text.h"
+#include "platform/text.h"
+
+namespace goods {
+
+using app::TranslateText;
+using platform::Gbk;
+using platform::ToQString;
+
+void MainWindow::BuildClassPage(QWidget* page) {
+  classList_ = new ListView(page);
+  AddClassListColumns(*classList_, false);
+  classButtonBar_ = MakeButtonBar(page, classButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
+  connect(classList_, &ListView::ListEvent, this, [this](int event, int, int) {
+    if (event == ListView::CurrentChanged) MarkCurrentRow(*classList_);
+    if (event == ListView::RowActivated) OpenClassEditor(app::kEditorModify);
+  });
+  classList_->installEventFilter(this);
+  connect(classButtons_[0], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorAdd); });
+  connect(classButtons_[1], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorModify); });
+  connect(classButtons_[2], &QPushButton::clicked, this, [this] { DeleteClass(); });
+}
+
+void MainWindow::BuildGoodsPage(QWidget* page) {
+  goodsClassPicker_ = new ListView(page);
+  AddClassListColumns(*goodsClassPicker_, true);
+  goodsList_ = new ListView(page);
+  AddGoodsListColumns(*goodsList_);
+  goodsButtonBar_ = MakeButtonBar(page, goodsButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
+  goodsSearchLabel_ = new QLabel(ToQString(Gbk("模糊检索：")), goodsButtonBar_);
+  goodsSearchLabel_->setGeometry(1, 0, 72, 24);
+  goodsSearchBox_ = new QLineEdit(goodsButtonBar_);
+  goodsSearchBox_->setGeometry(76, 0, 236, 24);
+  connect(goodsList_, &ListView::ListEvent, this, [this](int event, int, int) {
+    if (event == ListView::CurrentChanged) MarkCurrentRow(*goodsList_);
+    if (event == ListView::RowActivated) OpenGoodsEditor(app::kEditorModify);
+  });
+  goodsList_->installEventFilter(this);
+  connect(goodsClassPicker_, &ListView::ListEvent, this, [this](int event, int, int) {
+    if (event == ListView::CurrentChanged) ShowGoodsOfClass();
+  });
+  connect(goodsSearchBox_, &QLineEdit::returnPressed, this, [this] { SearchGoods(); });
+  connect(goodsButtons_[0], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorAdd); });
+  connect(goodsButtons_[1], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorModify); });
+  connect(goodsButtons_[2], &QPushButton::clicked, this, [this] { DeleteGoods(true); });
+}
+
+void MainWindow::OpenClassEditor(int mode) {
+  if (mode == app::kEditorModify && classList_->CurrentRow() < 0) return;
+  app::EditorMode = mode;
+  app::EditorCallerList = classList_;
+  if (RunClassEditor(this, exitFunction_)) RefillClassPickers();
+}
+
+void MainWindow::DeleteClass() {
+  if (DeleteCurrentClass(goodsConnection_, *classList_)) RefillClassPickers();
+}
+
+void MainWindow::RefillClassPickers() {
+  // A picker not filled yet fills on its page's first visit. A filled one
+  // gets the new class list and keeps its chosen class where it still exists,
+  // without reloading the list beside it.
+  const std::pair<ListView*, char> pickers[] = {{goodsClassPicker_, 'b'}, {printClassPicker_, 'd'}};
+  for (const auto& [picker, letter] : pickers) {
+    if (picker->RowCount() == 0) continue;
+    const int row = picker->CurrentRow();
+    const std::string number = PickerClassNumber(*picker, letter).value_or("");
+    const QSignalBlocker block(picker);
+    FillClassList(goodsConnection_, *picker, ClassListQuery(letter), nullptr, false);
+    int keep = row == 0 ? 0 : -1;
+    if (row > 0) {
+      const int column =
+          FindColumnByTitle(*picker, TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
+      for (int r = 1; r < picker->RowCount() && keep < 0; ++r)
+        if (picker->CellText(r, column) == number) keep = r;
+    }
+    picker->SetCurrentRow(keep);
+  }
+}
+
+void MainWindow::ShowGoodsOfClass() {
+  FillListFromQuery(goodsConnection_, *goodsList_,
+                    GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
+                    nullptr, false);
+}
+
+void MainWindow::SearchGoods() {
+  const std::string text = platform::FromQString(goodsSearchBox_->text());
+  if (text.empty()) {
+    ShowGoodsOfClass();
+    return;
+  }
+  std::string query = GoodsListQuery("") + " where " + GoodsSearchCondition(text);
+  if (const auto classNumber = PickerClassNumber(*goodsClassPicker_, 'b'))
+    query += " and [item_clsno]=" + SqlLiteral(*classNumber);
+  FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
+}
+
+void MainWindow::DeleteGoods(bool ask) { DeleteCurrentGoods(goodsConnection_, *goodsList_, ask); }
+
+void MainWindow::OpenGoodsEditor(int mode) {
+  if (mode == app::kEditorModify && goodsList_->CurrentRow() < 0) return;
+  app::EditorMode = mode;
+  app::EditorCallerList = goodsList_;
+  const std::optional<std::string> classNumber = PickerClassNumber(*goodsClassPicker_, 'b');
+  app::SelectedClassNumber = classNumber.value_or("");
+  RunGoodsEditor(this, exitFunction_, classNumber);
+}
+
+}  // namespace goods
