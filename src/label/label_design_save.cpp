@@ -25,6 +25,9 @@ std::string OffsetDots(const std::string& typed) {
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
 
+// Whether the file holds the key at all (a value never holds a line break).
+bool Stored(const SettingKey& key) { return ReadLabelSetting(key, "\n") != "\n"; }
+
 }  // namespace
 
 void LabelDesignWindow::ReportFailedSettingsWrite() {
@@ -57,12 +60,15 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kLabelWidthKey, c_.LabelWidthEdit->Text());
   write(kLabelHeightKey, c_.LabelHeightEdit->Text());
 
-  // The corner size is stored only with the rounded rectangle.
-  stored = DeleteLabelSetting(kCornerSizeKey) && stored;
+  // The corner size is stored only with the rounded rectangle. Values the
+  // window converts keep their stored text while they show unchanged, so an
+  // OK without an edit rewrites nothing.
   const QRadioButton* shapes[] = {c_.RectangleRadio, c_.EllipseRadio, c_.DiamondRadio, c_.RoundedRectangleRadio};
   for (int shape = 0; shape < 4; ++shape)
     if (shapes[shape]->isChecked()) write(kShapeKey, std::to_string(shape));
-  if (c_.RoundedRectangleRadio->isChecked()) {
+  if (!c_.RoundedRectangleRadio->isChecked()) {
+    stored = DeleteLabelSetting(kCornerSizeKey) && stored;
+  } else if (!Stored(kCornerSizeKey) || c_.CornerSizeEdit->Text() != ShownCornerSize()) {
     const int pixels = barcode::Trunc(platform::ParseLeadingNumber(c_.CornerSizeEdit->Text()));
     write(kCornerSizeKey, std::to_string(ConvertScreenLength(pixels, false)));
   }
@@ -84,8 +90,8 @@ void LabelDesignWindow::SaveDesignSettings() {
     write(kRowsKey, c_.RowsEdit->Text());
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
   write(kCheckDigitKey, Flag(c_.CheckDigitCheckBox->isChecked()));
-  write(kXOffsetKey, OffsetDots(c_.XOffsetEdit->Text()));
-  write(kYOffsetKey, OffsetDots(c_.YOffsetEdit->Text()));
+  for (const auto& [key, edit] : {std::pair{&kXOffsetKey, c_.XOffsetEdit}, std::pair{&kYOffsetKey, c_.YOffsetEdit}})
+    if (!Stored(*key) || edit->Text() != ShownOffset(*key)) write(*key, OffsetDots(edit->Text()));
 
   write(kDarknessKey, c_.DarknessEdit->Text());
   write(kSpeedKey, c_.SpeedEdit->Text());

@@ -440,8 +440,7 @@ void LabelDesignWindow::FillLabelSettingsControls() {
   SetRadio(c_.DiamondRadio, SettingIs(shape, 2));
   SetRadio(c_.RoundedRectangleRadio, SettingIs(shape, 3));
   ShowCornerSizeField(SettingIs(shape, 3));
-  c_.CornerSizeEdit->SetText(
-      std::to_string(ConvertScreenLength(SettingInteger(ReadLabelSetting(kCornerSizeKey)), true)));
+  c_.CornerSizeEdit->SetText(ShownCornerSize());
 
   SelectPosition(c_.RotationList, SettingInteger(ReadLabelSetting(kBarcodeRotationKey)));
   SelectPosition(c_.PaperList, SettingInteger(ReadLabelSetting(kPaperTypeKey)));
@@ -452,8 +451,8 @@ void LabelDesignWindow::FillLabelSettingsControls() {
   c_.PaperHeightEdit->SetText(ReadLabelSetting(kPaperHeightKey));
   c_.FlipCheckBox->setChecked(ReadLabelSetting(kDirectionKey) != "T");
   c_.CheckDigitCheckBox->setChecked(!SettingIs(ReadLabelSetting(kCheckDigitKey), 0));
-  c_.XOffsetEdit->SetText(ShortestText(DotsToTenthsMm(barcode::F32(SettingNumber(ReadLabelSetting(kXOffsetKey))))));
-  c_.YOffsetEdit->SetText(ShortestText(DotsToTenthsMm(barcode::F32(SettingNumber(ReadLabelSetting(kYOffsetKey))))));
+  c_.XOffsetEdit->SetText(ShownOffset(kXOffsetKey));
+  c_.YOffsetEdit->SetText(ShownOffset(kYOffsetKey));
 
   SelectPosition(c_.PortList, SettingInteger(ReadLabelSetting(kPortNumberKey)) - 1);
   const std::string language = ReadLabelSetting(kPrinterLanguageKey);
@@ -584,6 +583,14 @@ void LabelDesignWindow::FillLayoutControls() {
 
 int LabelDesignWindow::ConvertScreenLength(int length, bool toPixels) const {
   return c_.LabelScratchCanvas->ConvertUnits(length, platform::Axis::Horizontal, toPixels);
+}
+
+std::string LabelDesignWindow::ShownCornerSize() const {
+  return std::to_string(ConvertScreenLength(SettingInteger(ReadLabelSetting(kCornerSizeKey)), true));
+}
+
+std::string LabelDesignWindow::ShownOffset(const SettingKey& key) {
+  return ShortestText(DotsToTenthsMm(barcode::F32(SettingNumber(ReadLabelSetting(key)))));
 }
 
 void LabelDesignWindow::SetPaperListEditable(bool editable) {

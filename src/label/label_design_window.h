@@ -33,6 +33,8 @@ class PreviewCanvas;
 
 namespace label {
 
+struct SettingKey;
+
 // Every control of the window by its name. The window owns them.
 struct DesignControls {
   QTabWidget* TabControl = nullptr;
@@ -235,6 +237,10 @@ class LabelDesignWindow : public QDialog {
 
   // The corner size edit works in screen pixels, the settings in 0.01 mm.
   int ConvertScreenLength(int length, bool toPixels) const;
+  // The stored corner size and offsets as the window shows them: pixels and
+  // tenths of a millimetre.
+  std::string ShownCornerSize() const;
+  static std::string ShownOffset(const SettingKey& key);
 
   // Tells the user that Settings.ini could not be written.
   void ReportFailedSettingsWrite();

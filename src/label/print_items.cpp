@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "barcode/barcode_types.h"
 #include "core/translation.h"
@@ -157,10 +158,10 @@ void LoadItemList(platform::ListView& itemList, int nameCount) {
 bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber) {
   const std::string file = app::SettingsPath();
   bool ok = true;
-  if (!extraNumber.empty()) ok = platform::DeleteSetting(file, kItemSection, kItemKeyPrefix + extraNumber) && ok;
-  for (int number = 1; number <= nameCount; ++number)
-    ok = platform::DeleteSetting(file, kItemSection, ItemKey(number)) && ok;
+  // Records are rewritten in place and only the others deleted, so records
+  // that did not change keep their bytes and their place in the file.
   std::string order;
+  std::set<std::string> listed;
   for (int row = 0; row < itemList.RowCount(); ++row) {
     std::string record;
     for (int column = 1; column <= kItemFieldCount; ++column) {
@@ -169,9 +170,15 @@ bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string
     }
     const std::string key = kItemKeyPrefix + std::to_string(itemList.RowValue(row));
     ok = platform::WriteSetting(file, kItemSection, key, record) && ok;
+    listed.insert(key);
     if (!order.empty()) order += ',';
     order += key;
   }
+  const auto drop = [&](const std::string& key) {
+    if (!listed.count(key)) ok = platform::DeleteSetting(file, kItemSection, key) && ok;
+  };
+  if (!extraNumber.empty()) drop(kItemKeyPrefix + extraNumber);
+  for (int number = 1; number <= nameCount; ++number) drop(ItemKey(number));
   return platform::WriteSetting(file, kItemSection, kItemOrderKey, order) && ok;
 }
 

@@ -227,3 +227,40 @@ TEST_F(DesignKeepsTest, OffsetsAreStoredAsPlainDecimals) {
 
 }  // namespace
 }  // namespace labeltest
+
+namespace labeltest {
+namespace {
+
+// Opening the window and pressing OK without an edit leaves every byte of
+// Settings.ini as it was: values keep their stored spelling and keys their
+// place, also where the window converts units (offsets, corner size).
+class UntouchedDesignTest : public DesignKeepsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
+  const std::string shipped = testsupport::ReadFileBytes(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini");
+  // The unusual file: values spelt as a hand or an older version wrote them,
+  // a rounded shape, typed rows.
+  std::string bytes = shipped;
+  if (std::string(GetParam()) == "unusual") {
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"lawidth=70.00", "lawidth=70"},
+             {"shape=0", "shape=3\r\nshapesize=750"},
+             {"Autosuan=1", "Autosuan=0\r\nRowsnum=4"},
+             {"yoffset=0.00", "yoffset=12.5"},
+             {"TopSpac=0.50", "TopSpac=.5"}}) {
+      const size_t at = bytes.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      bytes.replace(at, from.size(), to);
+    }
+  }
+  testsupport::WriteFileBytes(dir_.SettingsPath(), bytes);
+  const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
+  Open();
+  C().OkButton->click();
+  EXPECT_EQ(U(testsupport::ReadFileBytes(dir_.SettingsPath())), U(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual"));
+
+}  // namespace
+}  // namespace labeltest
