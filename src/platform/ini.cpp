@@ -109,11 +109,15 @@ std::string_view CapValue(std::string_view value) {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// Names and values that a line of the file can hold as written: a line
-// break would start new lines (other keys, other sections) in the file.
+// Names and values that a line of the file can hold as written and that a
+// read finds again: a line break would start new lines (other keys, other
+// sections) in the file, blanks at either end of a name are trimmed away on
+// reading, a key line starting with ";" is a comment and one starting with
+// "[" may read as a section header.
 bool Writable(const std::string& section, const std::string& key, const std::string* value) {
   if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key)) return false;
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
+  if (Trim(section) != section || Trim(key) != key || key.front() == ';' || key.front() == '[') return false;
   return !value || !HasLineBreak(*value);
 }
 

@@ -32,7 +32,8 @@ std::string ReadSetting(const std::string& file, const std::string& section,
 // cannot be read (no permission, a folder, a FIFO, a read error) is never
 // replaced. Also false, without writing, when the section or key is empty, a
 // section name holds "]", a key "=", or any of them a line break (it would
-// break the file into other lines).
+// break the file into other lines), and for names a read would not find
+// again: blanks at either end, a key starting with ";" or "[".
 bool WriteSetting(const std::string& file, const std::string& section,
                   const std::string& key, const std::string& value);
 

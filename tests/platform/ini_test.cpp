@@ -232,6 +232,11 @@ TEST_F(IniTest, TextsThatWouldBreakTheFileAreNotWritten) {
   EXPECT_FALSE(WriteSetting(file_, "A]x", "k", "1"));
   EXPECT_FALSE(WriteSetting(file_, "", "k", "1"));
   EXPECT_FALSE(WriteSetting(file_, "A", "", "1"));
+  // Names a read would never find again: trimmed, a comment, a section header.
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+           {"\tA", "k"}, {"A ", "k"}, {"A", " k"}, {"A", "k\f"}, {"A", ";k"}, {"A", "[B]"}})
+    EXPECT_FALSE(WriteSetting(file_, section, key, "x]")) << section << "/" << key;
+  EXPECT_FALSE(platform::DeleteSetting(file_, "A", " x"));
   EXPECT_EQ(ReadFileBytes(file_), "[A]\r\nx=1\r\n");
 }
 

@@ -1,0 +1,73 @@
+// The records of the printed items: Settings.ini's [ListPrinterSettings]
+// made from the input (Listtext and Dalitxt<N> records of any shape), loaded
+// for the print job and for the design window's item list. Storing the item
+// list either fails for a field the file cannot hold, or loading it again
+// gives the same rows.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "label/print_items.h"
+#include "platform/list_view.h"
+#include "platform/text.h"
+
+namespace {
+
+
+struct Lists {
+  platform::ListView printList;
+  platform::ListView itemList;
+  Lists() {
+    printList.AddColumn("", 20);
+    for (int i = 0; i < label::kBuiltInItemCount; ++i) printList.AddColumn(label::BuiltInItemName(i), 60);
+    printList.AddColumn(platform::Gbk("产地"), 60);
+    for (int i = 0; i <= label::kItemFieldCount; ++i) itemList.AddColumn(std::to_string(i), 40);
+  }
+};
+
+std::vector<std::vector<std::string>> Rows(platform::ListView& list) {
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    std::vector<std::string> cells{std::to_string(list.RowValue(row))};
+    for (int column = 1; column < list.ColumnCount(); ++column) cells.push_back(list.CellText(row, column));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& directory = fuzz::ScratchDirectory();
+  fuzz::EnsureApplication();
+  static Lists* lists = new Lists;
+  FuzzedDataProvider input(data, size);
+  const int nameCount = input.ConsumeIntegralInRange<int>(0, 24);
+  // The design window passes an item number, or nothing.
+  const std::string extraNumber =
+      input.ConsumeBool() ? std::to_string(input.ConsumeIntegralInRange<int>(0, 30)) : std::string();
+  const bool save = input.ConsumeBool();
+  fuzz::WriteFile(directory + "/Settings.ini", "[ListPrinterSettings]\r\n" + input.ConsumeRemainingBytesAsString());
+
+  for (const label::PrintItem& item : label::LoadPrintItems(lists->printList))
+    FUZZ_CHECK(item.ColumnIndex >= -1 && item.ColumnIndex < lists->printList.ColumnCount());
+
+  label::LoadItemList(lists->itemList, nameCount);
+  const std::vector<std::vector<std::string>> loaded = Rows(lists->itemList);
+  FUZZ_CHECK(loaded.size() <= static_cast<size_t>(nameCount));
+  if (!save || loaded.empty()) return 0;
+  // A field may hold a lone CR read from the file (no line end there), but
+  // no value with a line break is written: that record is reported unsaved.
+  if (!label::SaveItemList(lists->itemList, nameCount, extraNumber)) {
+    bool lineBreak = false;
+    for (const auto& row : loaded)
+      for (const std::string& cell : row) lineBreak = lineBreak || cell.find_first_of("\r\n") != std::string::npos;
+    FUZZ_CHECK(lineBreak);
+    return 0;
+  }
+  label::LoadItemList(lists->itemList, nameCount);
+  FUZZ_CHECK(Rows(lists->itemList) == loaded);
+  return 0;
+}
