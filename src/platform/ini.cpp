@@ -113,50 +113,32 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 // read finds again: a line break would start new lines (other keys, other
 // sections) in the file, blanks at either end of a name are trimmed away on
 // reading, a key line starting with ";" is a comment and one starting with
-// "[" may read as a section header.
+// "[" may read as a section header. A value may hold a lone CR, as values
+// read from a file can: only LF ends a line.
 bool Writable(const std::string& section, const std::string& key, const std::string* value) {
   if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key)) return false;
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
   if (Trim(section) != section || Trim(key) != key || key.front() == ';' || key.front() == '[') return false;
-  return !value || !HasLineBreak(*value);
-}
-
-// Calls fn with every line of the text: split at LF, a CR before it dropped.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn&& fn) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!fn(line)) return;
-    start = end + 1;
-  }
+  return !value || value->find('\n') == std::string::npos;
 }
 
 // The value by a scan of the text: the first matching key of the first
 // matching section.
 std::optional<std::string_view> ScanForSetting(std::string_view text, std::string_view section,
                                                std::string_view key) {
-  std::optional<std::string_view> found;
   bool inSection = false;
   bool sawSection = false;
-  ForEachLine(text, [&](std::string_view line) {
+  for (std::string_view line : SplitLines(text)) {
     if (auto name = SectionName(line)) {
-      if (sawSection && inSection) return false;  // first matching section only
+      if (sawSection && inSection) break;  // first matching section only
       inSection = EqualsIgnoreAsciiCase(*name, section);
       sawSection = sawSection || inSection;
-      return true;
+      continue;
     }
-    if (!inSection) return true;
-    if (auto kv = ParseKeyLine(line); kv && EqualsIgnoreAsciiCase(kv->key, key)) {
-      found = kv->value;
-      return false;
-    }
-    return true;
-  });
-  return found;
+    if (!inSection) continue;
+    if (auto kv = ParseKeyLine(line); kv && EqualsIgnoreAsciiCase(kv->key, key)) return kv->value;
+  }
+  return std::nullopt;
 }
 
 // Orders names as the profile rules match them: ASCII letters ignoring case,
@@ -190,15 +172,14 @@ class IndexedText {
     std::vector<Header> headers;
     constexpr uint32_t kNone = UINT32_MAX;
     uint32_t current = kNone;
-    ForEachLine(text_, [&](std::string_view line) {
+    for (std::string_view line : SplitLines(text_)) {
       if (auto name = SectionName(line)) {
         current = static_cast<uint32_t>(headers.size());
         headers.push_back({*name, current});
       } else if (current != kNone) {
         if (auto kv = ParseKeyLine(line)) entries_.push_back({current, kv->key, kv->value});
       }
-      return true;
-    });
+    }
     // Only the first section of a name counts.
     std::stable_sort(headers.begin(), headers.end(),
                      [](const Header& a, const Header& b) { return CompareNames(a.name, b.name) < 0; });

@@ -31,9 +31,10 @@ std::string ReadSetting(const std::string& file, const std::string& section,
 // Returns false when the file could not be written: an existing file that
 // cannot be read (no permission, a folder, a FIFO, a read error) is never
 // replaced. Also false, without writing, when the section or key is empty, a
-// section name holds "]", a key "=", or any of them a line break (it would
-// break the file into other lines), and for names a read would not find
-// again: blanks at either end, a key starting with ";" or "[".
+// section name holds "]", a key "=", a name a line break or the value an LF
+// (it would break the file into other lines; a lone CR in a value ends no
+// line, so every value read can be written back), and for names a read would
+// not find again: blanks at either end, a key starting with ";" or "[".
 bool WriteSetting(const std::string& file, const std::string& section,
                   const std::string& key, const std::string& value);
 

@@ -13,12 +13,9 @@ namespace fuzz {
 
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
-    if (const char* given = std::getenv("STELVANE_FUZZ_SCRATCH"); given && *given) {
-      std::filesystem::create_directories(std::string(given) + "/language");
-      platform::SetProgramDirectory(given);
-      return std::string(given);
-    }
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    // One folder per process: libFuzzer's parallel workers share the base.
+    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    if (const char* given = std::getenv("STELVANE_FUZZ_SCRATCH"); given && *given) base = given;
     std::string pattern = base + "/stelvane-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     static const std::string removed = pattern;

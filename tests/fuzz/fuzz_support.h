@@ -18,10 +18,10 @@
 
 namespace fuzz {
 
-// A folder for the files an input is written to: $STELVANE_FUZZ_SCRATCH
-// (run_fuzzers.sh makes one on a RAM disk, since a settings write syncs the
-// disk), else a new one of this process's own, removed at exit. Also set as
-// the program directory.
+// A folder of this process's own for the files an input is written to, on
+// a RAM disk where there is one (a settings write syncs the disk), inside
+// $STELVANE_FUZZ_SCRATCH when that is set (run_fuzzers.sh removes it, also
+// after a crash), removed at exit. Also set as the program directory.
 const std::string& ScratchDirectory();
 
 void WriteFile(const std::string& path, std::string_view bytes);

@@ -1,8 +1,7 @@
 // The records of the printed items: Settings.ini's [ListPrinterSettings]
 // made from the input (Listtext and Dalitxt<N> records of any shape), loaded
 // for the print job and for the design window's item list. Storing the item
-// list either fails for a field the file cannot hold, or loading it again
-// gives the same rows.
+// list works and loading it again gives the same rows.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -27,11 +26,16 @@ struct Lists {
   }
 };
 
+// The rows' numbers and cells. A record that had more fields than an item
+// keeps ends after its last field once stored, and a stored value loses
+// blanks at its end: so the last cell is compared without them.
 std::vector<std::vector<std::string>> Rows(platform::ListView& list) {
   std::vector<std::vector<std::string>> rows;
   for (int row = 0; row < list.RowCount(); ++row) {
     std::vector<std::string> cells{std::to_string(list.RowValue(row))};
     for (int column = 1; column < list.ColumnCount(); ++column) cells.push_back(list.CellText(row, column));
+    std::string& last = cells.back();
+    last.erase(last.find_last_not_of(" \t\r\n\v\f") + 1);
     rows.push_back(std::move(cells));
   }
   return rows;
@@ -58,15 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::vector<std::string>> loaded = Rows(lists->itemList);
   FUZZ_CHECK(loaded.size() <= static_cast<size_t>(nameCount));
   if (!save || loaded.empty()) return 0;
-  // A field may hold a lone CR read from the file (no line end there), but
-  // no value with a line break is written: that record is reported unsaved.
-  if (!label::SaveItemList(lists->itemList, nameCount, extraNumber)) {
-    bool lineBreak = false;
-    for (const auto& row : loaded)
-      for (const std::string& cell : row) lineBreak = lineBreak || cell.find_first_of("\r\n") != std::string::npos;
-    FUZZ_CHECK(lineBreak);
-    return 0;
-  }
+  FUZZ_CHECK(label::SaveItemList(lists->itemList, nameCount, extraNumber));
   label::LoadItemList(lists->itemList, nameCount);
   FUZZ_CHECK(Rows(lists->itemList) == loaded);
   return 0;

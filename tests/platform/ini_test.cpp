@@ -240,6 +240,19 @@ TEST_F(IniTest, TextsThatWouldBreakTheFileAreNotWritten) {
   EXPECT_EQ(ReadFileBytes(file_), "[A]\r\nx=1\r\n");
 }
 
+TEST_F(IniTest, EveryValueReadCanBeWrittenBack) {
+  // A lone CR ends no line, so values read from a file may hold one; storing
+  // such a value again must work (the item list deletes a record before it
+  // writes it back).
+  WriteFileBytes(file_, "[A]\r\ninner=400\r9.9,1\r\nend=x,\r\r\nnul=a" + std::string(1, '\0') + "b\r\n");
+  for (const char* key : {"inner", "end", "nul"}) {
+    const std::string value = Read("A", key);
+    ASSERT_TRUE(WriteSetting(file_, "B", key, value)) << key;
+    EXPECT_EQ(Read("B", key), value) << key;
+  }
+  EXPECT_EQ(Read("B", "inner"), "400\r9.9,1");
+}
+
 TEST_F(IniTest, FailedWritesAreReported) {
   WriteFileBytes(file_, "[A]\r\nx=1\r\n");
   EXPECT_FALSE(WriteSetting(dir_.File("no/such/folder/test.ini"), "A", "x", "1"));
