@@ -127,7 +127,8 @@ TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
       // Opening a FIFO for reading waits for a writer: the reader must not.
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
       {"a symbolic link to itself", [](const std::string& p) { fs::create_symlink("Settings.ini", p); }},
-      // Opens fine, but reading its first bytes fails with EIO, even for root.
+      // Opens fine, but reading its first bytes fails with EIO, even for root
+      // (a writer fails earlier: no lock file can be made beside it).
       {"a file whose reading fails", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }},
       // The plain case: no read permission. Root reads anyway, so another
       // user tries, in a folder that user may write to.
