@@ -4,12 +4,13 @@
 // CRLF is written. Every call reads or writes the file, so edits apply at
 // once; only a large file (a megabyte and more) is kept parsed while its
 // inode, size and times stay the same.
-// A write locks the file (flock) from reading it to renaming its new text in
-// place, so writers in two running copies never lose each other's keys. The
-// new text goes through a temporary file of the writer's own and a rename,
-// so a crash never leaves half a file behind; the file keeps its owner and
-// mode, and a symbolic link keeps pointing at it. Only regular files are
-// read: a FIFO or a device gives the defaults without waiting.
+// A write holds a lock (flock on "<file>.lock", made beside the file and left
+// there) from reading the file to renaming its new text in place, so writers
+// in two running copies never lose each other's keys. The new text goes
+// through a temporary file of the writer's own and a rename, so a crash never
+// leaves half a file behind; the file keeps its owner and mode, and a
+// symbolic link keeps pointing at it. Only regular files are read: a FIFO or
+// a device gives the defaults without waiting.
 #pragma once
 
 #include <optional>

@@ -1,10 +1,13 @@
 // The records of the printed items: Settings.ini's [ListPrinterSettings]
 // made from the input (Listtext and Dalitxt<N> records of any shape), loaded
 // for the print job and for the design window's item list. Storing the item
-// list works and loading it again gives the same rows.
+// list works and, unless a key stands twice in the file, loading it again
+// gives the same rows.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -41,6 +44,24 @@ std::vector<std::vector<std::string>> Rows(platform::ListView& list) {
   return rows;
 }
 
+// Whether a key stands on more than one line of the text (ASCII case
+// ignored), in any section.
+bool HasRepeatedKey(const std::string& text) {
+  std::set<std::string> keys;
+  for (std::string_view line : platform::SplitLines(text)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string key(line.substr(0, eq));
+    const size_t first = key.find_first_not_of(" \t\r\n\v\f");
+    key.erase(0, first == std::string::npos ? key.size() : first);
+    key.erase(key.find_last_not_of(" \t\r\n\v\f") + 1);
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (!keys.insert(key).second) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string extraNumber =
       input.ConsumeBool() ? std::to_string(input.ConsumeIntegralInRange<int>(0, 30)) : std::string();
   const bool save = input.ConsumeBool();
-  fuzz::WriteFile(directory + "/Settings.ini", "[ListPrinterSettings]\r\n" + input.ConsumeRemainingBytesAsString());
+  const std::string settings = "[ListPrinterSettings]\r\n" + input.ConsumeRemainingBytesAsString();
+  fuzz::WriteFile(directory + "/Settings.ini", settings);
 
   for (const label::PrintItem& item : label::LoadPrintItems(lists->printList))
     FUZZ_CHECK(item.ColumnIndex >= -1 && item.ColumnIndex < lists->printList.ColumnCount());
@@ -64,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!save || loaded.empty()) return 0;
   FUZZ_CHECK(label::SaveItemList(lists->itemList, nameCount, extraNumber));
   label::LoadItemList(lists->itemList, nameCount);
-  FUZZ_CHECK(Rows(lists->itemList) == loaded);
+  // A key written twice (by hand) shows its second record once the first is
+  // deleted, as in any profile file: such files are left out of the check.
+  if (!HasRepeatedKey(settings)) FUZZ_CHECK(Rows(lists->itemList) == loaded);
   return 0;
 }
