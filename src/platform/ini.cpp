@@ -1,12 +1,21 @@
 #include "platform/ini.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -14,26 +23,51 @@
 namespace platform {
 namespace {
 
-// The file's bytes; none when it cannot be opened or read (a folder).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
+// Files from this size on (language files of tens of megabytes) are kept
+// parsed between reads; smaller ones are read at every call.
+constexpr off_t kCachedFileSize = 1 << 20;
+constexpr size_t kCachedFileCount = 4;
+// A file changed less than this long ago may change again within the same
+// timestamp tick without its times moving, so it is not cached yet.
+constexpr time_t kSettledSeconds = 2;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { Reset(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens for reading without waiting on a FIFO; closing the descriptor
+// releases any lock taken on it.
+int OpenForReading(const std::string& path, int extraFlags = 0, mode_t mode = 0) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags, mode);
+}
+
+// The bytes of an open file from its start; false on a read error.
+bool ReadAll(int fd, const struct stat& st, std::string& content) {
+  content.clear();
+  if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
+    if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return false;
     }
     content.append(buffer, static_cast<size_t>(n));
   }
-  ::close(fd);
-  return content;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -75,51 +109,276 @@ std::string_view CapValue(std::string_view value) {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// Names and values that a line of the file can hold as written: a line
-// break would start new lines (other keys, other sections) in the file.
+// Names and values that a line of the file can hold as written and that a
+// read finds again: a line break would start new lines (other keys, other
+// sections) in the file, blanks at either end of a name are trimmed away on
+// reading, a key line starting with ";" is a comment and one starting with
+// "[" may read as a section header. A value may hold a lone CR, as values
+// read from a file can: only LF ends a line.
 bool Writable(const std::string& section, const std::string& key, const std::string* value) {
   if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key)) return false;
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
-  return !value || !HasLineBreak(*value);
+  if (Trim(section) != section || Trim(key) != key || key.front() == ';' || key.front() == '[') return false;
+  return !value || value->find('\n') == std::string::npos;
 }
 
-// Writes the text to a temporary file beside the target and renames it over.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
+// The value by a scan of the text: the first matching key of the first
+// matching section.
+std::optional<std::string_view> ScanForSetting(std::string_view text, std::string_view section,
+                                               std::string_view key) {
+  bool inSection = false;
+  bool sawSection = false;
+  for (std::string_view line : SplitLines(text)) {
+    if (auto name = SectionName(line)) {
+      if (sawSection && inSection) break;  // first matching section only
+      inSection = EqualsIgnoreAsciiCase(*name, section);
+      sawSection = sawSection || inSection;
+      continue;
     }
-    written += static_cast<size_t>(n);
+    if (!inSection) continue;
+    if (auto kv = ParseKeyLine(line); kv && EqualsIgnoreAsciiCase(kv->key, key)) return kv->value;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  return std::nullopt;
+}
+
+// Orders names as the profile rules match them: ASCII letters ignoring case,
+// a two-byte character byte for byte (so equal exactly when
+// EqualsIgnoreAsciiCase holds).
+int CompareNames(std::string_view a, std::string_view b) {
+  bool trailA = false;
+  bool trailB = false;
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    const unsigned char nx = !trailA && x >= 'A' && x <= 'Z' ? x + 32 : x;
+    const unsigned char ny = !trailB && y >= 'A' && y <= 'Z' ? y + 32 : y;
+    trailA = !trailA && IsLeadByte(x);
+    trailB = !trailB && IsLeadByte(y);
+    if (nx != ny) return nx < ny ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A file's text with its sections and keys sorted for lookups: built once
+// for a large file that is read again and again.
+class IndexedText {
+ public:
+  explicit IndexedText(std::string text) : text_(std::move(text)) {
+    struct Header {
+      std::string_view name;
+      uint32_t id;
+    };
+    std::vector<Header> headers;
+    constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t current = kNone;
+    for (std::string_view line : SplitLines(text_)) {
+      if (auto name = SectionName(line)) {
+        current = static_cast<uint32_t>(headers.size());
+        headers.push_back({*name, current});
+      } else if (current != kNone) {
+        if (auto kv = ParseKeyLine(line)) entries_.push_back({current, kv->key, kv->value});
+      }
+    }
+    // Only the first section of a name counts.
+    std::stable_sort(headers.begin(), headers.end(),
+                     [](const Header& a, const Header& b) { return CompareNames(a.name, b.name) < 0; });
+    std::vector<bool> counts(headers.size(), false);
+    for (size_t i = 0; i < headers.size(); ++i) {
+      if (i > 0 && CompareNames(headers[i - 1].name, headers[i].name) == 0) continue;
+      counts[headers[i].id] = true;
+      sections_.push_back({headers[i].name, headers[i].id});
+    }
+    std::erase_if(entries_, [&counts](const Entry& e) { return !counts[e.section]; });
+    // Equal keys stay in file order, so the first one is found.
+    std::stable_sort(entries_.begin(), entries_.end(), EntryBefore);
+  }
+
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const {
+    auto s = std::lower_bound(sections_.begin(), sections_.end(), section,
+                              [](const Section& a, std::string_view name) { return CompareNames(a.name, name) < 0; });
+    if (s == sections_.end() || CompareNames(s->name, section) != 0) return std::nullopt;
+    const Entry probe{s->id, key, {}};
+    auto e = std::lower_bound(entries_.begin(), entries_.end(), probe, EntryBefore);
+    if (e == entries_.end() || e->section != s->id || CompareNames(e->key, key) != 0) return std::nullopt;
+    return e->value;
+  }
+
+ private:
+  struct Section {
+    std::string_view name;
+    uint32_t id;
+  };
+  struct Entry {
+    uint32_t section;
+    std::string_view key;
+    std::string_view value;
+  };
+  static bool EntryBefore(const Entry& a, const Entry& b) {
+    if (a.section != b.section) return a.section < b.section;
+    return CompareNames(a.key, b.key) < 0;
+  }
+
+  std::string text_;
+  std::vector<Section> sections_;  // the first section of each name, sorted by name
+  std::vector<Entry> entries_;     // their keys, sorted by section and key
+};
+
+// Large files parsed once and used while their identity, size and times stay
+// the same; any edit changes the change time, a rewrite the inode.
+class FileCache {
+ public:
+  std::shared_ptr<const IndexedText> Find(const std::string& path, const struct stat& st) {
+    std::lock_guard lock(mutex_);
+    for (auto it = files_.begin(); it != files_.end(); ++it) {
+      if (it->path != path) continue;
+      if (!SameFile(it->st, st)) {
+        files_.erase(it);
+        return nullptr;
+      }
+      files_.splice(files_.begin(), files_, it);
+      return files_.front().text;
+    }
+    return nullptr;
+  }
+
+  void Store(const std::string& path, const struct stat& st, std::shared_ptr<const IndexedText> text) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(files_, [&path](const Cached& c) { return c.path == path; });
+    files_.push_front({path, st, std::move(text)});
+    if (files_.size() > kCachedFileCount) files_.pop_back();
+  }
+
+  static bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+
+ private:
+  struct Cached {
+    std::string path;
+    struct stat st;
+    std::shared_ptr<const IndexedText> text;
+  };
+  std::mutex mutex_;
+  std::list<Cached> files_;  // most recently used first
+};
+
+FileCache& Cache() {
+  static FileCache cache;
+  return cache;
+}
+
+// The value as stored in the file; none when the file, the section or the
+// key is missing, or the file cannot be read.
+std::optional<std::string> LookUp(const std::string& path, std::string_view section, std::string_view key) {
+  const time_t now = ::time(nullptr);
+  FileDescriptor fd(OpenForReading(path));
+  struct stat st {};
+  if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto found = [](std::optional<std::string_view> value) -> std::optional<std::string> {
+    if (!value) return std::nullopt;
+    return std::string(CapValue(*value));
+  };
+  const bool large = st.st_size >= kCachedFileSize;
+  if (large) {
+    if (auto text = Cache().Find(path, st)) return found(text->Find(section, key));
+  }
+  std::string content;
+  if (!ReadAll(fd.Get(), st, content)) return std::nullopt;
+  // Kept only when it had settled before this read and did not change during it.
+  struct stat after {};
+  const bool settled = large && st.st_mtim.tv_sec + kSettledSeconds < now && ::fstat(fd.Get(), &after) == 0 &&
+                       FileCache::SameFile(st, after);
+  if (!settled) return found(ScanForSetting(content, section, key));
+  auto text = std::make_shared<const IndexedText>(std::move(content));
+  Cache().Store(path, st, text);
+  return found(text->Find(section, key));
+}
+
+// The file a rewrite replaces, opened while the writer holds the lock on the
+// lock file beside it, from reading the file to renaming its new text in.
+struct LockedFile {
+  FileDescriptor lock;
+  FileDescriptor fd;
+  struct stat st {};
+  std::string target;    // where the new text goes: the file a link points to
+  bool created = false;  // made empty by this writer, removed if not written
+};
+
+enum class LockResult { Locked, Missing, Failed };
+
+LockResult LockForRewrite(const std::string& path, bool create, LockedFile& locked) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno != ENOENT) return LockResult::Failed;
+    if (!create) return LockResult::Missing;
+    locked.target = path;
+  } else if (S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return errno == ENOENT && !create ? LockResult::Missing : LockResult::Failed;
+    locked.target = resolved;
+    std::free(resolved);
+  } else {
+    locked.target = path;
+  }
+  // Writers in every running copy queue on a lock file that stays in place:
+  // a lock on the settings file itself would be lost with each rename.
+  locked.lock.Reset(OpenForReading(locked.target + ".lock", O_CREAT, 0666));
+  if (locked.lock.Get() < 0) return LockResult::Failed;
+  while (::flock(locked.lock.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return LockResult::Failed;
+  }
+  locked.fd.Reset(OpenForReading(locked.target));
+  if (locked.fd.Get() < 0 && errno == ENOENT) {
+    if (!create) return LockResult::Missing;
+    // Made here so that a new file gets the usual mode under the umask.
+    locked.fd.Reset(OpenForReading(locked.target, O_CREAT | O_EXCL, 0666));
+    locked.created = locked.fd.Get() >= 0;
+  }
+  // Anything that is there but cannot be read is never replaced.
+  if (locked.fd.Get() < 0 || ::fstat(locked.fd.Get(), &locked.st) != 0 || !S_ISREG(locked.st.st_mode))
+    return LockResult::Failed;
+  return LockResult::Locked;
+}
+
+// Writes the text to a temporary file of its own beside the target, with the
+// target's owner and mode, and renames it over the target.
+bool ReplaceFile(const LockedFile& file, const std::string& text) {
+  std::string temp = file.target + ".XXXXXX.tmp";
+  FileDescriptor fd(::mkostemps(temp.data(), 4, O_CLOEXEC));  // made 0600: never wider than the file
+  if (fd.Get() < 0) return false;
+  const auto fail = [&] {
+    fd.Reset();
     ::unlink(temp.c_str());
     return false;
+  };
+  // Only root can hand a file to another owner; anyone else keeps their own.
+  [[maybe_unused]] const int owned = ::fchown(fd.Get(), file.st.st_uid, file.st.st_gid);
+  if (::fchmod(fd.Get(), file.st.st_mode & 07777) != 0) return fail();
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail();
+    written += static_cast<size_t>(n);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::fsync(fd.Get()) != 0) return fail();
+  if (::close(fd.Release()) != 0 || ::rename(temp.c_str(), file.target.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
   return true;
 }
 
-// Rewrites the file with the key set (value given) or removed (no value).
-bool Rewrite(const std::string& file, const std::string& section, const std::string& key,
-             const std::optional<std::string>& value) {
-  std::optional<std::string> content = ReadWholeFile(file);
-  if (!content) {
-    if (!value) return true;  // nothing to delete
-    content = std::string();
-  }
-  std::vector<std::string_view> lines = SplitLines(*content);
+// The text with the key set (value given) or removed (no value): a new key
+// goes after the last line of content of the first matching section, a new
+// section at the end; lines end in CRLF. The text itself when there is
+// nothing to remove.
+std::string EditedText(const std::string& content, const std::string& section, const std::string& key,
+                       const std::optional<std::string>& value) {
+  std::vector<std::string_view> lines = SplitLines(content);
   std::string keyLine = value ? key + "=" + *value : std::string();
 
   // Find the first matching section and, in it, the first matching key.
@@ -145,21 +404,20 @@ bool Rewrite(const std::string& file, const std::string& section, const std::str
       break;
     }
   }
+  if (!value && keyIndex == lines.size()) return content;  // nothing to delete
 
   std::string out;
-  out.reserve(content->size() + keyLine.size() + section.size() + 8);
+  out.reserve(content.size() + keyLine.size() + section.size() + 8);
   auto emit = [&out](std::string_view line) {
     out.append(line);
     out.append("\r\n");
   };
   if (sectionLine == lines.size()) {
-    if (!value) return true;  // no such section: nothing to delete
     for (auto line : lines) emit(line);
     emit("[" + section + "]");
     emit(keyLine);
-    return ReplaceFile(file, out);
+    return out;
   }
-  if (keyIndex == lines.size() && !value) return true;  // no such key
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i == keyIndex) {
       if (value) emit(keyLine);
@@ -168,31 +426,51 @@ bool Rewrite(const std::string& file, const std::string& section, const std::str
     emit(lines[i]);
     if (keyIndex == lines.size() && i == lastContentLine) emit(keyLine);
   }
-  return ReplaceFile(file, out);
+  return out;
+}
+
+// Rewrites the file with the key set (value given) or removed (no value),
+// locked against other writers from reading the file to renaming the new one.
+bool Rewrite(const std::string& file, const std::string& section, const std::string& key,
+             const std::optional<std::string>& value) {
+  LockedFile locked;
+  switch (LockForRewrite(file, value.has_value(), locked)) {
+    case LockResult::Missing:
+      return true;  // nothing to delete
+    case LockResult::Failed:
+      return false;
+    case LockResult::Locked:
+      break;
+  }
+  std::string content;
+  if (!ReadAll(locked.fd.Get(), locked.st, content)) return false;
+  const std::string out = EditedText(content, section, key, value);
+  if (out == content) return true;
+  if (ReplaceFile(locked, out)) return true;
+  if (locked.created) ::unlink(locked.target.c_str());
+  return false;
 }
 
 }  // namespace
 
+std::optional<std::string> FindSetting(std::string_view text, const std::string& section, const std::string& key,
+                                       bool throughIndex) {
+  std::optional<std::string_view> value;
+  std::optional<IndexedText> indexed;
+  if (throughIndex) {
+    indexed.emplace(std::string(text));
+    value = indexed->Find(section, key);
+  } else {
+    value = ScanForSetting(text, section, key);
+  }
+  if (!value) return std::nullopt;
+  return std::string(CapValue(*value));
+}
+
 std::string ReadSetting(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& defaultValue) {
   if (file.empty() || section.empty() || key.empty()) return std::string();
-  std::optional<std::string> content = ReadWholeFile(file);
-  if (!content) return defaultValue;
-  bool inSection = false;
-  bool sawSection = false;
-  for (std::string_view line : SplitLines(*content)) {
-    if (auto name = SectionName(line)) {
-      if (sawSection && inSection) break;  // first matching section only
-      inSection = EqualsIgnoreAsciiCase(*name, section);
-      sawSection = sawSection || inSection;
-      continue;
-    }
-    if (!inSection) continue;
-    if (auto kv = ParseKeyLine(line); kv && EqualsIgnoreAsciiCase(kv->key, key)) {
-      return std::string(CapValue(kv->value));
-    }
-  }
-  return defaultValue;
+  return LookUp(file, section, key).value_or(defaultValue);
 }
 
 bool WriteSetting(const std::string& file, const std::string& section, const std::string& key,

@@ -1,12 +1,21 @@
 // INI files with the semantics of Windows private-profile files: sections and
 // keys matched ignoring ASCII case, the first occurrence wins, values trimmed,
 // values read up to 10240 bytes. Files hold GBK bytes; CRLF and LF are read,
-// CRLF is written. Nothing is cached: every call reads or writes the file.
-// Writes go through a temporary file and a rename, so a crash never leaves
-// half a file behind.
+// CRLF is written. Every call reads or writes the file, so edits apply at
+// once; only a large file (a megabyte and more) is kept parsed while its
+// inode, size and times stay the same.
+// A write holds a lock (flock on "<file>.lock", made beside the file and left
+// there) from reading the file to renaming its new text in place, so writers
+// in two running copies never lose each other's keys. The new text goes
+// through a temporary file of the writer's own and a rename, so a crash never
+// leaves half a file behind; the file keeps its owner and mode, and a
+// symbolic link keeps pointing at it. Only regular files are read: a FIFO or
+// a device gives the defaults without waiting.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,15 +29,25 @@ std::string ReadSetting(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& defaultValue);
 
 // Writes key=value in section, creating the file and the section as needed.
-// Returns false when the file could not be written, and without writing
-// when the section or key is empty, a section name holds "]", a key "=", or
-// any of them a line break (it would break the file into other lines).
+// Returns false when the file could not be written: an existing file that
+// cannot be read (no permission, a folder, a FIFO, a read error) is never
+// replaced. Also false, without writing, when the section or key is empty, a
+// section name holds "]", a key "=", a name a line break or the value an LF
+// (it would break the file into other lines; a lone CR in a value ends no
+// line, so every value read can be written back), and for names a read would
+// not find again: blanks at either end, a key starting with ";" or "[".
 bool WriteSetting(const std::string& file, const std::string& section,
                   const std::string& key, const std::string& value);
 
 // Removes the key from the section. Returns false only when the file exists
-// and could not be rewritten.
+// and could not be read or rewritten.
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key);
+
+// The value of key in section of an INI text as ReadSetting finds it (cut to
+// kMaxSettingLength), by a scan of the text or through the index kept for
+// large files; none when missing. Both ways give the same answer.
+std::optional<std::string> FindSetting(std::string_view text, const std::string& section, const std::string& key,
+                                       bool throughIndex = false);
 
 // One INI file named by its path: Settings.ini, a language file.
 class SettingsFile {

@@ -83,10 +83,10 @@ class LabelDesignTest : public ::testing::Test {
     }
     return keys;
   }
-  // Makes Settings.ini impossible to rewrite: its temporary file's place is
-  // taken by a folder (root ignores permissions).
-  void BlockSettingsWrites() { std::filesystem::create_directory(dir_.SettingsPath() + ".tmp"); }
-  void UnblockSettingsWrites() { std::filesystem::remove(dir_.SettingsPath() + ".tmp"); }
+  // Makes Settings.ini impossible to rewrite: the place of the lock file that
+  // writers take is taken by a folder (root ignores permissions).
+  void BlockSettingsWrites() { std::filesystem::create_directory(dir_.SettingsPath() + ".lock"); }
+  void UnblockSettingsWrites() { std::filesystem::remove(dir_.SettingsPath() + ".lock"); }
 
   // Loads LabelSettings from the file as the main window does (then lets the
   // test change them) and opens the window.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/text.h"
@@ -69,7 +72,15 @@ TEST_F(IniTest, ReadingFollowsTheProfileRules) {
       {"", "Width", ""},  // empty names: "" without the default
       {"Main", "", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(c.section, c.key), c.value) << c.section << "/" << c.key;
+  const std::string text = ReadFileBytes(file_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.section, c.key), c.value) << c.section << "/" << c.key;
+    // The index kept for large files answers the same.
+    if (!c.section.empty() && !c.key.empty()) {
+      EXPECT_EQ(platform::FindSetting(text, c.section, c.key, true).value_or("<default>"), c.value)
+          << c.section << "/" << c.key;
+    }
+  }
   EXPECT_EQ(ReadSetting(dir_.File("missing.ini"), "Main", "Width", "<default>"), "<default>");
   EXPECT_EQ(ReadSetting("", "Main", "Width", "<default>"), "");  // no file name: no default either
   EXPECT_FALSE(WriteSetting("", "Main", "Width", "1"));
@@ -82,6 +93,9 @@ TEST_F(IniTest, GbkNamesAndValuesCompareTwoByteCharactersExactly) {
   EXPECT_EQ(Read(Gbk("标签"), Gbk("名称")), Gbk("矿泉水"));
   EXPECT_EQ(Read(Gbk("标签"), "\x81\x41"), "upper");
   EXPECT_EQ(Read(Gbk("标签"), "\x81\x61"), "lower");
+  const std::string text = ReadFileBytes(file_);
+  EXPECT_EQ(platform::FindSetting(text, Gbk("标签"), "\x81\x41", true), "upper");
+  EXPECT_EQ(platform::FindSetting(text, Gbk("标签"), "\x81\x61", true), "lower");
 }
 
 TEST_F(IniTest, LineEndsAndDamagedFiles) {
@@ -136,6 +150,52 @@ TEST_F(IniTest, LargeFileIsReadAndWritten) {
   EXPECT_EQ(fs::file_size(file_), big.size() + 7);
 }
 
+TEST_F(IniTest, HugeFilesAreReadOnceYetEditsApplyAtOnce) {
+  // A large language file, last changed an hour ago.
+  std::string big = "[TranslateLang]\r\n";
+  for (int i = 0; big.size() < 8u * 1024 * 1024; ++i) big += "Key" + std::to_string(i) + "=text of entry\r\n";
+  big += "[Softsystem]\r\nPrname=Stelvane\r\n";
+  WriteFileBytes(file_, big);
+  const auto anHourAgo = fs::last_write_time(file_) - std::chrono::hours(1);
+  fs::last_write_time(file_, anHourAgo);
+
+  using Clock = std::chrono::steady_clock;
+  const auto first = Clock::now();
+  EXPECT_EQ(Read("Softsystem", "Prname"), "Stelvane");
+  const auto firstTime = Clock::now() - first;
+  const auto again = Clock::now();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Read("TranslateLang", "key" + std::to_string(i * 1000)), "text of entry");
+  const auto againTime = Clock::now() - again;
+  EXPECT_LT(againTime, firstTime) << "50 reads cost more than reading the file once";
+
+  // Edits apply at once: in place with the same size, even with the old
+  // time put back; through a rewrite; and a change of size.
+  struct Edit {
+    const char* what;
+    std::function<void()> edit;
+    std::string section, key, value;
+  };
+  const Edit edits[] = {
+      {"in place, same size, old time put back",
+       [&] {
+         std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(big.size() - 10));
+         f.write("Stelvbne", 8);
+         f.close();
+         fs::last_write_time(file_, anHourAgo);
+       },
+       "Softsystem", "Prname", "Stelvbne"},
+      {"through WriteSetting", [&] { ASSERT_TRUE(WriteSetting(file_, "TranslateLang", "Key7", "changed")); },
+       "TranslateLang", "Key7", "changed"},
+      {"appended", [&] { std::ofstream(file_, std::ios::app | std::ios::binary) << "Langname=Deutsch\r\n"; },
+       "Softsystem", "Langname", "Deutsch"},
+  };
+  for (const Edit& e : edits) {
+    e.edit();
+    EXPECT_EQ(Read(e.section, e.key), e.value) << e.what;
+  }
+}
+
 TEST_F(IniTest, WritingCreatesAndUpdatesInPlaceWithCrlf) {
   ASSERT_TRUE(WriteSetting(file_, "Label", "Width", "60.00"));
   EXPECT_EQ(ReadFileBytes(file_), "[Label]\r\nWidth=60.00\r\n");
@@ -172,7 +232,25 @@ TEST_F(IniTest, TextsThatWouldBreakTheFileAreNotWritten) {
   EXPECT_FALSE(WriteSetting(file_, "A]x", "k", "1"));
   EXPECT_FALSE(WriteSetting(file_, "", "k", "1"));
   EXPECT_FALSE(WriteSetting(file_, "A", "", "1"));
+  // Names a read would never find again: trimmed, a comment, a section header.
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+           {"\tA", "k"}, {"A ", "k"}, {"A", " k"}, {"A", "k\f"}, {"A", ";k"}, {"A", "[B]"}})
+    EXPECT_FALSE(WriteSetting(file_, section, key, "x]")) << section << "/" << key;
+  EXPECT_FALSE(platform::DeleteSetting(file_, "A", " x"));
   EXPECT_EQ(ReadFileBytes(file_), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(IniTest, EveryValueReadCanBeWrittenBack) {
+  // A lone CR ends no line, so values read from a file may hold one; storing
+  // such a value again must work (the item list deletes a record before it
+  // writes it back).
+  WriteFileBytes(file_, "[A]\r\ninner=400\r9.9,1\r\nend=x,\r\r\nnul=a" + std::string(1, '\0') + "b\r\n");
+  for (const char* key : {"inner", "end", "nul"}) {
+    const std::string value = Read("A", key);
+    ASSERT_TRUE(WriteSetting(file_, "B", key, value)) << key;
+    EXPECT_EQ(Read("B", key), value) << key;
+  }
+  EXPECT_EQ(Read("B", "inner"), "400\r9.9,1");
 }
 
 TEST_F(IniTest, FailedWritesAreReported) {

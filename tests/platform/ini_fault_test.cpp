@@ -1,0 +1,307 @@
+// Settings.ini under faults: an existing file that cannot be read, a full
+// disk, two running copies writing at once, and what a rewrite keeps of the
+// file (permission bits, owner, a symbolic link). Tests run as root in CI, so
+// "cannot be read" is made in ways that stop root too, and the plain
+// permission case runs in a child process as another user.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/ini.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+using platform::DeleteSetting;
+using platform::ReadSetting;
+using platform::WriteSetting;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+class IniFaultTest : public ::testing::Test {
+ protected:
+  IniFaultTest() : dir_(testsupport::TempProgramDir::Database::None), file_(dir_.SettingsPath()) {}
+
+  // Names in the folder besides the expected ones: temporary files left behind.
+  static std::set<std::string> Leftovers(const std::string& folder, const std::set<std::string>& expected) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!expected.count(name)) names.insert(name);
+    }
+    return names;
+  }
+
+  testsupport::TempProgramDir dir_;
+  std::string file_;
+};
+
+// What a path is, to see that nothing replaced it: its type, mode and owner,
+// a link's target, a file's bytes.
+std::string Describe(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  std::string text = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid);
+  if (S_ISLNK(st.st_mode)) text += " -> " + fs::read_symlink(path).string();
+  if (S_ISREG(st.st_mode)) text += " " + ReadFileBytes(path);
+  return text;
+}
+
+// A child process running fn (as another user when uid is given); Finish
+// returns what fn returned, or "skip: ..." when the child could not become
+// that user. fn's answer must fit a pipe's buffer.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+Child StartChild(const std::function<std::string()>& fn, std::optional<uid_t> uid = std::nullopt) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    std::string result;
+    if (uid && (::setgroups(0, nullptr) != 0 || ::setgid(*uid) != 0 || ::setuid(*uid) != 0))
+      result = std::string("skip: ") + std::strerror(errno);
+    else
+      result = fn();
+    (void)!::write(out[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  return {pid, out[0]};
+}
+
+std::string Finish(Child child) {
+  if (child.pid < 0) return "could not start a child process";
+  std::string result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(child.out, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    result.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(child.out);
+  int status = 0;
+  ::waitpid(child.pid, &status, 0);
+  return result;
+}
+
+// Reading, writing and deleting through the path; the answers as one text.
+std::string ReadWriteDelete(const std::string& path) {
+  return "read=" + ReadSetting(path, "Label", "Width", "default") +
+         " write=" + std::to_string(WriteSetting(path, "Label", "Height", "40.00")) +
+         " delete=" + std::to_string(DeleteSetting(path, "Label", "Width"));
+}
+
+TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
+  const std::string settings = "[Label]\r\nWidth=60.00\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    bool asOtherUser = false;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+      // Opening a FIFO for reading waits for a writer: the reader must not.
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a symbolic link to itself", [](const std::string& p) { fs::create_symlink("Settings.ini", p); }},
+      // Opens fine, but reading its first bytes fails with EIO, even for root
+      // (a writer fails earlier: no lock file can be made beside it).
+      {"a file whose reading fails", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }},
+      // The plain case: no read permission. Root reads anyway, so another
+      // user tries, in a folder that user may write to.
+      {"a file without read permission",
+       [&settings](const std::string& p) {
+         WriteFileBytes(p, settings);
+         ASSERT_EQ(::chmod(p.c_str(), 0200), 0);
+       },
+       true},
+  };
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_);
+    c.make(file_);
+    const std::string before = Describe(file_);
+    std::string answers;
+    if (c.asOtherUser && ::geteuid() == 0) {
+      answers = Finish(StartChild([this] { return ReadWriteDelete(file_); }, kNobody));
+      if (answers.rfind("skip", 0) == 0) {
+        ADD_FAILURE() << "could not run as another user: " << answers;
+        continue;
+      }
+    } else {
+      // A reader stuck on the FIFO is freed by opening its other end, so a
+      // hang shows as a failure rather than a stuck test.
+      auto run = std::async(std::launch::async, [this] { return ReadWriteDelete(file_); });
+      bool hung = false;
+      while (run.wait_for(std::chrono::seconds(hung ? 0 : 5)) != std::future_status::ready) {
+        hung = true;
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      EXPECT_FALSE(hung) << "blocked on the file";
+      answers = run.get();
+    }
+    EXPECT_EQ(answers, "read=default write=0 delete=0");
+    EXPECT_EQ(Describe(file_), before);
+    EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "Settings.ini.lock", "language"}), std::set<std::string>{});
+  }
+}
+
+TEST_F(IniFaultTest, OnAFullDiskEveryWriteIsStoredOrReported) {
+  const std::string disk = dir_.File("small");
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string file = disk + "/Settings.ini";
+  const std::string filler = disk + "/filler";
+  ASSERT_TRUE(WriteSetting(file, "Keep", "a", "1"));
+  ASSERT_TRUE(WriteSetting(file, "Keep", "b", "2"));
+
+  // Fill the disk to the last byte.
+  const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string block(1024, 'f');
+  off_t filled = 0;
+  for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) filled += n;
+  EXPECT_EQ(errno, ENOSPC);
+  ::close(fd);
+
+  const std::string before = ReadFileBytes(file);
+  EXPECT_FALSE(WriteSetting(file, "Keep", "c", "3"));
+  EXPECT_FALSE(WriteSetting(file, "New", "d", "4"));
+  const bool deleted = DeleteSetting(file, "Keep", "b");
+  EXPECT_EQ(ReadSetting(file, "Keep", "b", "gone"), deleted ? "gone" : "2");
+  if (!deleted) {
+    EXPECT_EQ(ReadFileBytes(file), before);
+  }
+  EXPECT_EQ(ReadSetting(file, "Keep", "a", "lost"), "1");
+
+  // Some room again: the file grows until the disk is full once more.
+  ASSERT_EQ(::truncate(filler.c_str(), filled - 24 * 1024), 0);
+  const std::string value(300, 'v');
+  std::vector<bool> stored;
+  for (int i = 0; i < 120; ++i) stored.push_back(WriteSetting(file, "Grow", "k" + std::to_string(i), value));
+  int storedCount = 0;
+  for (int i = 0; i < 120; ++i) {
+    EXPECT_EQ(ReadSetting(file, "Grow", "k" + std::to_string(i), "missing"), stored[i] ? value : "missing") << i;
+    storedCount += stored[i];
+  }
+  EXPECT_GT(storedCount, 0);
+  EXPECT_LT(storedCount, 120);
+  EXPECT_EQ(ReadSetting(file, "Keep", "a", "lost"), "1");
+  EXPECT_EQ(Leftovers(disk, {"Settings.ini", "Settings.ini.lock", "filler"}), std::set<std::string>{});
+}
+
+TEST_F(IniFaultTest, TwoProgramsWritingAtOnceLoseNoKey) {
+  constexpr int kWrites = 300;
+  const std::string existing = "[Language]\r\nCufile=\r\nCuname=\r\n[Keep]\r\nx=1\r\n";
+  for (bool fileExists : {true, false}) {
+    SCOPED_TRACE(fileExists ? "existing file" : "no file yet");
+    fs::remove(file_);
+    if (fileExists) WriteFileBytes(file_, existing);
+
+    // Both children wait at the start line until the parent closes it.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<Child> writers;
+    for (int program = 0; program < 2; ++program) {
+      writers.push_back(StartChild([&, program] {
+        ::close(start[1]);
+        char c;
+        while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        std::string stored;
+        for (int i = 0; i < kWrites; ++i) {
+          const std::string key = "p" + std::to_string(program) + "k" + std::to_string(i);
+          stored += WriteSetting(file_, "Shared", key, std::to_string(i)) ? '1' : '0';
+        }
+        return stored;
+      }));
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+
+    for (int program = 0; program < 2; ++program) {
+      const std::string stored = Finish(writers[program]);
+      ASSERT_EQ(stored.size(), static_cast<size_t>(kWrites));
+      for (int i = 0; i < kWrites; ++i) {
+        const std::string key = "p" + std::to_string(program) + "k" + std::to_string(i);
+        // Stored or reported, and on a healthy disk every one is stored.
+        EXPECT_EQ(stored[i], '1') << key;
+        EXPECT_EQ(ReadSetting(file_, "Shared", key, "lost"), stored[i] == '1' ? std::to_string(i) : "lost") << key;
+      }
+    }
+    if (fileExists) {
+      EXPECT_EQ(ReadSetting(file_, "Keep", "x", "lost"), "1");
+    }
+    EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "Settings.ini.lock", "language"}), std::set<std::string>{});
+  }
+}
+
+TEST_F(IniFaultTest, ARewriteKeepsModeOwnerAndLink) {
+  for (mode_t mode : {0600, 0640, 0604, 0444}) {
+    WriteFileBytes(file_, "[A]\r\nx=1\r\n");
+    ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
+    ASSERT_TRUE(WriteSetting(file_, "A", "password", "secret"));
+    EXPECT_EQ(fs::status(file_).permissions(), static_cast<fs::perms>(mode)) << std::oct << mode;
+  }
+  // A new file gets the usual mode under the process's umask.
+  for (mode_t mask : {022, 077}) {
+    fs::remove(file_);
+    const mode_t previous = ::umask(mask);
+    const bool written = WriteSetting(file_, "A", "x", "1");
+    ::umask(previous);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::status(file_).permissions(), static_cast<fs::perms>(0666 & ~mask)) << std::oct << mask;
+  }
+  // Root saving a user's settings leaves them that user's.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+    ASSERT_TRUE(WriteSetting(file_, "A", "y", "2"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+  }
+  // Settings.ini kept elsewhere through a link: the link stays, its target changes.
+  fs::remove(file_);
+  fs::create_directory(dir_.File("shared"));
+  WriteFileBytes(dir_.File("shared/real.ini"), "[A]\r\nx=1\r\n");
+  fs::create_symlink("shared/real.ini", file_);
+  ASSERT_TRUE(WriteSetting(file_, "A", "y", "2"));
+  ASSERT_TRUE(DeleteSetting(file_, "A", "x"));
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(ReadFileBytes(dir_.File("shared/real.ini")), "[A]\r\ny=2\r\n");
+  EXPECT_EQ(Leftovers(dir_.File("shared"), {"real.ini", "real.ini.lock"}), std::set<std::string>{});
+}
+
+}  // namespace
