@@ -1,3 +1,4 @@
+// INI files read and written with the semantics of Windows private-profile files.
 #include "platform/ini.h"
 
 #include <fcntl.h>

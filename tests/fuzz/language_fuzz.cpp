@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "fuzz_support.h"
 #include "platform/text.h"
 
