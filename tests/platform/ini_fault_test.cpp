@@ -5,7 +5,6 @@
 // permission case runs in a child process as another user.
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "support/disk_faults.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -173,27 +173,16 @@ TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
 }
 
 TEST_F(IniFaultTest, OnAFullDiskEveryWriteIsStoredOrReported) {
-  const std::string disk = dir_.File("small");
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string path;
-    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-  } unmount{disk};
-  const std::string file = disk + "/Settings.ini";
-  const std::string filler = disk + "/filler";
+  testsupport::SmallDisk disk(dir_.File("small"), 64);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  const std::string file = disk.File("Settings.ini");
+  const std::string filler = disk.File("filler");
   ASSERT_TRUE(WriteSetting(file, "Keep", "a", "1"));
   ASSERT_TRUE(WriteSetting(file, "Keep", "b", "2"));
 
   // Fill the disk to the last byte.
-  const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  const std::string block(1024, 'f');
-  off_t filled = 0;
-  for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) filled += n;
-  EXPECT_EQ(errno, ENOSPC);
-  ::close(fd);
+  ASSERT_TRUE(disk.Fill());
+  const auto filled = static_cast<off_t>(fs::file_size(filler));
 
   const std::string before = ReadFileBytes(file);
   EXPECT_FALSE(WriteSetting(file, "Keep", "c", "3"));
@@ -218,7 +207,7 @@ TEST_F(IniFaultTest, OnAFullDiskEveryWriteIsStoredOrReported) {
   EXPECT_GT(storedCount, 0);
   EXPECT_LT(storedCount, 120);
   EXPECT_EQ(ReadSetting(file, "Keep", "a", "lost"), "1");
-  EXPECT_EQ(Leftovers(disk, {"Settings.ini", "Settings.ini.lock", "filler"}), std::set<std::string>{});
+  EXPECT_EQ(Leftovers(disk.Path(), {"Settings.ini", "Settings.ini.lock", "filler"}), std::set<std::string>{});
 }
 
 TEST_F(IniFaultTest, TwoProgramsWritingAtOnceLoseNoKey) {
