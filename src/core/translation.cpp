@@ -19,28 +19,6 @@ bool IsPlainFileName(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
-// The built-in titles of the main window's lists by key index.
-const std::vector<std::string>* BuiltInListTitles(char letter) {
-  using platform::Gbk;
-  static const std::vector<std::string> classList = {"*", Gbk("品类编号"), Gbk("品类名称")};
-  static const std::vector<std::string> classPicker = {"", Gbk("品类编号"), Gbk("品类名称")};
-  static const std::vector<std::string> goodsList = {"*",          Gbk("商品编号"),   Gbk("品名"),
-                                                     Gbk("品类"),  Gbk("条码"),       Gbk("价格"),
-                                                     Gbk("保质期"), Gbk("净含量"),    Gbk("生产标准号"),
-                                                     Gbk("配料")};
-  static const std::vector<std::string> printList = {
-      Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"),   Gbk("品名"), Gbk("条码"),     Gbk("品类"),     Gbk("价格"),
-      Gbk("净含量"), Gbk("保质期"),   Gbk("生产标准号"), Gbk("配料"), Gbk("最近印数"), Gbk("共计印数"), Gbk("商品编号")};
-  switch (letter) {
-    case 'a': return &classList;
-    case 'b':
-    case 'd': return &classPicker;
-    case 'c': return &goodsList;
-    case 'e': return &printList;
-    default: return nullptr;
-  }
-}
-
 // For a main-window list key: its letter and index within the built-in titles.
 bool ParseListKey(const std::string& key, char* letter, size_t* index) {
   const std::string prefix = kListColumnPrefix;
@@ -115,6 +93,27 @@ std::vector<std::string> ResolveListTitles(const std::string& file, char letter)
 }
 
 }  // namespace
+
+const std::vector<std::string>* BuiltInListTitles(char letter) {
+  using platform::Gbk;
+  static const std::vector<std::string> classList = {"*", Gbk("品类编号"), Gbk("品类名称")};
+  static const std::vector<std::string> classPicker = {"", Gbk("品类编号"), Gbk("品类名称")};
+  static const std::vector<std::string> goodsList = {"*",          Gbk("商品编号"),   Gbk("品名"),
+                                                     Gbk("品类"),  Gbk("条码"),       Gbk("价格"),
+                                                     Gbk("保质期"), Gbk("净含量"),    Gbk("生产标准号"),
+                                                     Gbk("配料")};
+  static const std::vector<std::string> printList = {
+      Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"),   Gbk("品名"), Gbk("条码"),     Gbk("品类"),     Gbk("价格"),
+      Gbk("净含量"), Gbk("保质期"),   Gbk("生产标准号"), Gbk("配料"), Gbk("最近印数"), Gbk("共计印数"), Gbk("商品编号")};
+  switch (letter) {
+    case 'a': return &classList;
+    case 'b':
+    case 'd': return &classPicker;
+    case 'c': return &goodsList;
+    case 'e': return &printList;
+    default: return nullptr;
+  }
+}
 
 bool IsUsableListTitle(const std::string& title) {
   if (title.empty()) return false;

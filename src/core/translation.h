@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class ListView;
@@ -22,6 +23,11 @@ inline constexpr const char* kListColumnPrefix = "MainWinListVew";
 // to another title of its list, gives the list's built-in title, so headers,
 // queries and every reader of the list agree.
 std::string TranslateText(const std::string& key, const std::string& defaultText);
+
+// The built-in (GBK) titles of a main-window list by key index, for list
+// letters a (class list), b and d (class pickers), c (goods list) and e
+// (print list); nullptr for any other letter.
+const std::vector<std::string>* BuiltInListTitles(char letter);
 
 // True when a title or column name can stand between square brackets once
 // converted for the driver: not empty, decodable GBK, no "]", no "?" (the
