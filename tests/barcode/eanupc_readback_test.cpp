@@ -49,9 +49,42 @@ TEST(EanUpcReadBack, ScansAtEveryRotation) {
       // symbol holds what the text shows.
       {31, "9123456", 0, 65, "UPC-E", "01234565"},
       {32, "123456", 0, 51, "UPC-E", "01234565"},
-      {33, "2123456", 0, 51, "UPC-E", "01234565"},
+      // Seven bytes on UPC-E1: six digits and the check digit, number system 1.
+      {33, "2123456", 0, 51, "UPC-E", "12123452"},
   };
   for (const ScanCase& c : cases) ExpectScans(c, 33);
+}
+
+// UPC-E0 and UPC-E1 data as stored: six digits (the check digit worked
+// out), six digits and the check digit, or eight bytes whose seventh is
+// encoded nowhere. The number system is the entry's. The symbol scans as
+// that number system, the six digits and the check digit, and the text shows
+// the six digits and the check digit as scanned.
+TEST(EanUpcReadBack, UpcE0E1StoredFormsScanAsShown) {
+  const ScanCase cases[] = {
+      {32, "0123457", 1, 51, "UPC-E", "00123457"},
+      {33, "0123454", 1, 51, "UPC-E", "10123454"},
+      {32, "1234565", 1, 51, "UPC-E", "01234565"},
+      {32, "1234565", 0, 51, "UPC-E", "01234565"},
+      {33, "1234565", 1, 51, "UPC-E", "11234562"},
+      {32, "0123450", 0, 51, "UPC-E", "00123457"},
+      {32, "01234575", 1, 51, "UPC-E", "00123457"},
+      {33, "01234575", 0, 51, "UPC-E", "10123454"},
+      {32, "000010", 1, 51, "UPC-E", "00000107"},
+      {32, "12345", 1, 51, "UPC-E", "00123457"},
+      {32, "123450", 1, 51, "UPC-E", "01234505"},
+  };
+  for (const ScanCase& c : cases) {
+    ExpectScans(c, 33);
+    auto r = Request(c.symbology, c.data, {0, 0, c.modulesAcross * 33, 2200});
+    r.addCheckDigit = c.addCheckDigit;
+    r.showText = 1;
+    r.textAlign = barcode::AlignLeft;
+    const RecordingSurface s = Record(r);
+    const auto written = Texts(s);
+    ASSERT_EQ(written.size(), 1u) << c.data;
+    EXPECT_EQ(written[0].text, c.expected.substr(1)) << c.symbology << " " << c.data;
+  }
 }
 
 TEST(EanUpcReadBack, ModuleWidthsAndTextAbove) {

@@ -65,21 +65,31 @@ TEST(UpcE0E1, DataForms) {
       {kUpcE1, "123450", 1, true, "123450", "2", "1234502"},
       // Fewer digits are padded before the check digit is worked out.
       {kUpcE0, "12345", 1, false, "012345", "7", "0123457"},
-      // Number system and check digit from the data, as on UPC-E; the check
-      // digit is the computed one, and the data's number system wins.
-      {kUpcE0, "01234565", 1, false, "123456", "5", "01234565"},
-      {kUpcE0, "01234569", 1, false, "123456", "5", "01234565"},
-      {kUpcE1, "01234565", 1, false, "123456", "5", "01234565"},
-      {kUpcE0, "11234565", 0, true, "123456", "2", "11234562"},
-      {kUpcE0, "1123456", 1, true, "123456", "2", "11234562"},
+      // Seven bytes are the six digits and their check digit, under the
+      // entry's own number system. The check digit is always the computed
+      // one, and the text shows it.
+      {kUpcE0, "0123457", 1, false, "012345", "7", "0123457"},
+      {kUpcE1, "0123454", 1, true, "012345", "4", "0123454"},
+      {kUpcE0, "1234565", 1, false, "123456", "5", "1234565"},
+      {kUpcE0, "1234565", 0, false, "123456", "5", "1234565"},
+      {kUpcE1, "1234565", 1, true, "123456", "2", "1234562"},
+      {kUpcE0, "0123450", 1, false, "012345", "7", "0123457"},
+      {kUpcE0, "1123456", 1, false, "112345", "6", "1123456"},
+      {kUpcE1, "1123456", 0, true, "112345", "3", "1123453"},
+      {kUpcE1, "2123456", 0, true, "212345", "2", "2123452"},
+      // Eight bytes or more: the six digits, then bytes that are encoded
+      // nowhere and so not shown, the check digit last.
+      {kUpcE0, "01234575", 1, false, "012345", "7", "0123457"},
+      {kUpcE0, "01234565", 1, false, "012345", "7", "0123457"},
+      {kUpcE0, "01234569", 1, false, "012345", "7", "0123457"},
+      {kUpcE1, "01234565", 1, true, "012345", "4", "0123454"},
+      {kUpcE0, "11234565", 0, false, "112345", "6", "1123456"},
+      {kUpcE0, "21234565", 1, false, "212345", "5", "2123455"},
+      {kUpcE1, "0123454999", 0, true, "012345", "4", "0123454"},
       // Without the check flag the parity still carries the check digit, and
       // the text shows it.
-      {kUpcE1, "1123456", 0, true, "123456", "2", "11234562"},
       {kUpcE0, "123456", 0, false, "123456", "5", "1234565"},
       {kUpcE1, "012345", 0, true, "012345", "4", "0123454"},
-      // Only 0 and 1 exist: another number system is encoded, and shown, as 0.
-      {kUpcE0, "21234565", 1, false, "123456", "5", "01234565"},
-      {kUpcE1, "2123456", 0, false, "123456", "5", "01234565"},
   };
   for (const Case& c : cases) {
     auto r = Request(c.symbology, c.data, {0, 0, 5100, 1000});

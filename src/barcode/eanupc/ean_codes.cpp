@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "barcode/eanupc/check_digits.h"
 #include "platform/text.h"
@@ -109,20 +110,27 @@ std::string UpcEParityNs1(const std::string& check, const std::string& digits) {
   return EanCodesByParity(UpcEParityLettersNs1(check), digits);
 }
 
-UpcENumber ReadUpcENumber(const std::string& data, const std::string& ownNumberSystem) {
-  UpcENumber n;
-  if (data.size() <= 6) {
-    n.numberSystem = ownNumberSystem;
-    n.digits = data;
-  } else {
-    n.numberSystem = data.substr(0, 1);
-    n.digits = data.substr(1, 6);
-    n.dataHasNumberSystem = true;
-  }
+namespace {
+
+// Pads the digits and works out the check digit over the UPC-A number they
+// stand for under the number system.
+UpcENumber CompletedUpcE(std::string numberSystem, std::string digits) {
+  UpcENumber n{std::move(numberSystem), std::move(digits), {}};
   std::string upcA = ExpandUpcE(n.digits);
   upcA[0] = n.IsNumberSystem1() ? '1' : '0';
   n.check = Gs1CheckDigit(upcA);
   return n;
+}
+
+}  // namespace
+
+UpcENumber ReadUpcENumber(const std::string& data) {
+  if (data.size() <= 6) return CompletedUpcE("0", data);
+  return CompletedUpcE(data.substr(0, 1), data.substr(1, 6));
+}
+
+UpcENumber ReadUpcE0E1Number(const std::string& data, const std::string& numberSystem) {
+  return CompletedUpcE(numberSystem, EanUpcBytes(data, 0, 6));
 }
 
 std::string UpcENumber::DigitModules() const {

@@ -42,17 +42,13 @@ std::string UpcEParityLettersNs1(const std::string& check);
 std::string UpcEParityNs0(const std::string& check, const std::string& digits);
 std::string UpcEParityNs1(const std::string& check, const std::string& digits);
 
-// A UPC-E number as read from the data of any of the UPC-E entries: number
-// system + six digits + check digit (8 bytes or more; the bytes between the
-// seventh and the last are ignored), number system + six digits (7 bytes), or
-// six digits (6 bytes or fewer, padded with leading "0"s) with the entry's own
-// number system. The check digit is always the computed one: a UPC-E symbol
-// carries it only in its parity.
+// A UPC-E number: number system, six digits and check digit. The check
+// digit is always the computed one: a UPC-E symbol carries it only in its
+// parity.
 struct UpcENumber {
   std::string numberSystem;  // as the data gives it (or the entry's own)
   std::string digits;        // the six encoded digits
   std::string check;         // the computed check digit
-  bool dataHasNumberSystem = false;
 
   // Number system 1 when the number system is "1", else 0.
   bool IsNumberSystem1() const { return numberSystem == "1"; }
@@ -62,7 +58,15 @@ struct UpcENumber {
   // The 42 modules of the six digits in the parity of number system and check.
   std::string DigitModules() const;
 };
-UpcENumber ReadUpcENumber(const std::string& data, const std::string& ownNumberSystem);
+// UPC-E data: number system + six digits + check digit (8 bytes or more;
+// the bytes between the seventh and the last are ignored), number system +
+// six digits (7 bytes), or six digits (6 bytes or fewer, padded with leading
+// "0"s) under number system 0.
+UpcENumber ReadUpcENumber(const std::string& data);
+// UPC-E0 and UPC-E1 data: six digits (padded with leading "0"s when fewer),
+// then the check digit and, in 8 bytes, one more byte before it; only the
+// six digits are read. The number system is always the entry's own.
+UpcENumber ReadUpcE0E1Number(const std::string& data, const std::string& numberSystem);
 
 // 2-digit add-on: the text's number modulo 4 ("0" to "3" for a whole
 // non-negative number; anything else selects no parity).

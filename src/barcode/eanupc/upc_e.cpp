@@ -11,7 +11,7 @@ void DrawUpcE(DrawingSurface& surface, const std::string& data, int32_t addCheck
               int32_t rotation, int32_t textFontSize, float textBandFactor, int32_t showText, int32_t textSide,
               int32_t groupText, const std::string& groupSeparator, const std::string& groupSizes,
               int32_t starredText, int32_t textAlign, const BarcodeRect& box, float scale) {
-  const UpcENumber number = ReadUpcENumber(data, "0");
+  const UpcENumber number = ReadUpcENumber(data);
   const std::vector<EanSegment> segments = {
       {"101", true},
       {number.DigitModules(), false},

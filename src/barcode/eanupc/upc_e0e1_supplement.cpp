@@ -23,13 +23,11 @@ void DrawEdgeToEdge(DrawingSurface& surface, const std::string& pattern, const s
 }  // namespace
 
 BARCODE_LIST_D(DrawUpcE0E1) {
-  const UpcENumber number = ReadUpcENumber(data, symbology == 32 ? "0" : "1");
+  const UpcENumber number = ReadUpcE0E1Number(data, symbology == 32 ? "0" : "1");
   // The parity always encodes the check digit, so it is shown after the six
-  // digits whatever the check flag; a number system from the data is shown
-  // as the one encoded.
+  // digits whatever the check flag; the entry's number system is not shown.
   (void)addCheckDigit;
-  std::string shown = number.dataHasNumberSystem ? number.EncodedNumberSystem() : std::string();
-  shown += number.digits + number.check;
+  const std::string shown = number.digits + number.check;
   DrawEdgeToEdge(surface, "101" + number.DigitModules() + "010101", data, shown, rotation, showText, textSide,
                  groupText, groupSeparator, groupSizes, textAlign, box, TextMarginsRow::UpcE0E1);
 }
