@@ -1,6 +1,7 @@
 // The fixed-length GS1 numbers (SSCC-18, EAN/UCC-14, ITF-14): whatever the
 // data and the check flag, the symbol holds exactly the number's digits, the
-// reader gets them back as that number, and the text shows what is encoded.
+// reader gets them back as that number, and the text shows what is encoded,
+// also when the data holds bytes that are not digits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,9 @@ const NumberCase kCases[] = {
     {kSscc18, "37610425002123456", 0, "00037610425002123456", "(00)037610425002123456"},
     {kSscc18, "3761042500212345698", 0, "00376104250021234569", "(00)376104250021234569"},
     {kSscc18, "123", 0, "00000000000000000123", "(00)000000000000000123"},
+    // A byte that is not a digit is dropped before the number is formed.
+    {kSscc18, "37610A25002123456", 1, "00037610250021234565", "(00)037610250021234565"},
+    {kSscc18, "37610A4250021234569", 0, "00376104250021234569", "(00)376104250021234569"},
     // EAN/UCC-14: AI 01 and 14 digits.
     {kEanUcc14, "10614141000415", 1, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "1061414100041", 1, "0110614141000415", "(01)10614141000415"},
@@ -62,6 +66,8 @@ const NumberCase kCases[] = {
     {kEanUcc14, "10614141000415", 0, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "1061414100041", 0, "0101061414100041", "(01)01061414100041"},
     {kEanUcc14, "106141410004159", 0, "0110614141000415", "(01)10614141000415"},
+    {kEanUcc14, "10614A141000415", 0, "0110614141000415", "(01)10614141000415"},
+    {kEanUcc14, "\xD6\xD0" "1061414-100041", 1, "0110614141000415", "(01)10614141000415"},
     // ITF-14: 14 digits, no identifier; never 16.
     {kItf14, "15400141288763", 1, "15400141288763", "15400141288763"},
     {kItf14, "1540014128876", 1, "15400141288763", "15400141288763"},
@@ -72,6 +78,8 @@ const NumberCase kCases[] = {
     {kItf14, "15400141288763", 0, "15400141288763", "15400141288763"},
     {kItf14, "1540014128876", 0, "01540014128876", "01540014128876"},
     {kItf14, "154001412887639", 0, "15400141288763", "15400141288763"},
+    {kItf14, "15400A4128876", 1, "01540041288764", "01540041288764"},
+    {kItf14, "1540014128876 3", 0, "15400141288763", "15400141288763"},
 };
 
 class Gs1Number : public testing::TestWithParam<NumberCase> {};

@@ -26,7 +26,10 @@ std::string Gs1CheckDigit(const std::string& text) { return WeightedCheck(text, 
 std::string Gs1FixedLengthNumber(const std::string& data, size_t length, bool withCheckDigit) {
   if (length == 0) return {};
   const size_t given = withCheckDigit ? length - 1 : length;
-  std::string digits = data.size() >= given ? data.substr(0, given) : std::string(given - data.size(), '0') + data;
+  std::string digits;
+  for (char c : data)
+    if (c >= '0' && c <= '9' && digits.size() < given) digits += c;
+  if (digits.size() < given) digits.insert(0, given - digits.size(), '0');
   if (withCheckDigit) digits += Gs1CheckDigit(digits);
   return digits;
 }
