@@ -121,6 +121,32 @@ TEST(LinearFrame, ModuleWidthRoundingAccumulatesAlongTheWalk) {
   for (const auto& r : surface.Rectangles()) EXPECT_TRUE(r[2] - r[0] == 99 || r[2] - r[0] == 100) << r[0];
 }
 
+// "*12*" at ratio 2.2 is 53.4000053 modules as a 32-bit float; with the
+// quiet zones the unit count 73.4000053 needs more bits than a float holds
+// and is kept whole in double, which puts these edges one unit further on.
+TEST(LinearFrame, UnitCountIsNotRoundedToAFloat) {
+  struct Case {
+    int32_t length, rotation;
+    size_t bar;
+    std::vector<int32_t> rect;
+  };
+  const Case cases[] = {
+      {7475, 0, 17, {5703, 0, 5927, 1000}},
+      {7475, 90, 17, {0, 5703, 1000, 5927}},
+      {9171, 0, 16, {6747, 0, 6872, 1000}},
+      {9171, 180, 16, {6597, 0, 6872, 1000}},
+  };
+  for (const Case& c : cases) {
+    auto request = Request(kCode39, "12", 0, c.length);
+    request.wideRatio = "2.2";
+    request.rotation = c.rotation;
+    if (c.rotation == 90) request.box = {0, 0, 1000, c.length};
+    const Rects rects = Draw(request).Rectangles();
+    ASSERT_EQ(rects.size(), 20u);
+    EXPECT_EQ(rects[c.bar], c.rect) << c.length << " at " << c.rotation;
+  }
+}
+
 TEST(LinearFrame, NegativeCornersTruncateTowardZero) {
   platform::RecordingSurface surface;
   const float m = barcode::DrawElementString(surface, "NnN", "2.0", 0, 0, 0, TextBelow, "x", {-10, 0, 0, 10});

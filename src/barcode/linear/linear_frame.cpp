@@ -12,13 +12,15 @@ float DrawElementString(DrawingSurface& surface, const std::string& pattern, con
   const double ratio = platform::ParseLeadingNumber(wideRatio);
   const bool horizontal = rotation == 0 || rotation == 180;
   const float length = horizontal ? Span(box.left, box.right) : Span(box.top, box.bottom);
-  const float units = F32(static_cast<double>(ElementStringWidth(pattern, F32(ratio))) + 2.0 * quietModules);
+  // Held in double: the quiet zones added to a fractional pattern width can
+  // need more bits than a float has.
+  const double units = static_cast<double>(ElementStringWidth(pattern, F32(ratio))) + 2.0 * quietModules;
   const int64_t th = surface.TextHeight(measuredText);
   if (!IsDrawnRotation(rotation)) return 0.0f;
 
   // A pattern of no width (only with a wide ratio of 0 or below) has no
   // module width to divide into.
-  const float m = units == 0.0f ? 0.0f : F32(static_cast<double>(length) / static_cast<double>(units));
+  const float m = units == 0.0 ? 0.0f : F32(static_cast<double>(length) / units);
   const double start = horizontal ? box.left : box.top;
   float p = F32(start + static_cast<double>(quietModules) * m);
 
