@@ -1,12 +1,15 @@
 // Controls of the label design window that Qt has no exact match for.
 #include "label/design_controls.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <algorithm>
 #include <charconv>
@@ -58,7 +61,23 @@ DesignEdit::DesignEdit(QWidget* parent, Spinner spinner, Input input) : QLineEdi
 
 std::string DesignEdit::Text() const { return platform::FromQString(text()); }
 
-void DesignEdit::SetText(const std::string& gbk) { setText(platform::ToQString(gbk)); }
+void DesignEdit::SetText(const std::string& gbk) {
+  setText(platform::ToQString(gbk));
+  emit TextSet();
+}
+
+int DesignEdit::WidthForText() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  // The edit keeps 2 pixels free beside the text, one for the cursor, and
+  // room for glyphs that reach past their advance.
+  const QFontMetrics metrics = fontMetrics();
+  const int room = contents.width() - textMargins().left() - textMargins().right() - 2 * 2;
+  const int need = metrics.horizontalAdvance(text()) + 1 + std::max(0, -metrics.minLeftBearing()) +
+                   std::max(0, -metrics.minRightBearing());
+  return width() + need - room;
+}
 
 void DesignEdit::SetSpinnerRange(int lowest, int highest) {
   lowest_ = lowest;
@@ -101,10 +120,17 @@ void DesignEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void SetRadio(QRadioButton* radio, bool checked) {
-  const bool exclusive = radio->autoExclusive();
-  radio->setAutoExclusive(false);
+  QButtonGroup* group = radio->group();
+  const bool exclusive = group ? group->exclusive() : radio->autoExclusive();
+  if (group)
+    group->setExclusive(false);
+  else
+    radio->setAutoExclusive(false);
   radio->setChecked(checked);
-  radio->setAutoExclusive(exclusive);
+  if (group)
+    group->setExclusive(exclusive);
+  else
+    radio->setAutoExclusive(exclusive);
 }
 
 std::string CaptionText(const QWidget* widget) {

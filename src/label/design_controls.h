@@ -31,6 +31,8 @@ class DesignEdit : public QLineEdit {
   // The text as GBK bytes.
   std::string Text() const;
   void SetText(const std::string& gbk);
+  // The width at which the edit shows its whole text.
+  int WidthForText() const;
 
   // The editing mark: the tag text "input" while the user edits the edit.
   std::string tag;
@@ -50,6 +52,8 @@ class DesignEdit : public QLineEdit {
   void FocusGained();
   void FocusLost();
   void EnterPressed();
+  // SetText gave the edit a text.
+  void TextSet();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

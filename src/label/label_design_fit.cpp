@@ -1,7 +1,7 @@
 // The label design window's controls take the width their translated
-// captions need: a caption grows into the free room beside it, and where
-// there is none, a neighbouring edit or list, or a caption with room to
-// spare, gives some of its width. A frame title too long for its frame
+// captions and their edits' texts need: a control grows into the free room
+// beside it, and where there is none, a neighbouring edit or list, or a
+// caption with room to spare, gives some of its width. A frame title too long for its frame
 // wraps inside it; shape radios whose names do not fit flow over more rows.
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -42,13 +42,16 @@ int CaptionWidth(const QWidget* widget) {
   if (auto* group = qobject_cast<const QGroupBox*>(widget))
     return group->title().isEmpty() ? 0 : group->fontMetrics().horizontalAdvance(group->title()) + 16;
   if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->sizeHint().width();  // its longest entry
+  if (auto* edit = qobject_cast<const DesignEdit*>(widget)) return edit->WidthForText();
   return 0;
 }
 
 // How much of its width a neighbour can give: a caption what it does not
-// need, an edit or list a quarter.
+// need, an edit or list a quarter, but never what its own text needs.
 int SpareWidth(const QWidget* widget) {
   if (qobject_cast<const QLabel*>(widget)) return std::max(0, widget->width() - CaptionWidth(widget));
+  if (qobject_cast<const DesignEdit*>(widget))
+    return std::clamp(widget->width() - CaptionWidth(widget), 0, widget->width() / 4);
   if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)) return widget->width() / 4;
   return 0;
 }
@@ -121,6 +124,12 @@ void FitWidth(QWidget* widget) {
     parent->resize(parent->width() + step, parent->height());
     growRight(step);
   }
+  // A neighbour to the right moves into the free room beyond it.
+  if (missing > 0 && room.right) {
+    const int step = std::clamp(RoomBeside(room.right).rightBound - room.right->geometry().right() - 1, 0, missing);
+    room.right->move(room.right->x() + step, room.right->y());
+    growRight(step);
+  }
   // Then the neighbours give what they can spare.
   if (missing > 0 && room.right) {
     const int step = std::min(missing, SpareWidth(room.right));
@@ -171,8 +180,13 @@ void LabelDesignWindow::FitCaptionsToTexts() {
     else
       FitWidth(caption.widget);
   }
-  // The lists whose entries are translated.
-  for (QComboBox* combo : {c_.ShowTextList, c_.TextSideList, c_.FWeight}) FitWidth(combo);
+  // The lists whose entries are translated, and one whose entries are long.
+  for (QComboBox* combo : {c_.ShowTextList, c_.TextSideList, c_.FWeight, c_.RotationList}) FitWidth(combo);
+  // Every edit shows the whole of each text the window gives it.
+  for (DesignEdit* edit : findChildren<DesignEdit*>()) {
+    FitWidth(edit);
+    connect(edit, &DesignEdit::TextSet, this, [edit] { FitWidth(edit); });
+  }
 }
 
 void LabelDesignWindow::FitShapeRadios() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "barcode/barcode_types.h"
 #include "core/translation.h"
@@ -59,8 +60,13 @@ void LabelDesignWindow::ConnectHandlers() {
     ConnectMarkedSpinner(edit, SpinRule::Count);
   }
   for (DesignEdit* edit : {c_.HorizontalGapEdit, c_.VerticalGapEdit, c_.TopMarginEdit, c_.LeftMarginEdit}) {
-    ConnectMarkedEdit(edit, [this] { RecomputeLayout(); },
+    ConnectMarkedEdit(edit,
                       [this, edit] {
+                        RefuseNegativeMargin(edit);
+                        RecomputeLayout();
+                      },
+                      [this, edit] {
+                        RefuseNegativeMargin(edit);
                         edit->SetText(platform::FormatNumber(Number(edit), 2));
                         RecomputeLayout();
                       });
@@ -68,18 +74,24 @@ void LabelDesignWindow::ConnectHandlers() {
   }
   ConnectMarkedEdit(c_.StartPositionEdit, [this] { RecomputeLayout(); }, [this] { RecomputeLayout(); });
   ConnectMarkedSpinner(c_.StartPositionEdit, SpinRule::Count);
-  for (DesignEdit* edit : {c_.XOffsetEdit, c_.YOffsetEdit})
-    connect(edit, &DesignEdit::Spin, this, [this, edit](int step) { ApplySpinRule(edit, step, SpinRule::Offset); });
+  // The offsets move the slots the layout preview shows.
+  for (DesignEdit* edit : {c_.XOffsetEdit, c_.YOffsetEdit}) {
+    ConnectMarkedEdit(edit, [this] { DrawLayoutPreview(); }, [this] { DrawLayoutPreview(); });
+    connect(edit, &DesignEdit::Spin, this, [this, edit](int step) {
+      ApplySpinRule(edit, step, SpinRule::Offset);
+      DrawLayoutPreview();
+    });
+  }
   for (DesignEdit* edit : {c_.Xcoordinate, c_.Ycoordinate, c_.Wcoordinate, c_.Hcoordinate, c_.Textlinespa})
     connect(edit, &DesignEdit::Spin, this, [this, edit](int step) { ApplySpinRule(edit, step, SpinRule::Decimal); });
 
-  connect(c_.OrdinaryPrinterRadio, &QRadioButton::clicked, this, [this] { SelectOrdinaryPrinter(); });
-  connect(c_.LabelMachineRadio, &QRadioButton::clicked, this, [this] { SelectLabelMachine(); });
+  ConnectRadio(c_.OrdinaryPrinterRadio, [this] { SelectOrdinaryPrinter(); });
+  ConnectRadio(c_.LabelMachineRadio, [this] { SelectLabelMachine(); });
   for (QRadioButton* radio : {c_.PortraitRadio, c_.LandscapeRadio, c_.RowOrderRadio, c_.ColumnOrderRadio})
-    connect(radio, &QRadioButton::clicked, this, [this] { RecomputeLayout(); });
+    ConnectRadio(radio, [this] { RecomputeLayout(); });
   for (QRadioButton* radio : {c_.RectangleRadio, c_.EllipseRadio, c_.DiamondRadio})
-    connect(radio, &QRadioButton::clicked, this, [this] { ShowCornerSizeField(false); });
-  connect(c_.RoundedRectangleRadio, &QRadioButton::clicked, this, [this] { ShowCornerSizeField(true); });
+    ConnectRadio(radio, [this] { ShowCornerSizeField(false); });
+  ConnectRadio(c_.RoundedRectangleRadio, [this] { ShowCornerSizeField(true); });
 
   connect(c_.AutoComputeCheckBox, &QCheckBox::clicked, this, [this] {
     const bool automatic = c_.AutoComputeCheckBox->isChecked();
@@ -110,6 +122,25 @@ void LabelDesignWindow::ConnectHandlers() {
     connect(list, &QComboBox::activated, this, [this] { RedrawBothPreviews(); });
   connect(c_.PrinterLanguageList, &QComboBox::activated, this,
           [this](int entry) { c_.DarknessEdit->SetSpinnerRange(0, entry == 0 ? 20 : 15); });
+}
+
+void LabelDesignWindow::ConnectRadio(QRadioButton* radio, const std::function<void()>& onSelected) {
+  // A click on the radio that is already selected changes nothing.
+  auto wasSelected = std::make_shared<bool>(false);
+  connect(radio, &QAbstractButton::pressed, this, [radio, wasSelected] { *wasSelected = radio->isChecked(); });
+  connect(radio, &QAbstractButton::clicked, this, [radio, wasSelected, onSelected] {
+    if (!*wasSelected && radio->isChecked()) onSelected();
+  });
+}
+
+void LabelDesignWindow::RefuseNegativeMargin(DesignEdit* edit) {
+  if (edit != c_.TopMarginEdit && edit != c_.LeftMarginEdit) return;
+  if (!(Number(edit) < -1e-7)) return;
+  // Cleared first: the message takes the focus, which clears it anyway.
+  edit->SetEditingMark(false);
+  platform::ShowMessage(DesignText("ProjectWinInfo32", "边距不能小于0，请重新输入！"), DesignText("ProjectWinInfoa", "提示"),
+                        platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  edit->SetText("0.00");
 }
 
 void LabelDesignWindow::ConnectSizeEdit(DesignEdit* edit, void (LabelDesignWindow::*commit)()) {

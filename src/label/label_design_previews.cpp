@@ -44,10 +44,10 @@ void LabelDesignWindow::DrawLabelPreview() {
   c_.LabelPreviewCanvas->update();
 }
 
-void LabelDesignWindow::DrawLayoutPreview() {
-  ++layoutPreviewDraws_;
+LayoutPreviewInput LabelDesignWindow::LayoutPreviewControls() const {
   LayoutPreviewInput input;
   static_cast<LabelShapeControls&>(input) = ShapeControls(c_);
+  input.LabelMachineRadio = c_.LabelMachineRadio->isChecked();
   input.PortraitRadio = c_.PortraitRadio->isChecked();
   input.PaperWidthEdit = c_.PaperWidthEdit->Text();
   input.PaperHeightEdit = c_.PaperHeightEdit->Text();
@@ -57,13 +57,21 @@ void LabelDesignWindow::DrawLayoutPreview() {
   input.VerticalGapEdit = c_.VerticalGapEdit->Text();
   input.RowsEdit = c_.RowsEdit->Text();
   input.ColumnsEdit = c_.ColumnsEdit->Text();
+  input.AutoComputeCheckBox = c_.AutoComputeCheckBox->isChecked();
+  input.XOffsetDots = OffsetToStore(kXOffsetKey, c_.XOffsetEdit);
+  input.YOffsetDots = OffsetToStore(kYOffsetKey, c_.YOffsetEdit);
   input.StartPositionEdit = c_.StartPositionEdit->Text();
   input.RowOrderRadio = c_.RowOrderRadio->isChecked();
   input.MirrorCheckBox = c_.MirrorCheckBox->isChecked();
   input.BorderCheckBox = c_.BorderCheckBox->isChecked();
   input.CutLinesCheckBox = c_.CutLinesCheckBox->isChecked();
   input.CutPointsCheckBox = c_.CutPointsCheckBox->isChecked();
-  label::DrawLayoutPreview(input, *c_.LayoutPreviewCanvas);
+  return input;
+}
+
+void LabelDesignWindow::DrawLayoutPreview() {
+  ++layoutPreviewDraws_;
+  label::DrawLayoutPreview(LayoutPreviewControls(), *c_.LayoutPreviewCanvas);
   c_.LayoutPreviewCanvas->update();
 }
 

@@ -30,6 +30,11 @@ bool Stored(const SettingKey& key) { return ReadLabelSetting(key, "\n") != "\n";
 
 }  // namespace
 
+std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const DesignEdit* edit) {
+  if (Stored(key) && edit->Text() == ShownOffset(key)) return ReadLabelSetting(key);
+  return OffsetDots(edit->Text());
+}
+
 void LabelDesignWindow::ReportFailedSettingsWrite() {
   platform::ShowMessage(DesignText("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！"),
                         DesignText("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
@@ -91,7 +96,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
   write(kCheckDigitKey, Flag(c_.CheckDigitCheckBox->isChecked()));
   for (const auto& [key, edit] : {std::pair{&kXOffsetKey, c_.XOffsetEdit}, std::pair{&kYOffsetKey, c_.YOffsetEdit}})
-    if (!Stored(*key) || edit->Text() != ShownOffset(*key)) write(*key, OffsetDots(edit->Text()));
+    if (!Stored(*key) || edit->Text() != ShownOffset(*key)) write(*key, OffsetToStore(*key, edit));
 
   write(kDarknessKey, c_.DarknessEdit->Text());
   write(kSpeedKey, c_.SpeedEdit->Text());

@@ -2,6 +2,7 @@
 // from Settings.ini when the window opens.
 #include "label/label_design_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -88,6 +89,13 @@ platform::PreviewCanvas* AddPreviewCanvas(QWidget* parent, QFrame*& frame, const
 // Selects the entry at position, or none when the position is outside the list.
 void SelectPosition(QComboBox* combo, int position) {
   combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
+}
+
+// Radios that choose one setting together, whatever other radios their page
+// holds.
+void GroupRadios(QWidget* owner, std::initializer_list<QRadioButton*> radios) {
+  auto* group = new QButtonGroup(owner);
+  for (QRadioButton* radio : radios) group->addButton(radio);
 }
 
 // A picture of a sheet of paper, upright or lying, for the orientation radios.
@@ -250,6 +258,7 @@ void LabelDesignWindow::BuildLabelPage(QWidget* page) {
   c_.EllipseRadio = AddCaptioned<QRadioButton>(shape, nullptr, "", 88, 16, 72, 20);
   c_.DiamondRadio = AddCaptioned<QRadioButton>(shape, nullptr, "", 166, 16, 72, 20);
   c_.RoundedRectangleRadio = AddCaptioned<QRadioButton>(shape, nullptr, "", 10, 38, 96, 20);
+  GroupRadios(shape, {c_.RectangleRadio, c_.EllipseRadio, c_.DiamondRadio, c_.RoundedRectangleRadio});
   c_.CornerSizeCaption = AddLabel(shape, "ProjectWinLabel28", "圆角大小", 118, 38, 64, 20, right);
   c_.CornerSizeEdit = AddEdit(shape, "", 184, 38, 36, 20, Spinner::Automatic, Input::Integer);
   c_.CornerSizeEdit->SetSpinnerRange(1, 350);
@@ -267,6 +276,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
 
   c_.OrdinaryPrinterRadio = AddCaptioned<QRadioButton>(page, "ProjectWinRadio3", "普通打印机", 16, 15, 136, 20);
   c_.LabelMachineRadio = AddCaptioned<QRadioButton>(page, "ProjectWinRadio4", "标签打印机", 158, 15, 136, 20);
+  GroupRadios(page, {c_.OrdinaryPrinterRadio, c_.LabelMachineRadio});
   c_.DefaultPrinterCheckBox = AddCaptioned<QCheckBox>(page, "ProjectWinCheck7", "使用系统默认打印机", 410, 15, 200, 20);
   AddLine(page, 0, 37, 792, 2);
 
@@ -312,6 +322,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
   c_.LandscapeRadio = AddCaptioned<QRadioButton>(orientation, nullptr, "", 82, 22, 56, 24);
   c_.LandscapeRadio->setIcon(PagePicture(false));
   c_.LandscapeRadio->setIconSize(QSize(24, 24));
+  GroupRadios(orientation, {c_.PortraitRadio, c_.LandscapeRadio});
   AddLabel(orientation, "ProjectWinLabel40", "行数：", 160, 16, 50, 18, right);
   c_.RowsEdit = AddEdit(orientation, "1", 212, 16, 30, 18, Spinner::Reported);
   AddLabel(orientation, "ProjectWinLabel41", "列数：", 160, 38, 50, 18, right);
@@ -347,6 +358,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
   AddLabel(order, "ProjectWinLabel51", "排列顺序：", 10, 38, 81, 18, right);
   c_.RowOrderRadio = AddCaptioned<QRadioButton>(order, "ProjectWinRadio1", "水平方向", 93, 38, 82, 18);
   c_.ColumnOrderRadio = AddCaptioned<QRadioButton>(order, "ProjectWinRadio2", "垂直方向", 93, 59, 82, 18);
+  GroupRadios(order, {c_.RowOrderRadio, c_.ColumnOrderRadio});
   c_.MirrorCheckBox = AddCaptioned<QCheckBox>(order, "ProjectWinCheck2", "镜像位置", 188, 16, 122, 18);
   c_.BorderCheckBox = AddCaptioned<QCheckBox>(order, "ProjectWinCheck3", "打印边框", 188, 38, 88, 18);
   c_.CutLinesCheckBox = AddCaptioned<QCheckBox>(order, "ProjectWinCheck4", "打印裁切线", 188, 59, 88, 18);

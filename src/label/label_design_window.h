@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "label/design_controls.h"
+#include "label/layout_preview.h"
 #include "label/user_items.h"
 
 class QCheckBox;
@@ -183,6 +184,8 @@ class LabelDesignWindow : public QDialog {
   // Redraw the two previews from the controls.
   void DrawLabelPreview();
   void DrawLayoutPreview();
+  // What the layout preview reads from the controls.
+  LayoutPreviewInput LayoutPreviewControls() const;
   // How often each preview was redrawn (tests).
   int LabelPreviewDraws() const { return labelPreviewDraws_; }
   int LayoutPreviewDraws() const { return layoutPreviewDraws_; }
@@ -198,7 +201,8 @@ class LabelDesignWindow : public QDialog {
   enum class SpinRule { Decimal, Offset, Count };
 
   void OnDesignWindowCreated();
-  // Gives every translated caption the width its text needs.
+  // Gives every translated caption the width its text needs, and every edit
+  // the width of each text the window gives it.
   void FitCaptionsToTexts();
   void FitShapeRadios();
   void BuildWindow();
@@ -212,6 +216,10 @@ class LabelDesignWindow : public QDialog {
   void ConnectMarkedEdit(DesignEdit* edit, const std::function<void()>& onChange,
                          const std::function<void()>& onEnter);
   void ConnectMarkedSpinner(DesignEdit* edit, SpinRule rule);
+  // Runs onSelected when a click selects the radio.
+  void ConnectRadio(QRadioButton* radio, const std::function<void()>& onSelected);
+  // A margin typed below 0 is refused with a message and set to 0.
+  void RefuseNegativeMargin(DesignEdit* edit);
   void ApplySpinRule(DesignEdit* edit, int step, SpinRule rule);
   // A committed size; paperCopy is the paper edit a label size is copied
   // to for a label printer (nullptr for the paper sizes themselves).
@@ -241,6 +249,10 @@ class LabelDesignWindow : public QDialog {
   // tenths of a millimetre.
   std::string ShownCornerSize() const;
   static std::string ShownOffset(const SettingKey& key);
+  // The offset OK stores for the edit, in printer dots: the stored text
+  // while the edit shows it unchanged, else the tenths of a millimetre
+  // typed.
+  static std::string OffsetToStore(const SettingKey& key, const DesignEdit* edit);
 
   // Tells the user that Settings.ini could not be written.
   void ReportFailedSettingsWrite();

@@ -22,29 +22,18 @@ constexpr platform::Colour kPageEdge = 0x404040;
 // Free canvas around a page that has to be shrunk.
 constexpr int kPageMarginPixels = 6;
 
-// Slots that do not move off the canvas (labels and gaps of no size) would
-// keep a walk over rows and columns typed far beyond any page going for
-// minutes; no page holds this many labels.
+// A page of labels of no size holds them all in one place; the preview
+// shows no more than this many, more than any page shows apart.
 constexpr int64_t kMaxLayoutSlots = 100000;
 
 // A computed coordinate: held as a 32-bit float, then truncated.
 int32_t TruncF(double v) { return Trunc(F32(v)); }
-
-bool AtLeast(double a, double b) { return a - b >= -1e-7; }
 
 // Rounded to 4 decimals, halves away from zero.
 float Round4(double v) { return F32(std::round(v * 10000.0) / 10000.0); }
 
 void SetSlotPen(platform::PreviewTarget& canvas, bool solid) {
   canvas.SetPen(solid ? platform::PenStyle::Solid : platform::PenStyle::Dotted, 1, kNavy);
-}
-
-struct Rect {
-  int64_t left, top, right, bottom;
-};
-
-bool Overlaps(const Rect& a, const Rect& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 }  // namespace
@@ -65,6 +54,41 @@ LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph, int32_
   return page;
 }
 
+LayoutPreviewPlan PlanLayoutPreview(const LayoutPreviewInput& input) {
+  // What OK would store, read as the print job reads it.
+  SheetSettings sheet;
+  sheet.labelPrinter = input.LabelMachineRadio;
+  sheet.paperWidth = ControlNumber(input.PaperWidthEdit);
+  sheet.paperHeight = ControlNumber(input.PaperHeightEdit);
+  sheet.labelWidth = ControlNumber(input.LabelWidthEdit);
+  sheet.labelHeight = ControlNumber(input.LabelHeightEdit);
+  sheet.autoCompute = input.AutoComputeCheckBox;
+  sheet.rows = SettingInteger(input.RowsEdit);
+  PrintJobSettings& job = sheet.job;
+  job.orientation = input.PortraitRadio ? 0 : 1;
+  job.columns = SettingInteger(input.ColumnsEdit);
+  job.horizontalGap = ControlNumber(input.HorizontalGapEdit);
+  job.verticalGap = ControlNumber(input.VerticalGapEdit);
+  job.topMargin = ControlNumber(input.TopMarginEdit);
+  job.leftMargin = ControlNumber(input.LeftMarginEdit);
+  job.xOffset = OffsetMillimetres(input.XOffsetDots);
+  job.yOffset = OffsetMillimetres(input.YOffsetDots);
+  job.mirror = input.MirrorCheckBox;
+  job.rowOrder = input.RowOrderRadio;
+  const SheetPlan sheetPlan = PlanPrintSheet(sheet);
+
+  LayoutPreviewPlan plan;
+  plan.pageWidth = sheetPlan.layout.pageWidth;
+  plan.pageHeight = sheetPlan.layout.pageHeight;
+  // The first page leaves the slots before the start position empty.
+  const int64_t start = SettingInteger(input.StartPositionEdit);
+  const int64_t first = start < 1 ? 0 : start - 1;
+  plan.firstNumber = first + 1;
+  WalkPageSlots(sheetPlan.layout, first, first + kMaxLayoutSlots - 1,
+                [&plan](const LabelSlot& slot) { plan.shown.push_back(slot); });
+  return plan;
+}
+
 void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget& layoutCanvas) {
   platform::PreviewTarget& canvas = layoutCanvas;
   const auto [cw, ch] = ClearPreviewCanvas(canvas);
@@ -72,12 +96,10 @@ void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget&
   // The sheet lies on a grey desk, its edge clear of the canvas's.
   canvas.SetBrush(platform::BrushSolid, kDeskGrey);
   canvas.FillRectangle(0, 0, cw, ch);
-  const float paperWidth = ControlNumber(input.PaperWidthEdit);
-  const float paperHeight = ControlNumber(input.PaperHeightEdit);
-  const float pw = input.PortraitRadio ? paperWidth : paperHeight;
-  const float ph = input.PortraitRadio ? paperHeight : paperWidth;
+  const LayoutPreviewPlan plan = PlanLayoutPreview(input);
   // A page of no size (or a negative one) shows nothing.
-  if (!(pw > 0) || !(ph > 0)) return;
+  if (plan.pageWidth <= 0 || plan.pageHeight <= 0) return;
+  const float pw = F32(plan.pageWidth / 100.0), ph = F32(plan.pageHeight / 100.0);
 
   const LayoutPage page =
       LayoutPageOnCanvas(cw, ch, pw, ph, canvas.ConvertUnits(kPageMarginPixels, Axis::Horizontal, false));
@@ -89,60 +111,24 @@ void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget&
   canvas.SetFontEscapement(0);
   canvas.SetTextColour(platform::kBlack);
 
-  const float sx = Round4(page.L / (static_cast<double>(pw) * 100.0));
-  const float sy = Round4(page.P / (static_cast<double>(ph) * 100.0));
-  const auto scaledX = [sx](const std::string& mm) { return static_cast<double>(ControlNumber(mm)) * sx * 100.0; };
-  const auto scaledY = [sy](const std::string& mm) { return static_cast<double>(ControlNumber(mm)) * sy * 100.0; };
-  const float lw = F32(scaledX(input.LabelWidthEdit));
-  const float lh = F32(scaledY(input.LabelHeightEdit));
-  const double horizontalStep = scaledX(input.HorizontalGapEdit);
-  const double verticalStep = scaledY(input.VerticalGapEdit);
-
-  const int dir = input.MirrorCheckBox ? -1 : 1;
-  const int32_t x0 = input.MirrorCheckBox ? TruncF(page.right - scaledX(input.LeftMarginEdit))
-                                          : TruncF(page.left + scaledX(input.LeftMarginEdit));
-  const int32_t y0 = TruncF(page.top + scaledY(input.TopMarginEdit));
-
-  // Counts are not lengths: read whole, not as 32-bit floats.
-  const double rowsNumber = platform::ParseLeadingNumber(input.RowsEdit);
-  const double columnsNumber = platform::ParseLeadingNumber(input.ColumnsEdit);
-  const double start = platform::ParseLeadingNumber(input.StartPositionEdit);
-  const double slotCount = rowsNumber * columnsNumber;
-  const int64_t rows = Trunc(rowsNumber), columns = Trunc(columnsNumber);
-  const int64_t outer = input.RowOrderRadio ? rows : columns;
-  const int64_t inner = input.RowOrderRadio ? columns : rows;
+  // The page's 0.01 mm on the canvas.
+  const float sx = Round4(page.L / static_cast<double>(plan.pageWidth));
+  const float sy = Round4(page.P / static_cast<double>(plan.pageHeight));
+  const auto canvasX = [&](int32_t x) { return TruncF(page.left + static_cast<double>(x) * sx); };
+  const auto canvasY = [&](int32_t y) { return TruncF(page.top + static_cast<double>(y) * sy); };
   const int32_t shape = SelectedShape(input);
   const int32_t corner = CornerSizeHundredths(canvas, input.CornerSizeEdit);
   canvas.SetBrush(platform::BrushHollow, platform::kWhite);
 
-  // A slot's extent with its number, which is at most as wide as the last.
-  const std::string lastNumber = std::to_string(std::max<int64_t>(0, outer) * std::max<int64_t>(0, inner));
-  const int64_t numberWidth = canvas.TextWidth(lastNumber);
-  const int64_t numberHeight = canvas.TextHeight(lastNumber);
-  const auto extent = [&](int32_t x, int32_t y, int32_t right, int32_t bottom) {
-    const int64_t tx = TruncF(x + dir * static_cast<double>(lw) / 2);
-    const int64_t ty = TruncF(y + static_cast<double>(lh) / 2);
-    return Rect{std::min<int64_t>({x, right, tx}), std::min<int64_t>({y, bottom, ty}),
-                std::max<int64_t>({x, right, tx + numberWidth}), std::max<int64_t>({y, bottom, ty + numberHeight})};
-  };
-  // Slots wholly off the canvas are not drawn; once the walk has left the
-  // canvas in the direction it moves, the rest of the line (or the page)
-  // stays off it too.
-  const int64_t slack = canvas.ConvertUnits(8, Axis::Horizontal, false);
-  const Rect visible{-slack, -slack, cw + slack, ch + slack};
-  const auto beyond = [&](const Rect& r, double stepX, double stepY) {
-    return (stepX > 0 && r.left > visible.right) || (stepX < 0 && r.right < visible.left) ||
-           (stepY > 0 && r.top > visible.bottom) || (stepY < 0 && r.bottom < visible.top);
-  };
-  const double acrossStep = dir * (static_cast<double>(lw) + horizontalStep);
-  const double downStep = static_cast<double>(lh) + verticalStep;
-  const double innerX = input.RowOrderRadio ? acrossStep : 0, innerY = input.RowOrderRadio ? 0 : downStep;
-
-  const auto drawSlot = [&](int64_t j, int32_t x, int32_t y, int32_t right, int32_t bottom) {
+  int64_t number = plan.firstNumber;
+  for (const LabelSlot& slot : plan.shown) {
+    // From the slot's start corner to its end corner, leftwards when mirrored.
+    const int32_t x = canvasX(slot.x1), right = canvasX(slot.x2);
+    const int32_t y = canvasY(slot.y1), bottom = canvasY(slot.y2);
     DrawLabelOutline(shape, canvas, static_cast<float>(x), static_cast<float>(y), static_cast<float>(right),
                      static_cast<float>(bottom), corner);
-    canvas.WriteTextAt(TruncF(x + dir * static_cast<double>(lw) / 2), TruncF(y + static_cast<double>(lh) / 2),
-                       std::to_string(j));
+    canvas.WriteTextAt(TruncF(x + (static_cast<double>(right) - x) / 2), TruncF(y + (static_cast<double>(bottom) - y) / 2),
+                       std::to_string(number++));
     const int32_t l = std::min(x, right), t = std::min(y, bottom);
     const int32_t r = std::max(x, right), b = std::max(y, bottom);
     if (input.CutLinesCheckBox) {
@@ -153,42 +139,7 @@ void DrawLayoutPreview(const LayoutPreviewInput& input, platform::PreviewTarget&
       SetSlotPen(canvas, true);
       DrawCutPoints(canvas, l, t, r, b);
     }
-  };
-
-  int32_t x = x0, y = y0, right = x0, bottom = y0;
-  int64_t visits = 0;
-  for (int64_t o = 0; o < outer && visits < kMaxLayoutSlots; ++o) {
-    if (input.RowOrderRadio) {
-      bottom = TruncF(y + static_cast<double>(lh));
-      if (beyond(extent(x, y, x, bottom), 0, downStep)) break;
-    } else {
-      right = TruncF(x + dir * static_cast<double>(lw));
-      if (beyond(extent(x, y, right, y), acrossStep, 0)) break;
-    }
-    for (int64_t i = 0; i < inner && visits < kMaxLayoutSlots; ++i, ++visits) {
-      const int64_t j = o * inner + i + 1;
-      if (input.RowOrderRadio)
-        right = TruncF(x + dir * static_cast<double>(lw));
-      else
-        bottom = TruncF(y + static_cast<double>(lh));
-      const Rect slot = extent(x, y, right, bottom);
-      if (beyond(slot, innerX, innerY)) break;
-      if (AtLeast(static_cast<double>(j), start) && AtLeast(slotCount, static_cast<double>(j)) &&
-          Overlaps(slot, visible))
-        drawSlot(j, x, y, right, bottom);
-      SetSlotPen(canvas, input.BorderCheckBox);
-      if (input.RowOrderRadio)
-        x = TruncF(right + dir * horizontalStep);
-      else
-        y = TruncF(bottom + verticalStep);
-    }
-    if (input.RowOrderRadio) {
-      x = x0;
-      y = TruncF(bottom + verticalStep);
-    } else {
-      x = TruncF(right + dir * horizontalStep);
-      y = y0;
-    }
+    SetSlotPen(canvas, input.BorderCheckBox);
   }
 }
 

@@ -131,6 +131,19 @@ std::vector<int> ListedItemNumbers(int nameCount) {
   return numbers;
 }
 
+bool IsBuiltInItem(int64_t number) { return number >= 1 && number <= kBuiltInItemCount; }
+
+// The list shows a built-in item by its name in the language in use, and
+// reads no stored name for it: its record keeps the name it was stored
+// with, or gets the built-in one.
+std::string StoredBuiltInName(const std::string& key, int64_t number) {
+  const std::string missing = "\n";
+  const std::string record = ReadItemSetting(key, missing);
+  if (record == missing) return BuiltInItemName(static_cast<int>(number) - 1);
+  const std::vector<std::string> fields = SplitFields(record);
+  return fields.empty() ? std::string() : fields[0];
+}
+
 }  // namespace
 
 void LoadItemList(platform::ListView& itemList, int nameCount) {
@@ -163,12 +176,13 @@ bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string
   std::string order;
   std::set<std::string> listed;
   for (int row = 0; row < itemList.RowCount(); ++row) {
+    const int64_t number = itemList.RowValue(row);
+    const std::string key = kItemKeyPrefix + std::to_string(number);
     std::string record;
     for (int column = 1; column <= kItemFieldCount; ++column) {
       if (column > 1) record += ',';
-      record += itemList.CellText(row, column);
+      record += column == 1 && IsBuiltInItem(number) ? StoredBuiltInName(key, number) : itemList.CellText(row, column);
     }
-    const std::string key = kItemKeyPrefix + std::to_string(itemList.RowValue(row));
     ok = platform::WriteSetting(file, kItemSection, key, record) && ok;
     listed.insert(key);
     if (!order.empty()) order += ',';

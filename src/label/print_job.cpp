@@ -25,11 +25,7 @@ int32_t TruncF(double v) { return Trunc(F32(v)); }
 
 float MmSetting(const SettingKey& key) { return F32(SettingNumber(ReadLabelSetting(key))); }
 
-// Whole printer dots to millimetres.
-float OffsetSetting(const SettingKey& key) {
-  const float dots = static_cast<float>(SettingInteger(ReadLabelSetting(key, kPrintJobOffsetDefault)));
-  return F32(static_cast<double>(DotsToTenthsMm(dots)) * 0.1);
-}
+float OffsetSetting(const SettingKey& key) { return OffsetMillimetres(ReadLabelSetting(key, kPrintJobOffsetDefault)); }
 
 // An item box edge: mm from the label's edge, the edge in 0.01 mm.
 int32_t BoxEdge(float mm, int32_t labelEdge) {
@@ -226,6 +222,63 @@ class SlotAxis {
   int32_t from_ = 0, to_ = 0;
 };
 
+// The two axes of a layout's grid, at its first row and column.
+struct GridAxes {
+  SlotAxis across, down;
+};
+
+GridAxes MakeGridAxes(const PageLayout& layout) {
+  const double d = layout.mirror ? -1.0 : 1.0;
+  const double leftMargin = static_cast<double>(layout.leftMargin) * 100.0;
+  const int32_t columnStart = layout.mirror ? TruncF(layout.pageWidth - leftMargin) : TruncF(leftMargin);
+  const int32_t rowStart = TruncF(static_cast<double>(layout.topMargin) * 100.0);
+  return {SlotAxis(TruncF(columnStart + static_cast<double>(layout.xOffset) * 100.0), d * layout.labelWidth,
+                   d * layout.horizontalGap * 100.0),
+          SlotAxis(TruncF(rowStart + static_cast<double>(layout.yOffset) * 100.0), layout.labelHeight,
+                   static_cast<double>(layout.verticalGap) * 100.0)};
+}
+
+// Lines walked at most to find the page: more would only come from labels
+// of hundredths of a millimetre creeping in from far off the page.
+constexpr int64_t kMostLinesWalked = 10000000;
+
+struct LineRange {
+  int64_t first = 0;
+  int64_t count = 0;
+};
+
+// The lines of one axis (count of them from the axis's first) that lie
+// wholly between 0 and extent. Each line starts where the one before it
+// ends plus the step, so the lines move one way only, or stay where they
+// are: those on the page follow each other.
+LineRange LinesOnPage(SlotAxis axis, int64_t count, int32_t extent) {
+  LineRange range;
+  const auto lowest = [&axis] { return std::min(axis.from(), axis.to()); };
+  const auto highest = [&axis] { return std::max(axis.from(), axis.to()); };
+  int32_t previousEnd = axis.to();
+  for (int64_t line = 0; line < count && line < kMostLinesWalked; ++line) {
+    if (line > 0) axis.Advance();
+    const bool on = lowest() >= 0 && highest() <= extent;
+    if (on) {
+      if (range.count == 0) range.first = line;
+      ++range.count;
+    } else if (range.count > 0) {
+      break;
+    }
+    if (line == 0) continue;
+    const int64_t moved = static_cast<int64_t>(axis.to()) - previousEnd;
+    previousEnd = axis.to();
+    // Lines that no longer move: every later one lies here too.
+    if (moved == 0) {
+      if (on) range.count = count - range.first;
+      break;
+    }
+    // Past the page in the way the lines move: none comes back.
+    if ((moved > 0 && lowest() > extent) || (moved < 0 && highest() < 0)) break;
+  }
+  return range;
+}
+
 }  // namespace
 
 PrintJobSettings ReadPrintJobSettings(LabelSettings& settings) {
@@ -321,14 +374,14 @@ LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeig
   return grid;
 }
 
-PageLayout MakePageLayout(float paperWidth, float paperHeight, const LabelSettings& settings,
+PageLayout MakePageLayout(float paperWidth, float paperHeight, float labelWidth, float labelHeight,
                           const PrintJobSettings& job, int32_t rows, int32_t columns) {
   PageLayout layout;
   layout.pageWidth = TruncF(static_cast<double>(paperWidth) * 100.0);
   layout.pageHeight = TruncF(static_cast<double>(paperHeight) * 100.0);
   if (job.orientation == 1) std::swap(layout.pageWidth, layout.pageHeight);
-  layout.labelWidth = F32(static_cast<double>(F32(SettingNumber(settings.labelSetup.LabelWidth))) * 100.0);
-  layout.labelHeight = F32(static_cast<double>(F32(SettingNumber(settings.labelSetup.LabelHeight))) * 100.0);
+  layout.labelWidth = F32(static_cast<double>(labelWidth) * 100.0);
+  layout.labelHeight = F32(static_cast<double>(labelHeight) * 100.0);
   layout.rows = rows;
   layout.columns = columns;
   layout.horizontalGap = job.horizontalGap;
@@ -342,33 +395,78 @@ PageLayout MakePageLayout(float paperWidth, float paperHeight, const LabelSettin
   return layout;
 }
 
+PageLayout SlotsOnPage(const PageLayout& layout) {
+  PageLayout kept = layout;
+  kept.rows = kept.columns = 0;
+  if (layout.rows < 1 || layout.columns < 1) return kept;
+  GridAxes axes = MakeGridAxes(layout);
+  axes.across.Seek(layout.firstColumn);
+  axes.down.Seek(layout.firstRow);
+  const LineRange columns = LinesOnPage(axes.across, layout.columns, layout.pageWidth);
+  const LineRange rows = LinesOnPage(axes.down, layout.rows, layout.pageHeight);
+  if (columns.count == 0 || rows.count == 0) return kept;
+  kept.firstColumn = static_cast<int32_t>(layout.firstColumn + columns.first);
+  kept.firstRow = static_cast<int32_t>(layout.firstRow + rows.first);
+  kept.columns = static_cast<int32_t>(columns.count);
+  kept.rows = static_cast<int32_t>(rows.count);
+  return kept;
+}
+
+SheetPlan PlanPrintSheet(const SheetSettings& sheet) {
+  SheetPlan plan;
+  PrintJobSettings job = sheet.job;
+  if (sheet.labelPrinter) {
+    plan.paperWidth = sheet.labelWidth;
+    plan.paperHeight = sheet.labelHeight;
+    job.orientation = 0;
+    job.horizontalGap = job.verticalGap = job.topMargin = job.leftMargin = 0;
+    // A label of no size makes no page.
+    const bool sized = sheet.labelWidth > 0 && sheet.labelHeight > 0;
+    plan.grid = {sized ? 1 : 0, sized ? 1 : 0};
+  } else {
+    plan.paperWidth = sheet.paperWidth;
+    plan.paperHeight = sheet.paperHeight;
+    if (sheet.autoCompute)
+      plan.grid = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, sheet.labelWidth,
+                              sheet.labelHeight, job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
+    else
+      plan.grid = {sheet.rows, job.columns};
+  }
+  plan.orientation = job.orientation;
+  plan.layout = SlotsOnPage(MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight,
+                                           job, plan.grid.rows, plan.grid.columns));
+  return plan;
+}
+
+float OffsetMillimetres(const std::string& storedDots) {
+  const float dots = static_cast<float>(SettingInteger(storedDots));
+  return F32(static_cast<double>(DotsToTenthsMm(dots)) * 0.1);
+}
+
 void WalkPageSlots(const PageLayout& layout, int64_t first, int64_t last,
                    const std::function<void(const LabelSlot&)>& visit) {
   if (layout.rows < 1 || layout.columns < 1) return;
   last = std::min(last, static_cast<int64_t>(layout.rows) * layout.columns - 1);
   first = std::max<int64_t>(first, 0);
   if (first > last) return;
-  const double d = layout.mirror ? -1.0 : 1.0;
-  const double leftMargin = static_cast<double>(layout.leftMargin) * 100.0;
-  const int32_t columnStart = layout.mirror ? TruncF(layout.pageWidth - leftMargin) : TruncF(leftMargin);
-  const int32_t rowStart = TruncF(static_cast<double>(layout.topMargin) * 100.0);
-  SlotAxis across(TruncF(columnStart + static_cast<double>(layout.xOffset) * 100.0), d * layout.labelWidth,
-                  d * layout.horizontalGap * 100.0);
-  SlotAxis down(TruncF(rowStart + static_cast<double>(layout.yOffset) * 100.0), layout.labelHeight,
-                static_cast<double>(layout.verticalGap) * 100.0);
+  GridAxes axes = MakeGridAxes(layout);
+  SlotAxis& across = axes.across;
+  SlotAxis& down = axes.down;
   // Row order fills a row across before moving down; column order the other way.
   SlotAxis& inner = layout.rowOrder ? across : down;
   SlotAxis& outer = layout.rowOrder ? down : across;
   const int64_t innerCount = layout.rowOrder ? layout.columns : layout.rows;
-  outer.Seek(first / innerCount);
-  inner.Seek(first % innerCount);
+  const int64_t innerFirst = layout.rowOrder ? layout.firstColumn : layout.firstRow;
+  const int64_t outerFirst = layout.rowOrder ? layout.firstRow : layout.firstColumn;
+  outer.Seek(outerFirst + first / innerCount);
+  inner.Seek(innerFirst + first % innerCount);
   for (int64_t slot = first;; ++slot) {
     visit(LabelSlot{across.from(), down.from(), across.to(), down.to()});
     if (slot == last) break;
-    if (inner.index() + 1 < innerCount) {
+    if (inner.index() + 1 < innerFirst + innerCount) {
       inner.Advance();
     } else {
-      inner.Seek(0);
+      inner.Seek(innerFirst);
       outer.Advance();
     }
   }
@@ -454,52 +552,45 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
 
 namespace {
 
-// The paper and grid of one print.
+// The paper and the slots of one print.
 struct PrintSheet {
   float paperWidth = 0;  // mm, as portrait
   float paperHeight = 0;
-  PrintJobSettings job;  // with the orientation, margins and gaps the sheet uses
-  int32_t rows = 0;
+  PrintJobSettings job;  // with the orientation the sheet uses
+  int32_t rows = 0;      // of slots on each page
   int32_t columns = 0;
+  PageLayout layout;
 };
 
-// Lays the labels out so that every slot lies on the page. A label printer
-// prints pages of the label's size, one label each; a sheet keeps the
-// computed or typed rows and columns as far as they fit, and the user hears
-// once when typed ones are cut. False when not even one label fits.
+// Plans the print from the stored settings; under auto-compute the rows
+// computed stay in the settings. The user hears once when rows or columns
+// are left out because their labels would not lie on the paper. False when
+// not even one label lies on it.
 bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet& sheet) {
   PageSetup& page = settings.pageSetup;
-  const float labelWidth = F32(SettingNumber(settings.labelSetup.LabelWidth));
-  const float labelHeight = F32(SettingNumber(settings.labelSetup.LabelHeight));
+  SheetSettings stored;
+  stored.labelPrinter = SettingIs(ReadLabelSetting(kPrinterTypeKey), 1);
+  stored.paperWidth = F32(SettingNumber(page.PaperWidth));
+  stored.paperHeight = F32(SettingNumber(page.PaperHeight));
+  stored.labelWidth = F32(SettingNumber(settings.labelSetup.LabelWidth));
+  stored.labelHeight = F32(SettingNumber(settings.labelSetup.LabelHeight));
+  stored.autoCompute = page.AutoCompute;
+  stored.rows = page.Rows;
+  stored.job = job;
+  const SheetPlan plan = PlanPrintSheet(stored);
+  if (!stored.labelPrinter && page.AutoCompute) page.Rows = std::max(plan.grid.rows, 1);
+  sheet.paperWidth = plan.paperWidth;
+  sheet.paperHeight = plan.paperHeight;
   sheet.job = job;
-  if (SettingIs(ReadLabelSetting(kPrinterTypeKey), 1)) {
-    sheet.paperWidth = labelWidth;
-    sheet.paperHeight = labelHeight;
-    sheet.job.orientation = 0;
-    sheet.job.horizontalGap = sheet.job.verticalGap = sheet.job.topMargin = sheet.job.leftMargin = 0;
-    sheet.rows = sheet.columns = 1;
-    return labelWidth > 0 && labelHeight > 0;
-  }
-  sheet.paperWidth = F32(SettingNumber(page.PaperWidth));
-  sheet.paperHeight = F32(SettingNumber(page.PaperHeight));
-  const LabelGrid fit = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, labelWidth, labelHeight,
-                                    job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
-  if (page.AutoCompute) {
-    page.Rows = std::max(fit.rows, 1);
-    sheet.rows = fit.rows;
-    sheet.columns = fit.columns;
-  } else {
-    sheet.rows = page.Rows;
-    sheet.columns = job.columns;
-  }
-  if (fit.rows < 1 || fit.columns < 1 || sheet.rows < 1 || sheet.columns < 1) return false;
-  if (sheet.rows > fit.rows || sheet.columns > fit.columns) {
-    sheet.rows = std::min(sheet.rows, fit.rows);
-    sheet.columns = std::min(sheet.columns, fit.columns);
+  sheet.job.orientation = plan.orientation;
+  sheet.rows = plan.layout.rows;
+  sheet.columns = plan.layout.columns;
+  sheet.layout = plan.layout;
+  if (!plan.HasSlots()) return false;
+  if (plan.Cut())
     ShowNotice(Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
                    std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
                platform::MessageIcon::Warning);
-  }
   return true;
 }
 
@@ -570,8 +661,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       } else {
         progress->Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
         platform::ProcessPendingMessages();
-        const PageLayout layout =
-            MakePageLayout(sheet.paperWidth, sheet.paperHeight, settings, sheet.job, sheet.rows, sheet.columns);
+        const PageLayout& layout = sheet.layout;
         context.surface = &surface;
         context.printList = &printList;
         context.items = &items;

@@ -102,12 +102,55 @@ struct PageLayout {
   float yOffset = 0;
   bool mirror = false;
   bool rowOrder = true;
+  // The grid's rows and columns before these lie off the page: the page's
+  // slots start at this row and column of the grid.
+  int32_t firstRow = 0;
+  int32_t firstColumn = 0;
 };
 
-// The layout of the pages of a print on this paper (mm, as portrait; the
-// job's orientation turns it) with this grid.
-PageLayout MakePageLayout(float paperWidth, float paperHeight, const LabelSettings& settings,
+// The layout of the pages of a print on this paper with labels of this size
+// (mm, the paper as portrait; the job's orientation turns it) and this grid.
+PageLayout MakePageLayout(float paperWidth, float paperHeight, float labelWidth, float labelHeight,
                           const PrintJobSettings& job, int32_t rows, int32_t columns);
+
+// The part of the layout's grid whose slots lie wholly on the page after the
+// margins, gaps, offsets and mirror have placed them: its rows and columns
+// count the lines kept. The slots that print on a page are exactly these;
+// a page turned by 180 degrees keeps them on the page.
+PageLayout SlotsOnPage(const PageLayout& layout);
+
+// Everything that places the labels of a print on its pages, as the job
+// reads it from Settings.ini and the design window from its controls.
+struct SheetSettings {
+  bool labelPrinter = false;  // pages of the label's size, one label each
+  float paperWidth = 0;       // mm, as portrait
+  float paperHeight = 0;
+  float labelWidth = 0;  // mm
+  float labelHeight = 0;
+  bool autoCompute = true;
+  int32_t rows = 0;      // typed rows, used without auto-compute
+  PrintJobSettings job;  // orientation, typed columns, gaps, margins, offsets, mirror, order
+};
+
+struct SheetPlan {
+  float paperWidth = 0;  // mm, as portrait: the document's paper
+  float paperHeight = 0;
+  int32_t orientation = 0;
+  LabelGrid grid;     // the rows and columns computed or typed
+  PageLayout layout;  // the slots that print on each page
+  // Rows or columns of the grid lie off the page and are left out.
+  bool Cut() const { return layout.rows < grid.rows || layout.columns < grid.columns; }
+  bool HasSlots() const { return layout.rows > 0 && layout.columns > 0; }
+};
+
+// Lays the labels out so that every slot lies on the page. A label printer
+// gets pages of the label's size with one label each; a sheet keeps the
+// computed or typed rows and columns as far as their slots lie on it.
+SheetPlan PlanPrintSheet(const SheetSettings& sheet);
+
+// A stored print offset in printer dots, as the job moves the labels: whole
+// dots of 0.125 mm, in mm.
+float OffsetMillimetres(const std::string& storedDots);
 
 // Calls visit for the slots first to last of a page (0-based, in the order
 // the job fills them). The slots before first are passed over without being
@@ -168,9 +211,10 @@ enum class PrintOutcome {
 // show their old counts again. settings is the program's LabelSettings,
 // refreshed from Settings.ini.
 //
-// Only labels whose slot lies on the page are printed and counted: a label
-// printer gets pages of the label's size with one label each, and rows or
-// columns beyond what fits a sheet are left out after a warning.
+// Only labels whose slot lies wholly on the page are printed and counted
+// (PlanPrintSheet): a label printer gets pages of the label's size with one
+// label each, and rows or columns that margins, offsets, mirror or typed
+// counts put off the paper are left out after one warning.
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
                          platform::DatabaseConnection* goodsConnection, LabelSettings& settings,
                          PrintProgress* progress = nullptr);

@@ -50,14 +50,17 @@ TEST_F(DesignHandlersTest, ChoosingAPaperFillsItsSize) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(DesignHandlersTest, OrdinaryPrinterAlwaysResetsGapsMarginsAndPaper) {
+TEST_F(DesignHandlersTest, ChoosingTheOrdinaryPrinterResetsGapsMarginsAndPaper) {
+  WriteSettings({"[Labelparameter]", "printype=1", "lawidth=60.00", "lahight=40.00", "paperwi=60.00",
+                 "paperhi=40.00", "patype=0"});
   OpenFresh();
-  Choose(C().PaperList, 0);
   for (DesignEdit* edit : {C().HorizontalGapEdit, C().VerticalGapEdit, C().TopMarginEdit, C().LeftMarginEdit})
     edit->SetText("9.00");
   C().XOffsetEdit->SetText("3");
   C().BorderCheckBox->setChecked(true);
-  C().OrdinaryPrinterRadio->click();  // already selected
+  C().OrdinaryPrinterRadio->click();
+  EXPECT_TRUE(C().OrdinaryPrinterRadio->isChecked());
+  EXPECT_FALSE(C().LabelMachineRadio->isChecked());
   EXPECT_EQ(U(C().HorizontalGapEdit), "2.00");
   EXPECT_EQ(U(C().VerticalGapEdit), "2.00");
   EXPECT_EQ(U(C().TopMarginEdit), "4.00");
@@ -225,11 +228,14 @@ TEST_F(DesignHandlersTest, SpinnersOfTheLayoutEditsRedrawTheLayout) {
   C().HorizontalGapEdit->PressSpinner(+1);
   EXPECT_GT(w.LayoutPreviewDraws(), draws);
   EXPECT_EQ(U(C().ColumnsEdit), "2");
+  // The offsets move the slots the layout preview shows; item fields redraw
+  // nothing.
   draws = w.LayoutPreviewDraws();
   const int labelDraws = w.LabelPreviewDraws();
   C().XOffsetEdit->PressSpinner(+1);
+  EXPECT_EQ(w.LayoutPreviewDraws(), draws + 1);
   C().Ycoordinate->PressSpinner(+1);
-  EXPECT_EQ(w.LayoutPreviewDraws(), draws);
+  EXPECT_EQ(w.LayoutPreviewDraws(), draws + 1);
   EXPECT_EQ(w.LabelPreviewDraws(), labelDraws);
 }
 

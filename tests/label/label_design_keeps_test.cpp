@@ -253,14 +253,24 @@ TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
       bytes.replace(at, from.size(), to);
     }
   }
+  // The English language file that comes with the program, in use.
+  if (std::string(GetParam()) == "english") {
+    bytes += "[Language]\r\nCufile=english.lng\r\nCuname=English\r\n";
+    testsupport::WriteFileBytes(dir_.File("language/english.lng"),
+                                testsupport::ReadFileBytes(std::string(STELVANE_SOURCE_DIR) +
+                                                           "/resources/language/english.lng"));
+  }
   testsupport::WriteFileBytes(dir_.SettingsPath(), bytes);
   const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
   Open();
+  if (std::string(GetParam()) == "english") {
+    ASSERT_EQ(U(C().PrintItemList->CellText(0, 1)), "Name");
+  }
   C().OkButton->click();
   EXPECT_EQ(U(testsupport::ReadFileBytes(dir_.SettingsPath())), U(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual"));
+INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual", "english"));
 
 }  // namespace
 }  // namespace labeltest

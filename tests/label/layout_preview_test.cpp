@@ -212,21 +212,22 @@ TEST_F(LayoutPreviewTest, NothingToDrawLeavesThePageOrTheClearedCanvas) {
 TEST_F(LayoutPreviewTest, ScalesAreRoundedToFourDecimals) {
   // A4 on the recording canvas, 60 units kept free around it: 2029.29 x
   // 2870 units from (735, 60); the scale 0.096633 rounds to 0.0966, so a
-  // 1000 mm wide label spans 9660 units (9663 unrounded).
+  // label reaching 284 mm down ends 2743 units below the page top (2744
+  // unrounded).
   input.PaperWidthEdit = "210";
   input.PaperHeightEdit = "297";
-  input.LabelWidthEdit = "1000";
-  input.LabelHeightEdit = "55";
+  input.LabelWidthEdit = "200";
+  input.LabelHeightEdit = "280";
   input.LeftMarginEdit = "5";
   input.TopMarginEdit = "4";
   input.RowsEdit = "1";
   input.ColumnsEdit = "1";
   Draw();
   EXPECT_EQ(canvas.Only("rect").front(), "rect 735 60 2764 2930");
-  EXPECT_EQ(SlotRects(), std::vector<std::string>{"rect 783 98 10443 629"});
+  EXPECT_EQ(SlotRects(), std::vector<std::string>{"rect 783 98 2715 2803"});
 }
 
-TEST_F(LayoutPreviewTest, RowsAndColumnsTypedFarBeyondAnyPageDrawWhatShows) {
+TEST_F(LayoutPreviewTest, RowsAndColumnsTypedFarBeyondThePageShowWhatThePrintKeeps) {
   input.RowsEdit = "99999999";
   input.ColumnsEdit = "99999999";
   for (bool rowOrder : {true, false}) {
@@ -234,18 +235,18 @@ TEST_F(LayoutPreviewTest, RowsAndColumnsTypedFarBeyondAnyPageDrawWhatShows) {
       input.RowOrderRadio = rowOrder;
       input.MirrorCheckBox = mirror;
       Draw();
-      // Slots 9 mm apart from 1 mm inside a 35 x 29.9 mm canvas: four
-      // columns and five rows reach it; mirrored, the numbers, written
-      // rightwards, may reach in from a fifth column.
-      EXPECT_EQ(SlotRects().size(), mirror ? 25u : 20u) << rowOrder << mirror;
+      // Slots 9 mm apart from 1 mm inside the 30 x 20 mm page: three
+      // columns and three rows lie on it.
+      EXPECT_EQ(SlotRects().size(), 9u) << rowOrder << mirror;
     }
   }
   input.RowOrderRadio = true;
   input.MirrorCheckBox = false;
   Draw();
   const std::vector<std::string> texts = canvas.Only("text");
-  ASSERT_EQ(texts.size(), 20u);
-  EXPECT_EQ(texts[4], "text 750 1445 0 \"100000000\"");  // the second row starts after 99999999
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[3], "text 750 1445 0 \"4\"");  // the second row starts after the third column
+  EXPECT_EQ(SlotRects().back(), "rect 2150 1795 2950 2295");
 }
 
 TEST_F(LayoutPreviewTest, SlotsThatNeverMoveStopAtAnyPagesCount) {

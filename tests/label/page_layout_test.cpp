@@ -194,3 +194,160 @@ TEST(PageSlots, NoRowsOrColumnsGiveNoSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace label;
+
+// Whether a slot lies wholly on its page, and on it once turned by 180
+// degrees about the page centre.
+bool OnPage(const PageLayout& layout, const LabelSlot& s) {
+  const auto on = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
+    return l >= 0 && t >= 0 && r <= layout.pageWidth && b <= layout.pageHeight;
+  };
+  const int64_t l = std::min(s.x1, s.x2), r = std::max(s.x1, s.x2), t = s.y1, b = s.y2;
+  return on(l, t, r, b) && on(layout.pageWidth - r, layout.pageHeight - b, layout.pageWidth - l, layout.pageHeight - t);
+}
+
+TEST(SlotsOnPage, KeepsTheRowsAndColumnsWhoseSlotsLieWhollyOnThePage) {
+  struct Case {
+    const char* name;
+    PageLayout layout;
+    int32_t rows, columns;  // kept
+    LabelSlot first;        // the first slot walked, when any
+  };
+  const auto make = [](auto change) {
+    PageLayout layout = DefaultLayout();
+    change(layout);
+    return layout;
+  };
+  const Case cases[] = {
+      {"fits", DefaultLayout(), 5, 2, {500, 400, 9500, 5900}},
+      {"typed beyond the page", make([](PageLayout& l) { l.rows = 12, l.columns = 5; }), 5, 2, {500, 400, 9500, 5900}},
+      {"left margin below 0", make([](PageLayout& l) { l.leftMargin = -10; }), 5, 1, {8200, 400, 17200, 5900}},
+      {"mirrored, left margin below 0", make([](PageLayout& l) { l.leftMargin = -10, l.mirror = true; }), 5, 1,
+       {12800, 400, 3800, 5900}},
+      {"top margin below 0", make([](PageLayout& l) { l.topMargin = -5; }), 4, 2, {500, 5200, 9500, 10700}},
+      {"offset right", make([](PageLayout& l) { l.xOffset = 30; }), 5, 1, {3500, 400, 12500, 5900}},
+      {"offset left, mirrored", make([](PageLayout& l) { l.xOffset = -30, l.mirror = true; }), 5, 1,
+       {17500, 400, 8500, 5900}},
+      {"offset down", make([](PageLayout& l) { l.yOffset = 10.5f; }), 4, 2, {500, 1450, 9500, 6950}},
+      {"far offset", make([](PageLayout& l) { l.xOffset = 3e11f; }), 0, 0, {}},
+      // Columns typed by the million come in from far left and reach the page.
+      {"far offset back", make([](PageLayout& l) { l.xOffset = -3e11f, l.columns = 99999999; }), 5, 1, {}},
+      {"landscape", make([](PageLayout& l) { std::swap(l.pageWidth, l.pageHeight), l.rows = 5, l.columns = 5; }), 3,
+       3, {500, 400, 9500, 5900}},
+      {"column order", make([](PageLayout& l) { l.rowOrder = false, l.topMargin = -5; }), 4, 2,
+       {500, 5200, 9500, 10700}},
+      {"a label larger than the page", make([](PageLayout& l) { l.labelWidth = 30000; }), 0, 0, {}},
+      {"labels of no size stay in one place", make([](PageLayout& l) {
+         l.labelWidth = l.labelHeight = 0.1f, l.horizontalGap = l.verticalGap = 0, l.rows = l.columns = 99999999;
+       }),
+       99999999, 99999999, {500, 400, 500, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageLayout kept = SlotsOnPage(c.layout);
+    EXPECT_EQ(kept.rows, c.rows);
+    EXPECT_EQ(kept.columns, c.columns);
+    if (c.rows == 0 || c.columns == 0) continue;
+    std::vector<LabelSlot> walked;
+    WalkPageSlots(kept, 0, 99, [&](const LabelSlot& slot) { walked.push_back(slot); });
+    if (c.first != LabelSlot{}) {
+      EXPECT_EQ(walked.front(), c.first);
+    }
+    for (const LabelSlot& slot : walked) EXPECT_TRUE(OnPage(kept, slot)) << slot.x1 << " " << slot.y1;
+    // The kept slots are the grid's own, in the grid's order.
+    std::vector<LabelSlot> grid;
+    WalkPageSlots(c.layout, 0, 999, [&](const LabelSlot& slot) { grid.push_back(slot); });
+    const auto atGrid = [&](int64_t row, int64_t column) {
+      const int64_t inner = c.layout.rowOrder ? c.layout.columns : c.layout.rows;
+      return grid.at(c.layout.rowOrder ? row * inner + column : column * inner + row);
+    };
+    if (int64_t{c.layout.rows} * c.layout.columns > 1000) continue;
+    EXPECT_EQ(walked.front(), atGrid(kept.firstRow, kept.firstColumn));
+    // A line more at either end would leave the page.
+    for (const int64_t row : {int64_t{kept.firstRow} - 1, int64_t{kept.firstRow} + kept.rows}) {
+      if (row >= 0 && row < c.layout.rows) {
+        EXPECT_FALSE(OnPage(c.layout, atGrid(row, kept.firstColumn))) << "row " << row;
+      }
+    }
+    for (const int64_t column : {int64_t{kept.firstColumn} - 1, int64_t{kept.firstColumn} + kept.columns}) {
+      if (column >= 0 && column < c.layout.columns) {
+        EXPECT_FALSE(OnPage(c.layout, atGrid(kept.firstRow, column))) << "column " << column;
+      }
+    }
+  }
+}
+
+TEST(PlanPrintSheet, ALabelPrinterGetsPagesOfTheLabelWithOneLabelEach) {
+  SheetSettings sheet;
+  sheet.labelPrinter = true;
+  sheet.paperWidth = 210;
+  sheet.paperHeight = 297;
+  sheet.labelWidth = 40;
+  sheet.labelHeight = 25;
+  sheet.autoCompute = false;
+  sheet.rows = 2;
+  sheet.job.columns = 3;
+  sheet.job.orientation = 1;
+  sheet.job.leftMargin = sheet.job.topMargin = 5;
+  SheetPlan plan = PlanPrintSheet(sheet);
+  EXPECT_EQ(plan.paperWidth, 40);
+  EXPECT_EQ(plan.paperHeight, 25);
+  EXPECT_EQ(plan.orientation, 0);
+  EXPECT_EQ(plan.layout.rows, 1);
+  EXPECT_EQ(plan.layout.columns, 1);
+  EXPECT_FALSE(plan.Cut());
+  std::vector<LabelSlot> walked;
+  WalkPageSlots(plan.layout, [&](const LabelSlot& slot) { walked.push_back(slot); });
+  EXPECT_EQ(walked, (std::vector<LabelSlot>{{0, 0, 4000, 2500}}));
+  // Any offset moves the one label off its page.
+  sheet.job.xOffset = 0.125f;
+  plan = PlanPrintSheet(sheet);
+  EXPECT_FALSE(plan.HasSlots());
+  sheet.job.xOffset = 0;
+  sheet.labelHeight = 0;
+  EXPECT_FALSE(PlanPrintSheet(sheet).HasSlots());
+}
+
+TEST(PlanPrintSheet, TypedRowsAndAutoComputedOnesAreCutAlike) {
+  SheetSettings sheet;
+  sheet.paperWidth = 210;
+  sheet.paperHeight = 297;
+  sheet.labelWidth = 90;
+  sheet.labelHeight = 55;
+  sheet.job.horizontalGap = sheet.job.verticalGap = 2;
+  sheet.job.topMargin = 4;
+  sheet.job.leftMargin = 5;
+  SheetPlan plan = PlanPrintSheet(sheet);
+  EXPECT_EQ(plan.grid.rows, 5);
+  EXPECT_EQ(plan.grid.columns, 2);
+  EXPECT_FALSE(plan.Cut());
+  // Auto-computed rows and columns fit the margins, not the offsets.
+  sheet.job.yOffset = 10.5f;
+  plan = PlanPrintSheet(sheet);
+  EXPECT_EQ(plan.grid.rows, 5);
+  EXPECT_EQ(plan.layout.rows, 4);
+  EXPECT_TRUE(plan.Cut());
+  sheet.job.yOffset = 0;
+  sheet.autoCompute = false;
+  sheet.rows = 9;
+  sheet.job.columns = 3;
+  plan = PlanPrintSheet(sheet);
+  EXPECT_EQ(plan.layout.rows, 5);
+  EXPECT_EQ(plan.layout.columns, 2);
+  EXPECT_TRUE(plan.Cut());
+}
+
+TEST(OffsetMillimetres, WholeDotsOfAnEighthOfAMillimetre) {
+  EXPECT_FLOAT_EQ(OffsetMillimetres("8"), 1.0f);
+  EXPECT_FLOAT_EQ(OffsetMillimetres("8.9"), 1.0f);
+  EXPECT_FLOAT_EQ(OffsetMillimetres("0.8"), 0.0f);
+  EXPECT_FLOAT_EQ(OffsetMillimetres("-4"), -0.5f);
+  EXPECT_FLOAT_EQ(OffsetMillimetres("x"), 0.0f);
+  // Far beyond any page, but a number.
+  EXPECT_GT(OffsetMillimetres("2400000000000"), 1e8f);
+}
+
+}  // namespace

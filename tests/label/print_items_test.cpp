@@ -182,7 +182,30 @@ TEST_F(PrintItemsTest, SavingDropsRecordsOfRemovedItemsAndTheExtraNumber) {
   EXPECT_EQ(Stored("Dalitxt1"), "<missing>");
   EXPECT_EQ(Stored("Dalitxt11"), "<missing>");
   EXPECT_EQ(Stored("Dalitxt12"), "d,0,0,1,1,A,1,0,0,0,0");  // beyond the names and not the extra number
-  EXPECT_EQ(Stored("Dalitxt5"), Gbk("净含量,1,1,1,1,A,1,0,0,0,0"));
+  // A built-in item keeps the name it was stored with, whatever the list shows.
+  EXPECT_EQ(Stored("Dalitxt5"), "b,1,1,1,1,A,1,0,0,0,0");
+}
+
+TEST_F(PrintItemsTest, BuiltInItemsShownInAnotherLanguageAreStoredUnderTheirOwnNames) {
+  ASSERT_TRUE(QDir(QString::fromStdString(Dir())).mkdir("language"));
+  WriteSettings({"[Language]", "Cufile=en.lng", "Cuname=English", "[ListPrinterSettings]",
+                 "Listtext=Dalitxt1,Dalitxt10", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
+                 "Dalitxt10=产地,2,2,2,2,A,2,0,0,0,400"});
+  const std::string lng = Dir() + "/language/en.lng";
+  platform::WriteSetting(lng, "Softsystem", "Prname", "Stelvane");
+  platform::WriteSetting(lng, "Softsystem", "Langname", "English");
+  platform::WriteSetting(lng, "TranslateLang", "ProjectWinLista0", "Name");
+  platform::WriteSetting(lng, "TranslateLang", "ProjectWinLista3", "Price");
+  LoadItemList(itemList, 10);
+  ASSERT_EQ(itemList.RowCount(), 2);
+  ASSERT_EQ(itemList.CellText(0, 1), "Name");
+  // A built-in item added in English has no stored name yet.
+  AddItemRow(itemList, 4, {"Price", "3", "3", "3", "3", "A", "3", "0", "0", "0", "700"});
+  ASSERT_TRUE(SaveItemList(itemList, 10, "10"));
+  EXPECT_EQ(Stored("Listtext"), "Dalitxt1,Dalitxt10,Dalitxt4");
+  EXPECT_EQ(Stored("Dalitxt1"), Gbk("品名,1,1,1,1,A,1,0,0,0,400"));
+  EXPECT_EQ(Stored("Dalitxt10"), Gbk("产地,2,2,2,2,A,2,0,0,0,400"));
+  EXPECT_EQ(Stored("Dalitxt4"), Gbk("价格,3,3,3,3,A,3,0,0,0,700"));
 }
 
 TEST_F(PrintItemsTest, SavingAnEmptyListStoresNoItem) {

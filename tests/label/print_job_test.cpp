@@ -526,14 +526,25 @@ TEST_F(PrintJobTest, TheBarcodeItemAsksForTheStoredSymbolOptions) {
   EXPECT_EQ(BarcodeItemRequest(context, items[0], "x", 500, 400).rotation, 180);
 }
 
-TEST_F(PrintJobTest, ItemBoxesFollowTheLabelsSignedEdge) {
-  // An offset pushes the first label past the paper's left and top edges.
+TEST_F(PrintJobTest, LabelsAnOffsetPushesPastThePaperEdgeAreLeftOut) {
+  // The offset pushes the first column past the paper's left edge and the
+  // first row past its top edge: 4 rows of 1 column stay.
   Settings({"LeftSpac=0", "TopSpac=0", "PrinBorder=1"},
            {"[StelvaneSettings]", "xoffset=-16", "yoffset=-8"}, "Dalitxt1=品名,3,2,30,10,Arial,9,0,0,0,400");
-  AddPrintRow(list, {"A", "1", true});
+  AddPrintRow(list, {"A", "5", true, "", "1", "0"});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(target.Only("rect"), std::vector<std::string>{"rect -200 -100 8800 5400"});
-  EXPECT_EQ(Texts(), (std::vector<TextWrite>{{10, 10, 0, "A"}}));  // (3 - 2) mm, (2 - 1) mm
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            Gbk("设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " 4 x 1",
+                            Gbk("商品条码标签打印完成！")}));
+  const std::vector<std::string> rects = target.Only("rect");
+  ASSERT_EQ(rects.size(), 5u);
+  EXPECT_EQ(rects[0], "rect 9000 5600 18000 11100");
+  EXPECT_EQ(rects[3], "rect 9000 22700 18000 28200");
+  EXPECT_EQ(rects[4], "rect 9000 5600 18000 11100");  // the second page
+  EXPECT_EQ(target.Only("page").size(), 2u);
+  // Each label's items stand where the label does: 3 mm and 2 mm inside it.
+  EXPECT_EQ(Texts().front(), (TextWrite{930, 580, 0, "A"}));
+  EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "5");
 }
 
 TEST_F(PrintJobTest, SettingsAreReadAnewAndRefreshTheProgramRecord) {
