@@ -16,7 +16,7 @@
 namespace app {
 namespace {
 
-// The GBK bytes kept with a list entry: Qt texts are only for showing.
+// The program text kept with a list entry: Qt texts are only for showing.
 constexpr int kGbkRole = Qt::UserRole;
 
 QListWidgetItem* AddEntry(QListWidget* list, const QString& shown, const std::string& gbk) {

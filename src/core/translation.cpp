@@ -117,7 +117,7 @@ const std::vector<std::string>* BuiltInListTitles(char letter) {
 
 bool IsUsableListTitle(const std::string& title) {
   if (title.empty()) return false;
-  // Malformed GBK (a cut or undecodable two-byte character) comes out as "?".
+  // Malformed text (a cut or undecodable character) comes out as "?".
   for (const char ch : platform::GbkToUtf8(title)) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == ']' || c == '?' || c < 0x20 || c == 0x7F) return false;

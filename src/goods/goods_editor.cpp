@@ -96,15 +96,13 @@ std::string PlusOne(std::string digits) {
 // A LIKE pattern matching texts that begin with prefix ("!" escapes).
 std::string PrefixPattern(const std::string& prefix) {
   std::string pattern;
-  for (size_t i = 0; i < prefix.size(); ++i) {
+  for (size_t i = 0; i < prefix.size();) {
+    const size_t length = platform::CharacterLength(prefix, i);
     const char c = prefix[i];
-    if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < prefix.size()) {
-      pattern.append(prefix, i, 2);  // a trail byte is never a wildcard
-      ++i;
-      continue;
-    }
-    if (c == '!' || c == '%' || c == '_') pattern.push_back('!');
-    pattern.push_back(c);
+    // A trail byte is never a wildcard.
+    if (length == 1 && (c == '!' || c == '%' || c == '_')) pattern.push_back('!');
+    pattern.append(prefix, i, length);
+    i += length;
   }
   return pattern + "%";
 }
