@@ -45,7 +45,8 @@ bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::Lis
   // Without the key's column the condition would name none of this row's records.
   const int column = FindColumnByTitle(list, app::TranslateText(titleKey, titleDefault));
   if (column < 0) return false;
-  const std::string condition = "[" + keyColumn + "]=" + SqlLiteral(list.CellText(current, column));
+  const std::string condition =
+      SameKeyCondition(table, keyColumn, list.RowValue(current), list.CellText(current, column));
   if (!DeleteRows(connection, table, condition, true)) {
     ReportFailedStatement(connection, app::TranslateText("MainWinInfoa", Gbk("提示")));
     return false;

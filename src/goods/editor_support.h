@@ -32,11 +32,12 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 // when no column bears that title.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
-// Deletes every record of the table whose keyColumn equals the list's
-// current row's cell under the column titled TranslateText(titleKey,
-// titleDefault), then the row itself; the last row becomes current and
-// marked. A statement that fails is reported and the row stays. False when
-// nothing was deleted (no current row, no such column, a refused statement).
+// Deletes every record of the table whose keyColumn holds what the record of
+// the list's current row holds there (the row shows it in the column titled
+// TranslateText(titleKey, titleDefault)), then the row itself; the last row
+// becomes current and marked. A statement that fails is reported and the
+// row stays. False when nothing was deleted (no current row, no such column,
+// a refused statement).
 bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::ListView& list, const std::string& table,
                          const std::string& keyColumn, const std::string& titleKey, const std::string& titleDefault);
 
