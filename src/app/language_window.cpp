@@ -78,8 +78,7 @@ void LanguageWindow::ListLanguageFiles(const std::string& currentName) {
     QListWidgetItem* entry = AddEntry(languageList_, platform::ToQString(languageName), languageName);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
-    // Names on disk are UTF-8; Settings.ini keeps GBK.
-    AddEntry(languageFileList_, QString::fromStdString(name), platform::Utf8ToGbk(name));
+    AddEntry(languageFileList_, QString::fromStdString(name), LanguageFileSetting(name));
     if (languageName == currentName) {
       entry->setCheckState(Qt::Checked);
       languageList_->setCurrentItem(entry);
@@ -96,8 +95,11 @@ void LanguageWindow::ConfirmLanguage() {
   const std::string settings = SettingsPath();
   // Only a choice that really reached Settings.ini counts as stored; one that
   // did not is reported and the window stays for another try.
+  const std::string fileName = EntryText(languageFileList_->item(row));
+  // A name the file cannot give back as written (blanks at its ends) is no choice either.
   const bool stored = platform::WriteSetting(settings, "Language", "Cuname", EntryText(entry)) &&
-                      platform::WriteSetting(settings, "Language", "Cufile", EntryText(languageFileList_->item(row)));
+                      platform::WriteSetting(settings, "Language", "Cufile", fileName) &&
+                      platform::ReadSetting(settings, "Language", "Cufile", "") == fileName;
   if (!stored) {
     platform::ShowMessage(TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
                               platform::Utf8ToGbk(settings),

@@ -1,6 +1,7 @@
 #include "app/language_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -196,6 +197,56 @@ TEST_F(LanguageWindowTest, ChooseLanguageCancelledLeavesTheMainWindowAlone) {
   EXPECT_FALSE(app::ChooseLanguage(nullptr, [&] { ++translations; }));
   EXPECT_EQ(translations, 0);
   EXPECT_EQ(Setting("Cufile"), "<absent>");
+}
+
+// Chooses the entry showing languageName in a fresh window and presses OK.
+bool ChooseEntry(const std::string& languageName) {
+  app::LanguageWindow window;
+  window.show();
+  const std::vector<std::string> entries = Entries(window.LanguageList());
+  const auto at = std::find(entries.begin(), entries.end(), languageName);
+  if (at == entries.end()) return false;
+  const int row = static_cast<int>(at - entries.begin());
+  window.LanguageList()->setCurrentRow(row);
+  window.LanguageList()->item(row)->setCheckState(Qt::Checked);
+  window.OkButton()->click();
+  return window.result() == QDialog::Accepted;
+}
+
+TEST_F(LanguageWindowTest, FileNamesWithAnyCharacterWorkWhenChosenAndAfterARestart) {
+  const std::string names[] = {
+      "日本語®™©½²😀𠀀.lng",
+      "嘰.lng",  // its GBK trail byte is a backslash
+      "en..lng",
+      "back\\slash.lng",
+      "\xD6\xD0\xCE\xC4.lng",  // 中文 in GBK, as another system wrote the name: no UTF-8
+  };
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(i);
+    const std::string language = "Language " + std::to_string(i);
+    const std::string title = Gbk("标题😀") + std::to_string(i);
+    WriteLanguageFile(names[i], "Stelvane", language, {{"LanguaWinTitle", title}});
+    ASSERT_TRUE(ChooseEntry(language));
+    EXPECT_EQ(app::LanguageChanged, 1);
+    EXPECT_EQ(app::TranslateText("LanguaWinTitle", "default"), title);
+    // A restart reads Settings.ini afresh: the window shows the choice.
+    app::LanguageWindow restarted;
+    EXPECT_EQ(platform::FromQString(restarted.windowTitle()), title + " - " + language);
+    const int current = restarted.LanguageList()->currentRow();
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(platform::FromQString(restarted.LanguageList()->item(current)->text()), language);
+  }
+}
+
+TEST_F(LanguageWindowTest, ANameSettingsCannotHoldIsReported) {
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider scoped(&dialogs);
+  SelectLanguage("a_english.lng", "English");
+  WriteLanguageFile(" blank first.lng", "Stelvane", "Blank", {});
+  EXPECT_FALSE(ChooseEntry("Blank"));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件："), 0), 0u) << dialogs.shown[0].text;
+  EXPECT_EQ(app::LanguageChanged, 0);
 }
 
 }  // namespace
