@@ -1,9 +1,14 @@
 // The language window: the list of language files and the stored choice.
 #include "app/language_window.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "core/globals.h"
 #include "core/translation.h"
@@ -118,6 +123,24 @@ bool ChooseLanguage(QWidget* parent, const std::function<void()>& translateMainW
   if (LanguageChanged != 1) return false;
   if (translateMainWindow) translateMainWindow();
   return true;
+}
+
+void LoadToolkitTranslations() {
+  static QPointer<QTranslator> installed;
+  const std::string file = LanguageFileInUse();
+  const std::string locale = file.empty() ? "zh_CN" : platform::ReadSetting(file, "Softsystem", "Locale", "");
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  if (locale.empty() || !QCoreApplication::instance()) return;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator))
+    installed = translator;
+  else
+    delete translator;
 }
 
 }  // namespace app

@@ -243,6 +243,7 @@ bool MainWindow::OnMainWindowCreated() {
 }
 
 void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
+  app::LoadToolkitTranslations();
   for (MenuEntry& entry : menuEntries_)
     entry.action->setText(ToQString(TranslateText(entry.key, Gbk(entry.caption))));
   RebuildToolButtons();

@@ -1,6 +1,10 @@
 #include "app/language_window.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
@@ -247,6 +251,47 @@ TEST_F(LanguageWindowTest, ANameSettingsCannotHoldIsReported) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件："), 0), 0u) << dialogs.shown[0].text;
   EXPECT_EQ(app::LanguageChanged, 0);
+}
+
+// Qt's own buttons (message boxes, the print dialog) speak the language of
+// the texts in use.
+TEST_F(LanguageWindowTest, StandardButtonsSpeakTheInterfaceLanguage) {
+  struct Case {
+    const char* file;  // a shipped language file, "" for the built-in texts
+    const char* yes;
+    const char* no;
+    const char* print;
+  };
+  const Case cases[] = {
+      {"", "是(&Y)", "否(&N)", "打印(&P)"},
+      {"english.lng", "&Yes", "&No", "&Print"},
+      {"tchinese.lng", "是(&Y)", "否(&N)", "列印(&P)"},
+      {"schinese.lng", "是(&Y)", "否(&N)", "打印(&P)"},
+      {"a_english.lng", "&Yes", "&No", "&Print"},  // names no locale: Qt's own English
+      {"", "是(&Y)", "否(&N)", "打印(&P)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = c.file;
+    if (file.empty()) {
+      std::filesystem::remove(app::SettingsPath());
+    } else {
+      const std::string path = app::LanguageDirectory() + "/" + file;
+      if (!std::filesystem::exists(path))
+        std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/language/" + file, path);
+      SelectLanguage(file, platform::ReadSetting(path, "Softsystem", "Langname", ""));
+    }
+    app::LoadToolkitTranslations();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), c.yes);
+    EXPECT_EQ(box.button(QMessageBox::No)->text().toStdString(), c.no);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), c.print);
+  }
 }
 
 }  // namespace
