@@ -55,6 +55,7 @@ void ClassEditorWindow::TranslateClassEditor() {
   TranslateButtons();
   for (int i = 0; i < 2; ++i)
     labels_[i]->setText(ToQString(TranslateText(kLabels[i].key, FromQString(labels_[i]->text()))));
+  FitCaptionColumn({{labels_[0], numberEdit_}, {labels_[1], nameEdit_}});
 }
 
 void ClassEditorWindow::PrepareClassEditor() {

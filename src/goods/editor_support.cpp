@@ -2,12 +2,14 @@
 #include "goods/editor_support.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/globals.h"
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -60,6 +62,17 @@ void AddSeparator(QWidget* parent, const QRect& place) {
   line->setGeometry(place);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
+}
+
+void FitCaptionColumn(const std::vector<std::pair<QWidget*, QWidget*>>& rows) {
+  int needed = 0;
+  for (const auto& [caption, control] : rows) needed = std::max(needed, platform::CaptionWidth(caption));
+  for (const auto& [caption, control] : rows) {
+    const int give = std::min(needed - caption->width(), control->width() / 2);
+    if (give <= 0) continue;
+    caption->resize(caption->width() + give, caption->height());
+    control->setGeometry(control->geometry().adjusted(give, 0, 0, 0));
+  }
 }
 
 EditorWindow::EditorWindow(QWidget* parent, const char* titleKey, const char* titleText, const char* name, QSize size)

@@ -52,6 +52,13 @@ struct DesignedCaption {
 // A sunken horizontal line.
 void AddSeparator(QWidget* parent, const QRect& place);
 
+// The captions of one column, each with the control right of it. When a
+// translated caption needs more room, every caption of the column widens to
+// the widest need and the control beside it gives up as much from its left
+// edge (at most half its width), so the captions show whole and the
+// controls stay in line.
+void FitCaptionColumn(const std::vector<std::pair<QWidget*, QWidget*>>& rows);
+
 // The class and goods editors: a modal window with its own connection to
 // the goods database and the buttons "新增(&N)", "确定(&O)" and "取消(&C)".
 class EditorWindow : public QDialog {

@@ -233,6 +233,13 @@ void GoodsEditorWindow::TranslateGoodsEditor() {
   for (int i = 0; i < kFieldCount; ++i)
     labels_[i]->setText(ToQString(TranslateText(kFields[i].caption.key, FromQString(labels_[i]->text()))));
   labels_[kFieldCount]->setText(ToQString(TranslateText(kClassLabel.key, FromQString(labels_[kFieldCount]->text()))));
+  // The captions stand in three columns: at the left, beside the price and
+  // beside the shelf life.
+  std::vector<std::pair<QWidget*, QWidget*>> columns[3];
+  for (int i = 0; i < kFieldCount; ++i)
+    columns[kFields[i].caption.place.x() == 20 ? 0 : 1].emplace_back(labels_[i], editors_[i]);
+  columns[2].emplace_back(labels_[kFieldCount], classCombo_);
+  for (const auto& column : columns) FitCaptionColumn(column);
   TranslateButtons();
   app::TranslateListColumns(*classComboList_, "a");
 }
@@ -264,6 +271,9 @@ void GoodsEditorWindow::AddUserFieldEditors() {
     editCopy->show();
     userFields_.push_back({number, name, captionCopy, editCopy});
   }
+  std::vector<std::pair<QWidget*, QWidget*>> column;
+  for (const UserField& field : userFields_) column.emplace_back(field.caption, field.edit);
+  FitCaptionColumn(column);
   const int gap = userFields_.empty() ? 0 : 16;
   userFieldPanel_->resize(userFieldPanel_->width(), panelHeight);
   const int buttonsTop = userFieldPanel_->y() + panelHeight + gap;
