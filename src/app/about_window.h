@@ -13,7 +13,7 @@ inline constexpr const char* kVersion = "1.0.7.6";
 inline constexpr const char* kBuild = "11071200";
 
 // The body text of the about window for the given year: four lines joined
-// by CR LF (GBK).
+// by CR LF.
 std::string AboutBodyText(int year);
 
 class AboutWindow : public QDialog {

@@ -1,9 +1,14 @@
 // The language window: the list of language files and the stored choice.
 #include "app/language_window.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "core/globals.h"
 #include "core/translation.h"
@@ -16,7 +21,7 @@
 namespace app {
 namespace {
 
-// The GBK bytes kept with a list entry: Qt texts are only for showing.
+// The program text kept with a list entry: Qt texts are only for showing.
 constexpr int kGbkRole = Qt::UserRole;
 
 QListWidgetItem* AddEntry(QListWidget* list, const QString& shown, const std::string& gbk) {
@@ -78,8 +83,7 @@ void LanguageWindow::ListLanguageFiles(const std::string& currentName) {
     QListWidgetItem* entry = AddEntry(languageList_, platform::ToQString(languageName), languageName);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
-    // Names on disk are UTF-8; Settings.ini keeps GBK.
-    AddEntry(languageFileList_, QString::fromStdString(name), platform::Utf8ToGbk(name));
+    AddEntry(languageFileList_, QString::fromStdString(name), LanguageFileSetting(name));
     if (languageName == currentName) {
       entry->setCheckState(Qt::Checked);
       languageList_->setCurrentItem(entry);
@@ -96,8 +100,11 @@ void LanguageWindow::ConfirmLanguage() {
   const std::string settings = SettingsPath();
   // Only a choice that really reached Settings.ini counts as stored; one that
   // did not is reported and the window stays for another try.
+  const std::string fileName = EntryText(languageFileList_->item(row));
+  // A name the file cannot give back as written (blanks at its ends) is no choice either.
   const bool stored = platform::WriteSetting(settings, "Language", "Cuname", EntryText(entry)) &&
-                      platform::WriteSetting(settings, "Language", "Cufile", EntryText(languageFileList_->item(row)));
+                      platform::WriteSetting(settings, "Language", "Cufile", fileName) &&
+                      platform::ReadSetting(settings, "Language", "Cufile", "") == fileName;
   if (!stored) {
     platform::ShowMessage(TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
                               platform::Utf8ToGbk(settings),
@@ -116,6 +123,24 @@ bool ChooseLanguage(QWidget* parent, const std::function<void()>& translateMainW
   if (LanguageChanged != 1) return false;
   if (translateMainWindow) translateMainWindow();
   return true;
+}
+
+void LoadToolkitTranslations() {
+  static QPointer<QTranslator> installed;
+  const std::string file = LanguageFileInUse();
+  const std::string locale = file.empty() ? "zh_CN" : platform::ReadSetting(file, "Softsystem", "Locale", "");
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  if (locale.empty() || !QCoreApplication::instance()) return;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator))
+    installed = translator;
+  else
+    delete translator;
 }
 
 }  // namespace app

@@ -45,4 +45,10 @@ class LanguageWindow : public QDialog {
 // language was stored.
 bool ChooseLanguage(QWidget* parent, const std::function<void()>& translateMainWindow);
 
+// Qt's own texts (the standard buttons of message boxes, the print dialog)
+// in the language of the texts in use: the one a language file names in
+// [Softsystem] Locale ("en", "zh_TW"), simplified Chinese for the built-in
+// texts, Qt's English for a file that names none.
+void LoadToolkitTranslations();
+
 }  // namespace app

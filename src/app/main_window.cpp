@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/about_window.h"
 #include "app/language_window.h"
@@ -243,6 +245,7 @@ bool MainWindow::OnMainWindowCreated() {
 }
 
 void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
+  app::LoadToolkitTranslations();
   for (MenuEntry& entry : menuEntries_)
     entry.action->setText(ToQString(TranslateText(entry.key, Gbk(entry.caption))));
   RebuildToolButtons();
@@ -255,6 +258,7 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
   for (int i = 0; i < 3; ++i) translateButton(classButtons_[i], classKeys[i]);
   for (int i = 0; i < 3; ++i) translateButton(goodsButtons_[i], goodsKeys[i]);
   for (int i = 0; i < 4; ++i) translateButton(printButtons_[i], printKeys[i]);
+  FitPrintBarButtons();
   const QString search =
       ToQString(TranslateText("MainWinLabel1", platform::FromQString(goodsSearchLabel_->text())));
   goodsSearchLabel_->setText(search);
@@ -267,6 +271,12 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
     app::TranslateListColumns(*printList_, "e", "", userColumnAnchor_, printUserColumns_);
   else
     app::TranslateListColumns(*printList_, "e");
+  // The widths are made for the built-in titles; a column that cuts its
+  // translated title widens to it.
+  for (ListView* list : {classList_, goodsClassPicker_, goodsList_, printClassPicker_, printList_})
+    for (int column = 1; column < list->ColumnCount(); ++column)
+      if (!list->isColumnHidden(column) && list->columnWidth(column) > 0)
+        list->SetColumnWidth(column, std::max(list->columnWidth(column), list->header()->sectionSizeHint(column)));
   statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", platform::FromQString(statusPane_->text()))));
 }
 

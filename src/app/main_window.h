@@ -130,6 +130,9 @@ class MainWindow : public QMainWindow {
   void BuildClassPage(QWidget* page);
   void BuildGoodsPage(QWidget* page);
   void BuildPrintPage(QWidget* page);
+  // Widens the print page's top bar buttons that their translated captions
+  // do not fit.
+  void FitPrintBarButtons();
   QWidget* MakeButtonBar(QWidget* page, std::array<QPushButton*, 3>& buttons,
                          const std::array<const char*, 3>& captions);
   void RebuildToolButtons();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "core/translation.h"
@@ -20,6 +21,7 @@
 #include "goods/parameter_window.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
 #include "platform/qt_text.h"
@@ -33,6 +35,10 @@ using platform::Gbk;
 using platform::ToQString;
 
 namespace {
+
+// The top bar's buttons as designed: set dates, item settings, refresh, print.
+constexpr int kPrintButtonLefts[4] = {296, 395, 573, 663};
+constexpr int kPrintButtonWidths[4] = {96, 96, 86, 86};
 
 QDate ParseDateText(const std::string& text) {
   int y = 0, m = 0, d = 0;
@@ -85,6 +91,17 @@ class WindowProgress : public label::PrintProgress {
 
 }  // namespace
 
+void MainWindow::FitPrintBarButtons() {
+  // The two buttons after the date take the room their captions need, the
+  // second after the first; refresh and print keep to the right edge.
+  int left = kPrintButtonLefts[0];
+  for (int i = 0; i < 2; ++i) {
+    const int width = std::max(kPrintButtonWidths[i], platform::CaptionWidth(printButtons_[i]));
+    printButtons_[i]->setGeometry(left, 3, width, 24);
+    left += width + kPrintButtonLefts[1] - kPrintButtonLefts[0] - kPrintButtonWidths[0];
+  }
+}
+
 void MainWindow::BuildPrintPage(QWidget* page) {
   printTopBar_ = new QWidget(page);
   printTopBar_->setGeometry(0, 0, 756, 30);
@@ -98,11 +115,9 @@ void MainWindow::BuildPrintPage(QWidget* page) {
   productionDatePicker_->setDisplayFormat(QStringLiteral("yyyy-M-d"));
   productionDatePicker_->setGeometry(182, 3, 112, 24);
   const char* captions[4] = {"统设生产日期", "打印项目设置", "刷新(&F)", "打印(&P)"};
-  const int lefts[4] = {296, 395, 573, 663};
-  const int widths[4] = {96, 96, 86, 86};
   for (int i = 0; i < 4; ++i) {
     printButtons_[i] = new QPushButton(ToQString(Gbk(captions[i])), printTopBar_);
-    printButtons_[i]->setGeometry(lefts[i], 3, widths[i], 24);
+    printButtons_[i]->setGeometry(kPrintButtonLefts[i], 3, kPrintButtonWidths[i], 24);
   }
   connect(printButtons_[0], &QPushButton::clicked, this, [this] { SetAllProductionDates(); });
   connect(printButtons_[1], &QPushButton::clicked, this, [this] { OpenLabelDesignWindow(); });

@@ -34,8 +34,7 @@ std::string FormatGroupedText(const std::string& text, int32_t groupText, const 
     double size = std::trunc(value);
     std::string group;
     for (double taken = 0; taken < size && pos < converted.size(); taken += 1) {
-      size_t len = static_cast<unsigned char>(converted[pos]) >= 0x80 ? 2 : 1;
-      if (pos + len > converted.size()) len = converted.size() - pos;
+      const size_t len = platform::CharacterLength(converted, pos);
       group.append(converted, pos, len);
       pos += len;
     }
@@ -151,18 +150,13 @@ void DrawBarcodeText(DrawingSurface& surface, const std::string& text, int32_t r
   const double D = alongX ? R - L : B - T;
   const double step = std::trunc(std::fabs(D - sm) / static_cast<double>(text.size()));
   const double direction = (rotation == 0 || rotation == 90) ? 1.0 : -1.0;
-  // Each byte has its slot; a two-byte character is written whole in the
-  // slot of its first byte and its second byte's slot stays empty.
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i > 0) along = F32(along + direction * step);
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 && i + 1 < text.size()) {
-      write(along, text.substr(i, 2));
-      ++i;
-      along = F32(along + direction * step);
-      continue;
-    }
-    write(along, text.substr(i, 1));
+  // Each byte has its slot; a character of more bytes is written whole in
+  // the slot of its first byte and the slots of the others stay empty.
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = platform::CharacterLength(text, i);
+    write(along, text.substr(i, length));
+    i += length;
+    for (size_t k = 0; k < length; ++k) along = F32(along + direction * step);
   }
 }
 

@@ -10,7 +10,7 @@ namespace barcode {
 
 // The text unchanged when groupText is 0 or groupSizes is empty; otherwise
 // the half-width text cut into groups of the given sizes (comma-separated,
-// counted in characters, a two-byte character counting one) joined by the
+// counted in characters, a character of two or four bytes counting one) joined by the
 // separator (one space when it is empty), the rest after one more separator.
 std::string FormatGroupedText(const std::string& text, int32_t groupText, const std::string& groupSeparator,
                               const std::string& groupSizes);

@@ -12,11 +12,11 @@
 namespace app {
 namespace {
 
-// Cufile names a file inside the language folder only.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos;
+// Cufile names a file inside the language folder only: a name on disk
+// without a separator. Any other character may stand in it.
+bool IsPlainFileName(const std::string& diskName) {
+  if (diskName.empty() || diskName == "." || diskName == "..") return false;
+  return diskName.find('/') == std::string::npos && diskName.find('\0') == std::string::npos;
 }
 
 // For a main-window list key: its letter and index within the built-in titles.
@@ -52,16 +52,6 @@ const TitlePair* PairedTitle(const std::string& key) {
   for (const TitlePair& pair : kTitlePairs)
     if (key == pair.key) return &pair;
   return nullptr;
-}
-
-// The language file in use, or "" when the built-in texts apply.
-std::string LanguageFileInUse() {
-  const std::string settings = SettingsPath();
-  const std::string file = LanguageFilePath(platform::ReadSetting(settings, "Language", "Cufile", ""));
-  if (IsProgramLanguageFile(file) &&
-      platform::ReadSetting(settings, "Language", "Cuname", "") == LanguageFileName(file))
-    return file;
-  return {};
 }
 
 // The titles of a whole list: each translation that can serve, the built-in
@@ -117,7 +107,7 @@ const std::vector<std::string>* BuiltInListTitles(char letter) {
 
 bool IsUsableListTitle(const std::string& title) {
   if (title.empty()) return false;
-  // Malformed GBK (a cut or undecodable two-byte character) comes out as "?".
+  // Malformed text (a cut or undecodable character) comes out as "?".
   for (const char ch : platform::GbkToUtf8(title)) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == ']' || c == '?' || c < 0x20 || c == 0x7F) return false;
@@ -129,10 +119,30 @@ std::string SettingsPath() { return platform::ProgramFile("Settings.ini"); }
 
 std::string LanguageDirectory() { return platform::ProgramFile("language"); }
 
+std::string LanguageFileSetting(const std::string& diskName) {
+  const std::string text = platform::Utf8ToGbk(diskName);
+  return platform::GbkToUtf8(text) == diskName ? text : diskName;
+}
+
 std::string LanguageFilePath(const std::string& fileName) {
-  if (!IsPlainFileName(fileName)) return {};
-  // File names on disk are UTF-8; Settings.ini holds GBK.
-  return LanguageDirectory() + "/" + platform::GbkToUtf8(fileName);
+  // File names on disk are UTF-8 and Settings.ini holds program text; a
+  // name that is no UTF-8 is kept as its bytes.
+  std::string diskName = platform::GbkToUtf8(fileName);
+  if (diskName != fileName && (platform::Utf8ToGbk(diskName) != fileName ||
+                               (!platform::FileExists(LanguageDirectory() + "/" + diskName) &&
+                                platform::FileExists(LanguageDirectory() + "/" + fileName))))
+    diskName = fileName;
+  if (!IsPlainFileName(diskName)) return {};
+  return LanguageDirectory() + "/" + diskName;
+}
+
+std::string LanguageFileInUse() {
+  const std::string settings = SettingsPath();
+  const std::string file = LanguageFilePath(platform::ReadSetting(settings, "Language", "Cufile", ""));
+  if (IsProgramLanguageFile(file) &&
+      platform::ReadSetting(settings, "Language", "Cuname", "") == LanguageFileName(file))
+    return file;
+  return {};
 }
 
 bool IsProgramLanguageFile(const std::string& path) {

@@ -52,10 +52,18 @@ std::string SettingsPath();
 // Path of the language folder next to the program.
 std::string LanguageDirectory();
 
-// Path of a language file, given its name inside the language folder
-// (GBK, as Settings.ini keeps it); "" when the name is not a plain file
-// name (empty, a path separator, "..").
+// The name of a language file as Settings.ini keeps it (Cufile), from its
+// name on disk: as program text, or as its very bytes when the name is no
+// UTF-8 (a name made on another system), so LanguageFilePath finds it again.
+std::string LanguageFileSetting(const std::string& diskName);
+
+// Path of a language file, given its name inside the language folder as
+// Settings.ini keeps it; "" when the name is not a plain file name (empty,
+// "." or "..", a path separator).
 std::string LanguageFilePath(const std::string& fileName);
+
+// The language file in use, or "" when the built-in texts apply.
+std::string LanguageFileInUse();
 
 // [Softsystem] of a language file: whether it exists and carries our
 // product name, and its Langname.

@@ -55,15 +55,23 @@ void ClassEditorWindow::TranslateClassEditor() {
   TranslateButtons();
   for (int i = 0; i < 2; ++i)
     labels_[i]->setText(ToQString(TranslateText(kLabels[i].key, FromQString(labels_[i]->text()))));
+  FitCaptionColumn({{labels_[0], numberEdit_}, {labels_[1], nameEdit_}});
 }
 
 void ClassEditorWindow::PrepareClassEditor() {
+  loaded_.reset();
   if (app::EditorMode == app::kEditorModify) {
+    Loaded loaded;
     if (platform::ListView* caller = app::EditorCallerList) {
       const int row = caller->CurrentRow();
-      numberEdit_->setText(ToQString(CellUnderTitle(*caller, row, "ClassWinInfo1", Gbk("品类编号"))));
+      const std::string number = CellUnderTitle(*caller, row, "ClassWinInfo1", Gbk("品类编号"));
+      numberEdit_->setText(ToQString(number));
       nameEdit_->setText(ToQString(CellUnderTitle(*caller, row, "ClassWinInfo2", Gbk("品类名称"))));
+      loaded.condition = SameKeyCondition("tClass", "item_clsno", row < 0 ? 0 : caller->RowValue(row), number);
     }
+    // The row is written only when its name is changed.
+    loaded.name = FromQString(nameEdit_->text());
+    loaded_ = std::move(loaded);
     setWindowTitle(ToQString(TranslateText("ClassWinInfo3", Gbk("品类设置 －> 修改品类"))));
     nameEdit_->selectAll();
     numberEdit_->setReadOnly(true);
@@ -80,8 +88,9 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
   const std::string name = FromQString(nameEdit_->text());
   if (number.empty()) return Refuse(TranslateText("ClassWinInfo5", Gbk("品类编号必须填写！")), *numberEdit_);
   if (name.empty()) return Refuse(TranslateText("ClassWinInfo6", Gbk("品类名称必须填写！")), *nameEdit_);
-  const std::string condition = "[item_clsno]=" + SqlLiteral(number);
-  bool written;
+  const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
+  const std::string condition = modifying ? loaded_->condition : "[item_clsno]=" + SqlLiteral(number);
+  bool written = true;
   if (app::EditorMode == app::kEditorAdd && !RowExists(editorConnection_, "tClass", condition)) {
     written = InsertRow(editorConnection_, "tClass",
                         "([item_clsno],[item_clsname]) values (" + SqlLiteral(number) + "," + SqlLiteral(name) + ")");
@@ -91,11 +100,14 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
                               TranslateText("ClassWinInfo8", Gbk("]的品类，是否继续！")),
                           *numberEdit_))
       return false;
-    written = UpdateRows(editorConnection_, "tClass", "[item_clsname]=" + SqlLiteral(name), condition);
+    if (!modifying || name != loaded_->name)
+      written = UpdateRows(editorConnection_, "tClass", "[item_clsname]=" + SqlLiteral(name), condition);
   }
   const std::string reload = "select *,[item_clsno] as [" + ListTitle("ClassWinInfo1", Gbk("品类编号")) +
                              "],[item_clsname] as [" + ListTitle("ClassWinInfo2", Gbk("品类名称")) + "] from tClass";
-  return FinishSave(written, reload, closeAfter);
+  const bool reloaded = FinishSave(written, reload, closeAfter);
+  if (reloaded && modifying) loaded_->name = name;
+  return reloaded;
 }
 
 void ClassEditorWindow::NewClass() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "goods/editor_support.h"
 
@@ -32,9 +34,17 @@ class ClassEditorWindow : public EditorWindow {
   QLineEdit& NameEdit() { return *nameEdit_; }
 
  private:
+  // The class loaded for modifying: the condition that finds its rows and
+  // the name shown.
+  struct Loaded {
+    std::string condition;
+    std::string name;
+  };
+
   QLineEdit* numberEdit_;
   QLineEdit* nameEdit_;
   QLabel* labels_[2];
+  std::optional<Loaded> loaded_;
 };
 
 // Opens the class editor modally for app::EditorMode on app::EditorCallerList.

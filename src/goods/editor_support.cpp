@@ -2,12 +2,14 @@
 #include "goods/editor_support.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/globals.h"
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -45,7 +47,8 @@ bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::Lis
   // Without the key's column the condition would name none of this row's records.
   const int column = FindColumnByTitle(list, app::TranslateText(titleKey, titleDefault));
   if (column < 0) return false;
-  const std::string condition = "[" + keyColumn + "]=" + SqlLiteral(list.CellText(current, column));
+  const std::string condition =
+      SameKeyCondition(table, keyColumn, list.RowValue(current), list.CellText(current, column));
   if (!DeleteRows(connection, table, condition, true)) {
     ReportFailedStatement(connection, app::TranslateText("MainWinInfoa", Gbk("提示")));
     return false;
@@ -59,6 +62,17 @@ void AddSeparator(QWidget* parent, const QRect& place) {
   line->setGeometry(place);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
+}
+
+void FitCaptionColumn(const std::vector<std::pair<QWidget*, QWidget*>>& rows) {
+  int needed = 0;
+  for (const auto& [caption, control] : rows) needed = std::max(needed, platform::CaptionWidth(caption));
+  for (const auto& [caption, control] : rows) {
+    const int give = std::min(needed - caption->width(), control->width() / 2);
+    if (give <= 0) continue;
+    caption->resize(caption->width() + give, caption->height());
+    control->setGeometry(control->geometry().adjusted(give, 0, 0, 0));
+  }
 }
 
 EditorWindow::EditorWindow(QWidget* parent, const char* titleKey, const char* titleText, const char* name, QSize size)

@@ -32,11 +32,12 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 // when no column bears that title.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
-// Deletes every record of the table whose keyColumn equals the list's
-// current row's cell under the column titled TranslateText(titleKey,
-// titleDefault), then the row itself; the last row becomes current and
-// marked. A statement that fails is reported and the row stays. False when
-// nothing was deleted (no current row, no such column, a refused statement).
+// Deletes every record of the table whose keyColumn holds what the record of
+// the list's current row holds there (the row shows it in the column titled
+// TranslateText(titleKey, titleDefault)), then the row itself; the last row
+// becomes current and marked. A statement that fails is reported and the
+// row stays. False when nothing was deleted (no current row, no such column,
+// a refused statement).
 bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::ListView& list, const std::string& table,
                          const std::string& keyColumn, const std::string& titleKey, const std::string& titleDefault);
 
@@ -50,6 +51,13 @@ struct DesignedCaption {
 
 // A sunken horizontal line.
 void AddSeparator(QWidget* parent, const QRect& place);
+
+// The captions of one column, each with the control right of it. When a
+// translated caption needs more room, every caption of the column widens to
+// the widest need and the control beside it gives up as much from its left
+// edge (at most half its width), so the captions show whole and the
+// controls stay in line.
+void FitCaptionColumn(const std::vector<std::pair<QWidget*, QWidget*>>& rows);
 
 // The class and goods editors: a modal window with its own connection to
 // the goods database and the buttons "新增(&N)", "确定(&O)" and "取消(&C)".

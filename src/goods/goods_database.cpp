@@ -134,6 +134,15 @@ std::string SqlLiteral(const std::string& value) {
   return out;
 }
 
+std::string SameKeyCondition(const std::string& table, const std::string& keyColumn, int64_t id,
+                             const std::string& keyText) {
+  const std::string column = "[" + keyColumn + "]";
+  if (id <= 0) return column + "=" + SqlLiteral(keyText);
+  const std::string record = " from " + table + " where [ID]=" + std::to_string(id) + ")";
+  // "is" also matches a key that is null, the one the record holds.
+  return column + " is (select " + column + record + " and exists (select 1" + record;
+}
+
 bool IsSafeColumnName(const std::string& name) { return app::IsUsableListTitle(name); }
 
 std::string ListTitle(const std::string& key, const std::string& defaultText) {

@@ -40,6 +40,14 @@ bool OpenGoodsDatabase(DatabaseConnection& connection);
 
 // An SQL text literal: the value in single quotes, inner quotes doubled.
 std::string SqlLiteral(const std::string& value);
+// The condition that finds the rows whose keyColumn holds exactly what the
+// record with the ID holds there, byte for byte (a list row's value is its
+// record's ID): no text the key was shown as takes part, so no character
+// that shows alike, no byte the driver cuts and no empty or missing key can
+// point at another row. A gone record finds none. Without an ID (0) the rows
+// whose key equals keyText.
+std::string SameKeyCondition(const std::string& table, const std::string& keyColumn, int64_t id,
+                             const std::string& keyText);
 // True when a column or alias name can stand between square brackets
 // (app::IsUsableListTitle: decodable, no "]", "?" or control character).
 bool IsSafeColumnName(const std::string& name);

@@ -96,15 +96,13 @@ std::string PlusOne(std::string digits) {
 // A LIKE pattern matching texts that begin with prefix ("!" escapes).
 std::string PrefixPattern(const std::string& prefix) {
   std::string pattern;
-  for (size_t i = 0; i < prefix.size(); ++i) {
+  for (size_t i = 0; i < prefix.size();) {
+    const size_t length = platform::CharacterLength(prefix, i);
     const char c = prefix[i];
-    if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < prefix.size()) {
-      pattern.append(prefix, i, 2);  // a trail byte is never a wildcard
-      ++i;
-      continue;
-    }
-    if (c == '!' || c == '%' || c == '_') pattern.push_back('!');
-    pattern.push_back(c);
+    // A trail byte is never a wildcard.
+    if (length == 1 && (c == '!' || c == '%' || c == '_')) pattern.push_back('!');
+    pattern.append(prefix, i, length);
+    i += length;
   }
   return pattern + "%";
 }
@@ -235,6 +233,13 @@ void GoodsEditorWindow::TranslateGoodsEditor() {
   for (int i = 0; i < kFieldCount; ++i)
     labels_[i]->setText(ToQString(TranslateText(kFields[i].caption.key, FromQString(labels_[i]->text()))));
   labels_[kFieldCount]->setText(ToQString(TranslateText(kClassLabel.key, FromQString(labels_[kFieldCount]->text()))));
+  // The captions stand in three columns: at the left, beside the price and
+  // beside the shelf life.
+  std::vector<std::pair<QWidget*, QWidget*>> columns[3];
+  for (int i = 0; i < kFieldCount; ++i)
+    columns[kFields[i].caption.place.x() == 20 ? 0 : 1].emplace_back(labels_[i], editors_[i]);
+  columns[2].emplace_back(labels_[kFieldCount], classCombo_);
+  for (const auto& column : columns) FitCaptionColumn(column);
   TranslateButtons();
   app::TranslateListColumns(*classComboList_, "a");
 }
@@ -266,6 +271,9 @@ void GoodsEditorWindow::AddUserFieldEditors() {
     editCopy->show();
     userFields_.push_back({number, name, captionCopy, editCopy});
   }
+  std::vector<std::pair<QWidget*, QWidget*>> column;
+  for (const UserField& field : userFields_) column.emplace_back(field.caption, field.edit);
+  FitCaptionColumn(column);
   const int gap = userFields_.empty() ? 0 : 16;
   userFieldPanel_->resize(userFieldPanel_->width(), panelHeight);
   const int buttonsTop = userFieldPanel_->y() + panelHeight + gap;
@@ -338,15 +346,18 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
   loaded_.reset();
   if (app::EditorMode == app::kEditorModify) {
     std::string classNumber;
+    int64_t id = 0;
     if (platform::ListView* caller = app::EditorCallerList) {
       const int row = caller->CurrentRow();
+      if (row >= 0) id = caller->RowValue(row);
       SetFieldText(Number, CellUnderTitle(*caller, row, "MainWinListVewc1", Gbk("商品编号")));
       SetFieldText(Name, CellUnderTitle(*caller, row, "MainWinListVewc2", Gbk("品名")));
       SetFieldText(Barcode, CellUnderTitle(*caller, row, "MainWinListVewc4", Gbk("条码")));
       classNumber = CellUnderTitle(*caller, row, "MainWinListVewc3", Gbk("品类"));
     }
-    if (auto records =
-            editorConnection_.RunQuery("select * from tGoods where [item_no]=" + SqlLiteral(FieldText(Number)))) {
+    // The goods of the row the user picked, whatever its number shows as.
+    const std::string condition = SameKeyCondition("tGoods", "item_no", id, FieldText(Number));
+    if (auto records = editorConnection_.RunQuery("select * from tGoods where " + condition)) {
       for (; !records->IsEnd(); records->MoveNext()) {
         SetFieldText(Ingredients, records->Field("item_supoth"));
         // A number shows with two decimals; any other price as it stands.
@@ -362,6 +373,7 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
     // What the window shows now is what the row holds: only what the user
     // changes is written back.
     loaded_ = Snapshot();
+    loaded_->condition = condition;
     setWindowTitle(ToQString(TranslateText("ProduWinTitle1", Gbk("商品设置 －> 修改商品"))));
     auto& name = static_cast<QLineEdit&>(FieldEditor(Name));
     name.selectAll();
@@ -416,7 +428,8 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   if (FieldText(Name).empty()) return Refuse(TranslateText("ProduWinInfo2", Gbk("品名必须填写！")), FieldEditor(Name));
   const size_t count = userFields_.size();
   const std::string classNumber = CurrentClassNumber();
-  const std::string condition = "[item_no]=" + SqlLiteral(number);
+  const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
+  const std::string condition = modifying ? loaded_->condition : "[item_no]=" + SqlLiteral(number);
   bool update = app::EditorMode == app::kEditorModify;
   if (!update && RowExists(editorConnection_, "tGoods", condition)) {
     if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number + " " +
@@ -429,7 +442,6 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   if (update) {
     // A field the user left as loaded is not written: the row keeps what it
     // holds, byte for byte (a price "12.5", a class that is gone).
-    const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
     std::vector<std::string> assignments;
     for (int field = Name; field < kFieldCount; ++field)
       if (!modifying || FieldText(Field(field)) != loaded_->fields[field])
@@ -458,7 +470,10 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   }
   // The caller shows the page's class again; a search is dropped.
   const bool reloaded = FinishSave(written, GoodsListQuery("") + ClassFilterClause(callerClass_), closeAfter);
-  if (reloaded && !closeAfter && app::EditorMode == app::kEditorModify) loaded_ = Snapshot();
+  if (reloaded && !closeAfter && modifying) {
+    loaded_ = Snapshot();
+    loaded_->condition = condition;
+  }
   return reloaded;
 }
 

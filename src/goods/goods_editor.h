@@ -80,11 +80,13 @@ class GoodsEditorWindow : public EditorWindow {
   void SetCallerClass(std::optional<std::string> classNumber) { callerClass_ = std::move(classNumber); }
 
  private:
-  // The texts shown when a row was loaded for modifying.
+  // The texts shown when a row was loaded for modifying, and the condition
+  // that finds the goods of that row.
   struct Shown {
     std::array<std::string, kFieldCount> fields;
     std::string classNumber;
     std::vector<std::string> userFields;
+    std::string condition;
   };
   Shown Snapshot();
   int ClassRowOf(const std::string& classNumber);

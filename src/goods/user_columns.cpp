@@ -84,8 +84,8 @@ std::string TrimItemName(const std::string& name) {
   size_t begin = 0, end = 0;
   bool content = false;
   for (size_t i = 0; i < name.size();) {
-    const size_t length = platform::IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
-    const bool blank = length == 1 ? asciiBlank(name[i]) : name.compare(i, 2, fullWidthSpace) == 0;
+    const size_t length = platform::CharacterLength(name, i);
+    const bool blank = length == 1 ? asciiBlank(name[i]) : name.compare(i, length, fullWidthSpace) == 0;
     if (!blank) {
       if (!content) begin = i;
       content = true;

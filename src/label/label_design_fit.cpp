@@ -20,6 +20,7 @@
 
 #include "core/translation.h"
 #include "label/label_design_window.h"
+#include "platform/captions.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
 #include "platform/qt_text.h"
@@ -30,20 +31,10 @@ namespace {
 
 constexpr int kGap = 2;  // kept free between neighbours
 
-// The width the control's caption needs; 0 for a control without one.
+// The width the control's text needs: an edit's value, else its caption.
 int CaptionWidth(const QWidget* widget) {
-  if (auto* label = qobject_cast<const QLabel*>(widget)) {
-    return label->text().isEmpty() || label->wordWrap() ? 0 : label->sizeHint().width();
-  }
-  if (auto* button = qobject_cast<const QPushButton*>(widget))
-    return button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) + 8;
-  if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-    return button->text().isEmpty() ? 0 : button->sizeHint().width();
-  if (auto* group = qobject_cast<const QGroupBox*>(widget))
-    return group->title().isEmpty() ? 0 : group->fontMetrics().horizontalAdvance(group->title()) + 16;
-  if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->sizeHint().width();  // its longest entry
   if (auto* edit = qobject_cast<const DesignEdit*>(widget)) return edit->WidthForText();
-  return 0;
+  return platform::CaptionWidth(widget);
 }
 
 // How much of its width a neighbour can give: a caption what it does not

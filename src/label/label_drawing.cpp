@@ -22,11 +22,6 @@ void DrawCornerMarks(platform::ShapeSurface& surface, int32_t l, int32_t t, int3
 
 }  // namespace
 
-size_t CharacterLength(const std::string& text, size_t pos) {
-  if (pos + 1 < text.size() && platform::IsLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
-  return 1;
-}
-
 void WrapTextLine(platform::ShapeSurface& surface, int32_t limit, const std::string& line,
                   std::vector<std::string>& lines) {
   const std::string half = platform::ToHalfWidth(line);
@@ -34,7 +29,7 @@ void WrapTextLine(platform::ShapeSurface& surface, int32_t limit, const std::str
   std::string piece;
   double sum = 0;
   for (size_t pos = 0; pos < half.size();) {
-    const size_t length = CharacterLength(half, pos);
+    const size_t length = platform::CharacterLength(half, pos);
     const std::string c = half.substr(pos, length);
     pos += length;
     piece += c;
@@ -65,7 +60,7 @@ void DrawRotatedText(platform::ShapeSurface& surface, const std::string& text, i
     surface.SetFontEscapement(0);
     surface.SetWritePosition(x, y);
     for (size_t pos = 0; pos < text.size();) {
-      const size_t length = CharacterLength(text, pos);
+      const size_t length = platform::CharacterLength(text, pos);
       surface.WriteText(text.substr(pos, length));
       pos += length;
     }
@@ -75,7 +70,7 @@ void DrawRotatedText(platform::ShapeSurface& surface, const std::string& text, i
   surface.SetFontEscapement(-1800);
   std::vector<std::string> characters;
   for (size_t pos = 0; pos < text.size();) {
-    const size_t length = CharacterLength(text, pos);
+    const size_t length = platform::CharacterLength(text, pos);
     characters.push_back(text.substr(pos, length));
     pos += length;
   }

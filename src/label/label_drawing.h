@@ -13,10 +13,6 @@
 
 namespace label {
 
-// Byte length of the character at pos: 2 for a byte of 128 or more (1 when
-// it is the text's last byte), else 1.
-size_t CharacterLength(const std::string& text, size_t pos);
-
 // Cuts one line, in its half-width form, into pieces that fit limit and
 // appends them to lines. A piece ends with the character after which one
 // more "0" would no longer fit.

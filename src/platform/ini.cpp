@@ -100,13 +100,8 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
   return KeyLine{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
 }
 
-// The value cut to kMaxSettingLength bytes, never inside a two-byte character.
-std::string_view CapValue(std::string_view value) {
-  if (value.size() <= kMaxSettingLength) return value;
-  size_t i = 0;
-  while (i < kMaxSettingLength) i += IsLeadByte(static_cast<unsigned char>(value[i])) ? 2 : 1;
-  return value.substr(0, i > kMaxSettingLength ? i - 2 : i);
-}
+// The value cut to kMaxSettingLength bytes, never inside a character.
+std::string_view CapValue(std::string_view value) { return value.substr(0, CharacterBoundary(value, kMaxSettingLength)); }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 

@@ -1,4 +1,4 @@
-// GBK texts at the Qt edge: conversion to and from QString.
+// Program texts (GB18030) at the Qt edge: conversion to and from QString.
 #include "platform/qt_text.h"
 
 namespace platform {

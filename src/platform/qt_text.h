@@ -1,4 +1,4 @@
-// GBK texts at the Qt edge.
+// Program texts (GB18030) at the Qt edge, without loss either way.
 #pragma once
 
 #include <QString>

@@ -1,8 +1,10 @@
-// GBK texts: conversion to and from UTF-8, blanks, numbers and ASCII-case comparison.
+// Program texts (GB18030): conversion to and from UTF-8, character walks, blanks, numbers
+// and ASCII-case comparison.
 #include "platform/text.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -21,7 +23,8 @@ size_t Utf8SequenceLength(unsigned char c) {
 }
 
 // Converts with iconv, replacing each input unit that cannot be converted by
-// "?" and skipping it. unitLength tells how many input bytes one unit spans.
+// what replace gives for it and skipping it. unitLength tells how many input
+// bytes one unit spans.
 // One conversion descriptor per direction and thread, opened on first use:
 // opening one per call dominated the cost of filling large lists.
 class Converter {
@@ -48,10 +51,13 @@ bool IsAscii(std::string_view in) {
   return true;
 }
 
-std::string Convert(Converter& converter, std::string_view in, size_t (*unitLength)(std::string_view, size_t)) {
+using UnitLength = size_t (*)(std::string_view, size_t);
+using Replacement = const char* (*)(std::string_view, size_t);
+
+std::string Convert(Converter& converter, std::string_view in, UnitLength unitLength, Replacement replace) {
   std::string out;
   if (in.empty()) return out;
-  // ASCII is the same in GBK and UTF-8.
+  // ASCII is the same in GB18030 and UTF-8.
   if (IsAscii(in) || !converter.Valid()) return std::string(in);
   iconv_t cd = converter.Get();
   out.reserve(in.size() * 2);
@@ -68,7 +74,7 @@ std::string Convert(Converter& converter, std::string_view in, size_t (*unitLeng
     if (rc == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: replace the offending unit and go on.
-      out.push_back('?');
+      out.append(replace(in, pos));
       pos += unitLength(in, pos);
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
@@ -85,35 +91,66 @@ size_t Utf8Unit(std::string_view s, size_t pos) {
   return n;
 }
 
-size_t GbkUnit(std::string_view s, size_t pos) {
-  unsigned char c = static_cast<unsigned char>(s[pos]);
-  if (c >= 0x81 && c <= 0xFE && pos + 1 < s.size()) return 2;
-  return 1;
+const char* QuestionMark(std::string_view, size_t) { return "?"; }
+
+// GBK has the euro sign as the single byte 80, which GB18030 left out (it
+// writes A2 E3); texts stored as GBK keep reading as they did.
+const char* GbkEuroOrQuestionMark(std::string_view s, size_t pos) {
+  return static_cast<unsigned char>(s[pos]) == 0x80 ? "\xE2\x82\xAC" : "?";
+}
+
+// 80 (the euro sign) and FF stand alone; any other undecodable byte goes
+// with the character it starts.
+size_t Gb18030Unit(std::string_view s, size_t pos) {
+  const auto c = static_cast<unsigned char>(s[pos]);
+  return c == 0x80 || c == 0xFF ? 1 : CharacterLength(s, pos);
+}
+
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the character at pos, as if the text went on after its end.
+size_t WholeCharacterLength(std::string_view s, size_t pos) {
+  if (static_cast<unsigned char>(s[pos]) < 0x80) return 1;
+  return pos + 1 < s.size() && IsDigitByte(s[pos + 1]) ? 4 : 2;
 }
 
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-  thread_local Converter converter("GBK", "UTF-8");
-  return Convert(converter, utf8, Utf8Unit);
+  thread_local Converter converter("GB18030", "UTF-8");
+  return Convert(converter, utf8, Utf8Unit, QuestionMark);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-  thread_local Converter converter("UTF-8", "GBK");
-  return Convert(converter, gbk, GbkUnit);
+  thread_local Converter converter("UTF-8", "GB18030");
+  return Convert(converter, gbk, Gb18030Unit, GbkEuroOrQuestionMark);
+}
+
+size_t CharacterLength(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return 0;
+  return std::min(WholeCharacterLength(text, pos), text.size() - pos);
+}
+
+size_t CharacterBoundary(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
+  size_t end = 0;
+  for (size_t next; (next = end + CharacterLength(text, end)) <= maxBytes; end = next) {
+  }
+  return end;
 }
 
 std::string ToHalfWidth(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
+    const size_t length = WholeCharacterLength(s, i);
+    if (i + length > s.size()) break;  // a character cut off at the end
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
+    if (length != 2) {
+      out.append(s, i, length);
+      i += length;
       continue;
     }
-    if (i + 1 >= s.size()) break;  // lone lead byte at the end
     unsigned char d = static_cast<unsigned char>(s[i + 1]);
     if (c == 0xA1 && d == 0xA1) {
       out.push_back(' ');
@@ -124,8 +161,7 @@ std::string ToHalfWidth(std::string_view s) {
     } else if (c == 0xA3 && d >= 0xA1 && d <= 0xFE) {
       out.push_back(static_cast<char>(d - 0x80));
     } else {
-      out.push_back(static_cast<char>(c));
-      out.push_back(static_cast<char>(d));
+      out.append(s, i, 2);
     }
     i += 2;
   }
@@ -133,14 +169,11 @@ std::string ToHalfWidth(std::string_view s) {
 }
 
 bool IsBlank(std::string_view s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == ' ') continue;
-    if (c == 0xA1 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA1) {
-      ++i;
-      continue;
-    }
-    return false;
+  for (size_t i = 0; i < s.size();) {
+    const size_t length = CharacterLength(s, i);
+    const std::string_view c = s.substr(i, length);
+    if (c != " " && c != "\xA1\xA1") return false;
+    i += length;
   }
   return true;
 }
@@ -197,12 +230,10 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
     if (x >= 0x80 || y >= 0x80) {
-      // A two-byte character compares exactly, trail byte included.
-      if (x != y) return false;
-      if (i + 1 < a.size()) {
-        ++i;
-        if (a[i] != b[i]) return false;
-      }
+      // A character of more bytes compares exactly, trail bytes included.
+      const size_t length = CharacterLength(a, i);
+      if (a.substr(i, length) != b.substr(i, length)) return false;
+      i += length - 1;
       continue;
     }
     if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);

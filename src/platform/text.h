@@ -1,5 +1,7 @@
-// Texts inside the program are GBK byte strings (std::string). Lengths and
-// positions count bytes; a byte of 128 or more starts a two-byte character.
+// Texts inside the program are GB18030 byte strings (std::string), the
+// superset of GBK: every GBK text reads unchanged and every Unicode character
+// has its bytes. Lengths and positions count bytes; a byte of 128 or more
+// starts a character of two bytes, or of four when the next byte is a digit.
 // Conversion to UTF-8 happens only at the edges (Qt, ODBC, file names).
 #pragma once
 
@@ -9,19 +11,19 @@
 
 namespace platform {
 
-// UTF-8 to GBK. Characters that GBK cannot hold (emoji, U+00A5) and
-// malformed UTF-8 become "?".
+// UTF-8 to GB18030, without loss; only malformed UTF-8 becomes "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
-// GBK to UTF-8. Malformed GBK bytes become "?".
+// GB18030 to UTF-8. The single byte 80 is the euro sign, as GBK files have
+// it; malformed bytes become "?".
 std::string GbkToUtf8(std::string_view gbk);
 
-// A literal written in UTF-8 in the source, as GBK bytes: Gbk("提示").
+// A literal written in UTF-8 in the source, as program text: Gbk("提示").
 inline std::string Gbk(std::string_view utf8) { return Utf8ToGbk(utf8); }
 
 // Full-width forms to their half-width ASCII: A1A1 to " ", A1AB to "~",
-// A1EE and A1EF to "*", A3A1..A3FE to 0x21..0x7E; other two-byte characters
-// stay; a lone lead byte at the end is dropped.
+// A1EE and A1EF to "*", A3A1..A3FE to 0x21..0x7E; other characters stay; a
+// character cut off at the end is dropped.
 std::string ToHalfWidth(std::string_view gbk);
 
 // True when nothing is left after removing every half-width space and every
@@ -41,8 +43,18 @@ std::string FormatNumber(double value, int decimals);
 // end dropped, no empty line after a final line feed.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// True when the byte starts a two-byte GBK character.
+// True when the byte starts a character of more than one byte.
 inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+
+// Byte length of the character that starts at pos: 1 below 128, else 4 when
+// the next byte is a digit (0x30-0x39) and 2 otherwise; a character cut off
+// at the text's end counts the bytes it has. Every walk over characters steps
+// with it, so none cuts a character.
+size_t CharacterLength(std::string_view text, size_t pos);
+
+// The largest length up to maxBytes at which the text can be cut without
+// cutting a character.
+size_t CharacterBoundary(std::string_view text, size_t maxBytes);
 
 // ASCII-only case-insensitive comparison; other bytes compare exactly.
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);

@@ -1,6 +1,11 @@
 #include "app/language_window.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -196,6 +201,97 @@ TEST_F(LanguageWindowTest, ChooseLanguageCancelledLeavesTheMainWindowAlone) {
   EXPECT_FALSE(app::ChooseLanguage(nullptr, [&] { ++translations; }));
   EXPECT_EQ(translations, 0);
   EXPECT_EQ(Setting("Cufile"), "<absent>");
+}
+
+// Chooses the entry showing languageName in a fresh window and presses OK.
+bool ChooseEntry(const std::string& languageName) {
+  app::LanguageWindow window;
+  window.show();
+  const std::vector<std::string> entries = Entries(window.LanguageList());
+  const auto at = std::find(entries.begin(), entries.end(), languageName);
+  if (at == entries.end()) return false;
+  const int row = static_cast<int>(at - entries.begin());
+  window.LanguageList()->setCurrentRow(row);
+  window.LanguageList()->item(row)->setCheckState(Qt::Checked);
+  window.OkButton()->click();
+  return window.result() == QDialog::Accepted;
+}
+
+TEST_F(LanguageWindowTest, FileNamesWithAnyCharacterWorkWhenChosenAndAfterARestart) {
+  const std::string names[] = {
+      "日本語®™©½²😀𠀀.lng",
+      "嘰.lng",  // its GBK trail byte is a backslash
+      "en..lng",
+      "back\\slash.lng",
+      "\xD6\xD0\xCE\xC4.lng",  // 中文 in GBK, as another system wrote the name: no UTF-8
+  };
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(i);
+    const std::string language = "Language " + std::to_string(i);
+    const std::string title = Gbk("标题😀") + std::to_string(i);
+    WriteLanguageFile(names[i], "Stelvane", language, {{"LanguaWinTitle", title}});
+    ASSERT_TRUE(ChooseEntry(language));
+    EXPECT_EQ(app::LanguageChanged, 1);
+    EXPECT_EQ(app::TranslateText("LanguaWinTitle", "default"), title);
+    // A restart reads Settings.ini afresh: the window shows the choice.
+    app::LanguageWindow restarted;
+    EXPECT_EQ(platform::FromQString(restarted.windowTitle()), title + " - " + language);
+    const int current = restarted.LanguageList()->currentRow();
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(platform::FromQString(restarted.LanguageList()->item(current)->text()), language);
+  }
+}
+
+TEST_F(LanguageWindowTest, ANameSettingsCannotHoldIsReported) {
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider scoped(&dialogs);
+  SelectLanguage("a_english.lng", "English");
+  WriteLanguageFile(" blank first.lng", "Stelvane", "Blank", {});
+  EXPECT_FALSE(ChooseEntry("Blank"));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件："), 0), 0u) << dialogs.shown[0].text;
+  EXPECT_EQ(app::LanguageChanged, 0);
+}
+
+// Qt's own buttons (message boxes, the print dialog) speak the language of
+// the texts in use.
+TEST_F(LanguageWindowTest, StandardButtonsSpeakTheInterfaceLanguage) {
+  struct Case {
+    const char* file;  // a shipped language file, "" for the built-in texts
+    const char* yes;
+    const char* no;
+    const char* print;
+  };
+  const Case cases[] = {
+      {"", "是(&Y)", "否(&N)", "打印(&P)"},
+      {"english.lng", "&Yes", "&No", "&Print"},
+      {"tchinese.lng", "是(&Y)", "否(&N)", "列印(&P)"},
+      {"schinese.lng", "是(&Y)", "否(&N)", "打印(&P)"},
+      {"a_english.lng", "&Yes", "&No", "&Print"},  // names no locale: Qt's own English
+      {"", "是(&Y)", "否(&N)", "打印(&P)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = c.file;
+    if (file.empty()) {
+      std::filesystem::remove(app::SettingsPath());
+    } else {
+      const std::string path = app::LanguageDirectory() + "/" + file;
+      if (!std::filesystem::exists(path))
+        std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/language/" + file, path);
+      SelectLanguage(file, platform::ReadSetting(path, "Softsystem", "Langname", ""));
+    }
+    app::LoadToolkitTranslations();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), c.yes);
+    EXPECT_EQ(box.button(QMessageBox::No)->text().toStdString(), c.no);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), c.print);
+  }
 }
 
 }  // namespace

@@ -52,11 +52,13 @@ TEST_F(TranslationTest, LookupRules) {
       {"GBK texts", true, Gbk("繁體.lng"), Gbk("中文（繁體）"), "繁體.lng", "Stelvane", Gbk("中文（繁體）"),
        Gbk("&L.介面語言"), true},
       {"Cufile with a slash", true, "sub/en.lng", english, "sub/en.lng", "Stelvane", english, "&L.Language", false},
+      // A backslash and ".." inside a name are characters of a file in the
+      // language folder here, not a way out of it.
       {"Cufile with a backslash", true, "sub\\en.lng", english, "sub\\en.lng", "Stelvane", english, "&L.Language",
-       false},
+       true},
       {"Cufile naming a folder", true, "sub", english, "sub/en.lng", "Stelvane", english, "&L.Language", false},
       {"Cufile with ..", true, "..", english, "en.lng", "Stelvane", english, "&L.Language", false},
-      {"Cufile with .. inside", true, "en..lng", english, "en..lng", "Stelvane", english, "&L.Language", false},
+      {"Cufile with .. inside", true, "en..lng", english, "en..lng", "Stelvane", english, "&L.Language", true},
   };
   const std::string defaultText = Gbk("&L.界面语言");
   for (const LookupCase& c : cases) {

@@ -48,6 +48,13 @@ TEST(FormatGroupedText, TwoByteCharacterAtTheEndIsNeverSplit) {
   EXPECT_EQ(FormatGroupedText("AB\xB0", 1, "", "1"), "A B");
 }
 
+TEST(FormatGroupedText, FourByteCharactersCountAsOne) {
+  const std::string emoji = "\x94\x39\xFC\x36";  // 😀
+  const std::string rare = "\x95\x32\x82\x36";   // 𠀀
+  EXPECT_EQ(FormatGroupedText(emoji + "12345", 1, "-", "1,2"), emoji + "-12-345");
+  EXPECT_EQ(FormatGroupedText("1" + emoji + rare + "2", 1, "", "2,1"), "1" + emoji + " " + rare + " 2");
+}
+
 namespace {
 
 struct TextCall {
@@ -162,14 +169,19 @@ TEST(DrawBarcodeText, MarginRowsDifferByRotationAndCheckDigit) {
   }
 }
 
-TEST(DrawBarcodeText, SpreadKeepsTwoByteCharactersWhole) {
-  RecordingSurface s;
-  const std::string text = Gbk("中") + "A";
-  DrawBarcodeText(s, text, 0, 0, barcode::AlignSpread, 10, {0, 0, 900, 500}, TextMarginsRow::Code93);
-  auto w = Writes(s);
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].text, Gbk("中"));
-  EXPECT_EQ(w[0].x, 0);
-  EXPECT_EQ(w[1].text, "A");
-  EXPECT_EQ(w[1].x, 600);  // the third byte's slot
+TEST(DrawBarcodeText, SpreadKeepsEveryCharacterWhole) {
+  struct Case {
+    std::string character;
+    int32_t nextX;  // the slot of the byte after it
+  };
+  for (const Case& c : {Case{Gbk("中"), 600}, Case{"\x94\x39\xFC\x36" /* 😀 */, 720}}) {
+    RecordingSurface s;
+    DrawBarcodeText(s, c.character + "A", 0, 0, barcode::AlignSpread, 10, {0, 0, 900, 500}, TextMarginsRow::Code93);
+    auto w = Writes(s);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].text, c.character);
+    EXPECT_EQ(w[0].x, 0);
+    EXPECT_EQ(w[1].text, "A");
+    EXPECT_EQ(w[1].x, c.nextX);
+  }
 }

@@ -9,38 +9,11 @@
 #include <filesystem>
 
 #include "label_design_fixture.h"
+#include "support/clipped_captions.h"
 #include "support/readback.h"
 
 namespace labeltest {
 namespace {
-
-// The captions that need more width than their control has, as
-// "text (needed > width)".
-std::vector<std::string> ClippedCaptions(QWidget& window) {
-  std::vector<std::string> clipped;
-  for (QWidget* widget : window.findChildren<QWidget*>()) {
-    if (widget->isHidden()) continue;  // kept but never shown
-    QString text;
-    int needed = 0;
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      text = label->text();
-      if (!label->wordWrap()) needed = label->sizeHint().width();
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      text = button->text();
-      needed = button->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 8;
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      text = button->text();
-      if (!text.isEmpty()) needed = button->sizeHint().width();
-    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-      text = group->title();
-      needed = group->fontMetrics().horizontalAdvance(text) + 16;
-    }
-    if (!text.isEmpty() && needed > widget->width())
-      clipped.push_back(text.toStdString() + " (" + std::to_string(needed) + " > " + std::to_string(widget->width()) +
-                        ")");
-  }
-  return clipped;
-}
 
 class DesignCaptionsTest : public LabelDesignTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -57,13 +30,13 @@ TEST_P(DesignCaptionsTest, EveryCaptionFitsItsControl) {
   const std::string name = language.empty() ? "chinese" : language;
   LabelDesignWindow& w = Open();
   C().RoundedRectangleRadio->click();  // the corner size caption shows too
-  EXPECT_EQ(ClippedCaptions(w), std::vector<std::string>{}) << "label page";
+  EXPECT_EQ(testsupport::ClippedCaptions(w), std::vector<std::string>{}) << "label page";
   // The lists whose entries are translated show them whole.
   for (QComboBox* combo : {C().ShowTextList, C().TextSideList, C().FWeight})
     EXPECT_LE(combo->sizeHint().width(), combo->width()) << combo->currentText().toStdString();
   testsupport::SaveForInspection(w.grab().toImage(), "label_design_" + name + "_label_page");
   C().NextPageButton->click();
-  EXPECT_EQ(ClippedCaptions(w), std::vector<std::string>{}) << "print settings page";
+  EXPECT_EQ(testsupport::ClippedCaptions(w), std::vector<std::string>{}) << "print settings page";
   testsupport::SaveForInspection(w.grab().toImage(), "label_design_" + name + "_print_settings_page");
 }
 

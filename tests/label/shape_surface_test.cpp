@@ -169,6 +169,23 @@ TEST(LabelDrawing, WrapCountsTwoByteCharactersWhole) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ab"}));  // the half-width form drops it
 }
 
+TEST(LabelDrawing, FourByteCharactersAreNeverCut) {
+  testsupport::RecordingPrintTarget surface;  // 100 per byte
+  const std::string emoji = "\x94\x39\xFC\x36";  // 😀
+  std::vector<std::string> lines;
+  // "0" + a + the first half of 😀 would reach the limit: the piece ends
+  // after the whole character instead.
+  label::WrapTextLine(surface, 400, "a" + emoji + "b", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a" + emoji, "b"}));
+  EXPECT_EQ(label::CutTextToWidth(surface, "a" + emoji + "b", 500), (std::vector<std::string>{"a" + emoji, "b"}));
+  label::DrawRotatedText(surface, "a" + emoji + "b", 0, 1000, 2000);
+  label::DrawRotatedText(surface, "a" + emoji + "b", 180, 1000, 2000);
+  EXPECT_EQ(surface.Only("text"), (std::vector<std::string>{
+                                      "text 1000 2000 0 \"a\"", "text 1100 2000 0 \"" + emoji + "\"",
+                                      "text 1500 2000 0 \"b\"", "text 1100 2300 -1800 \"b\"",
+                                      "text 1500 2300 -1800 \"" + emoji + "\"", "text 1600 2300 -1800 \"a\""}));
+}
+
 TEST(LabelDrawing, UpsideDownTextFillsItsBoxFromTheRight) {
   testsupport::RecordingPrintTarget surface;
   label::DrawRotatedText(surface, platform::Gbk("a中"), 180, 1000, 2000);

@@ -87,11 +87,11 @@ TEST_F(OdbcTest, ChineseNamesAndValuesRoundTrip) {
   EXPECT_EQ(rs->Field(Gbk("列一")), value);
   EXPECT_EQ(rs->Field("\x81\x41"), "upper");
   EXPECT_EQ(rs->Field("\x81\x61"), "lower");
-  // Characters GBK cannot hold come back as "?".
+  // Characters beyond GBK come back as they are.
   ASSERT_TRUE(db_.ExecuteStatement("insert into [" + Gbk("表") + "] values (char(128512, 165), '', '')"));
   rs = db_.RunQuery(Gbk("select [列一] from [表] where [") + "\x81\x41]=''");
   ASSERT_TRUE(rs);
-  EXPECT_EQ(rs->Field(0), "??");
+  EXPECT_EQ(platform::GbkToUtf8(rs->Field(0)), "😀¥");
 }
 
 TEST_F(OdbcTest, AliasesKeepTheirDotsAndColumnsLoseTheirTable) {

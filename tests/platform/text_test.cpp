@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/text.h"
 
 using platform::Gbk;
@@ -11,20 +16,95 @@ TEST(TextConversion, RoundTripsChineseAndAscii) {
   EXPECT_EQ(platform::GbkToUtf8(gbk), utf8);
 }
 
-TEST(TextConversion, UnrepresentableCharactersBecomeQuestionMarks) {
+// The characters that once came back as "?": signs, fractions, superscripts,
+// emoji and CJK beyond the basic plane, in UTF-8.
+const char* const kBeyondGbk[] = {"\xC2\xAE",  "\xE2\x84\xA2", "\xC2\xA9", "\xC2\xBD", "\xC2\xB2", "\xF0\x9F\x98\x80",
+                                  "\xF0\xA0\x80\x80", "\xC2\xA5", "\xE2\x82\xAC"};
+
+TEST(TextConversion, EveryCharacterComesBackAsItWentIn) {
+  for (const char* c : kBeyondGbk) {
+    const std::string utf8 = std::string("A") + c + "可乐" + c;
+    const std::string text = platform::Utf8ToGbk(utf8);
+    EXPECT_EQ(text.find('?'), std::string::npos) << utf8;
+    EXPECT_EQ(platform::GbkToUtf8(text), utf8);
+  }
+  // Four bytes each, the second a digit: 😀 and 𠀀.
+  EXPECT_EQ(platform::Utf8ToGbk("\xF0\x9F\x98\x80"), "\x94\x39\xFC\x36");
+  EXPECT_EQ(platform::Utf8ToGbk("\xF0\xA0\x80\x80"), "\x95\x32\x82\x36");
+}
+
+TEST(TextConversion, OnlyBrokenBytesBecomeQuestionMarks) {
   struct Case {
-    std::string utf8;
-    std::string gbk;
+    std::string in;
+    std::string out;
   };
-  const Case cases[] = {
-      {"a\xF0\x9F\x98\x80" "b", "a?b"},  // emoji
-      {"\xC2\xA5" "5", "?5"},            // yen sign
-      {"\xFF" "x", "?x"},                // broken UTF-8
+  const Case toText[] = {
+      {"\xFF" "x", "?x"},          // broken UTF-8
+      {"a\xF0\x9F" "b", "a??b"},  // a cut four-byte sequence
+      {"\xED\xA0\x80", "?"},      // a lone surrogate
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::Utf8ToGbk(c.utf8), c.gbk) << c.utf8;
-  // Broken GBK: a lone lead byte at the end.
-  EXPECT_EQ(platform::GbkToUtf8("ab\xB0"), "ab?");
+  for (const Case& c : toText) EXPECT_EQ(platform::Utf8ToGbk(c.in), c.out) << c.in;
+  const Case toUtf8[] = {
+      {"ab\xB0", "ab?"},                // a lone lead byte at the end
+      {"\x95\x32\x82", "?"},           // a four-byte character cut off
+      {"\xFF" "x", "?x"},
+  };
+  for (const Case& c : toUtf8) EXPECT_EQ(platform::GbkToUtf8(c.in), c.out) << c.in;
+}
+
+// Texts stored as GBK (Settings.ini, language files, databases filled by
+// earlier versions) read as they did: every byte sequence GBK decodes comes
+// out the same, and goes back to the same bytes (the euro sign, written as
+// A2 E3 now, reads either way).
+TEST(TextConversion, EveryGbkSequenceReadsAsGbkReadsIt) {
+  iconv_t gbk = iconv_open("UTF-8", "GBK");
+  ASSERT_NE(gbk, reinterpret_cast<iconv_t>(-1));
+  const auto viaGbk = [&](const std::string& in, std::string* out) {
+    iconv(gbk, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    if (iconv(gbk, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
+    out->assign(buffer, outPtr - buffer);
+    return true;
+  };
+  std::vector<std::string> sequences;
+  for (int c = 1; c < 0x100; ++c) sequences.push_back(std::string(1, static_cast<char>(c)));
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail)
+      sequences.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+  int decoded = 0;
+  for (const std::string& bytes : sequences) {
+    std::string utf8;
+    if (!viaGbk(bytes, &utf8)) continue;
+    ++decoded;
+    ASSERT_EQ(platform::GbkToUtf8(bytes), utf8) << std::hex << static_cast<int>(static_cast<unsigned char>(bytes[0]));
+    if (utf8 != "\xE2\x82\xAC") {
+      ASSERT_EQ(platform::Utf8ToGbk(utf8), bytes) << utf8;
+    }
+  }
+  iconv_close(gbk);
+  EXPECT_GT(decoded, 21000);  // the table was really there
+  EXPECT_EQ(platform::Utf8ToGbk("\xE2\x82\xAC"), "\xA2\xE3");
+  EXPECT_EQ(platform::GbkToUtf8("\x80"), "\xE2\x82\xAC");
+}
+
+TEST(TextCharacters, EveryWalkStepsOverWholeCharacters) {
+  const std::string emoji = platform::Utf8ToGbk("\xF0\x9F\x98\x80");
+  const std::string text = "a" + Gbk("中") + emoji + "b";  // 1 + 2 + 4 + 1 bytes
+  struct Case {
+    size_t pos, length;
+  };
+  const Case lengths[] = {{0, 1}, {1, 2}, {3, 4}, {7, 1}, {8, 0}};
+  for (const Case& c : lengths) EXPECT_EQ(platform::CharacterLength(text, c.pos), c.length) << c.pos;
+  // A character cut off at the end counts what it has.
+  EXPECT_EQ(platform::CharacterLength(emoji.substr(0, 3), 0), 3u);
+  EXPECT_EQ(platform::CharacterLength("\xB0", 0), 1u);
+  const Case boundaries[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {6, 3}, {7, 7}, {8, 8}, {20, 8}};
+  for (const Case& c : boundaries) EXPECT_EQ(platform::CharacterBoundary(text, c.pos), c.length) << c.pos;
 }
 
 TEST(TextHalfWidth, ConvertsFullWidthForms) {
@@ -39,6 +119,10 @@ TEST(TextHalfWidth, ConvertsFullWidthForms) {
       {Gbk("中文ＡＢ"), Gbk("中文") + "AB"},
       {"abc\xB0", "abc"},  // lone lead byte dropped
       {"", ""},
+      // Four-byte characters stay whole, even when their last bytes look
+      // like a full-width form; one cut off at the end is dropped whole.
+      {"\x81\x30\xA3\x30" "\xA3\xC1", "\x81\x30\xA3\x30" "A"},
+      {Gbk("Ａ") + "\x95\x32\x82", "A"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ToHalfWidth(c.in), c.out);
 }
@@ -50,6 +134,7 @@ TEST(TextBlank, SpacesAndIdeographicSpacesAreBlank) {
   EXPECT_FALSE(platform::IsBlank(" a "));
   EXPECT_FALSE(platform::IsBlank("\t"));
   EXPECT_FALSE(platform::IsBlank(Gbk("中")));
+  EXPECT_FALSE(platform::IsBlank(platform::Utf8ToGbk("\xF0\x9F\x98\x80")));
 }
 
 TEST(TextNumber, ReadsTheLeadingDecimalNumber) {
@@ -85,4 +170,5 @@ TEST(TextCompare, IgnoresAsciiCaseOnly) {
   // Trail bytes of two-byte characters compare exactly even when they look like letters.
   EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\x81\x41", "\x81\x61"));
   EXPECT_TRUE(platform::EqualsIgnoreAsciiCase(Gbk("品名"), Gbk("品名")));
+  EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\x81\x30\x81\x41", "\x81\x30\x81\x61"));
 }

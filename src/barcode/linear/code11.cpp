@@ -18,19 +18,14 @@ constexpr std::array<const char*, 11> kModules = {"101011",  "1101011", "1001011
 
 int32_t Code11Value(char c) { return c == '-' ? 10 : DigitValue(c); }
 
-// The text without its half-width and GBK full-width spaces; double-byte
-// characters are taken whole, so a full-width space is never found across
-// two characters.
+// The text without its half-width and full-width spaces; characters are
+// taken whole, so a full-width space is never found across two characters.
 std::string WithoutSpaces(const std::string& text) {
   std::string kept;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (platform::IsLeadByte(c) && i + 1 < text.size()) {
-      if (!(c == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) kept.append(text, i, 2);
-      ++i;
-    } else if (c != ' ') {
-      kept += text[i];
-    }
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = platform::CharacterLength(text, i);
+    if (!platform::IsBlank(std::string_view(text).substr(i, length))) kept.append(text, i, length);
+    i += length;
   }
   return kept;
 }
