@@ -236,7 +236,7 @@ bool MainWindow::OnMainWindowCreated() {
   userColumnAnchor_ = FindColumnByTitle(*printList_, TranslateText("MainWinInfo1", Gbk("配料")));
   printUserColumns_ = AddUserColumns(*printList_, userColumnAnchor_);
   // The user learns which file failed and why before the program ends.
-  if (!OpenGoodsDatabaseOrReport(goodsConnection_, &databaseError_)) return false;
+  if (!OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
   app::SharedGoodsConnection = &goodsConnection_;
   label::TrimUserColumnNames(goodsConnection_);
   platform::ProcessPendingMessages();

@@ -12,6 +12,12 @@
 namespace app {
 namespace {
 
+// A language file is read key by key, many times over, and never written:
+// it is parsed once and kept until it changes.
+std::string ReadLanguageFile(const std::string& path, const std::string& section, const std::string& key) {
+  return platform::ReadSetting(path, section, key, "", platform::FileReading::KeptParsed);
+}
+
 // Cufile names a file inside the language folder only: a name on disk
 // without a separator. Any other character may stand in it.
 bool IsPlainFileName(const std::string& diskName) {
@@ -61,9 +67,9 @@ std::vector<std::string> ResolveListTitles(const std::string& file, char letter)
   const std::vector<std::string>& builtIn = *BuiltInListTitles(letter);
   std::vector<std::string> titles(builtIn.size());
   for (size_t i = 0; i < builtIn.size(); ++i) {
-    const std::string text = platform::ReadSetting(
-        file, "TranslateLang", std::string(kListColumnPrefix) + letter + std::to_string(i), "");
-    titles[i] = !platform::IsBlank(text) && IsUsableListTitle(text) ? text : builtIn[i];
+    const std::string text =
+        ReadLanguageFile(file, "TranslateLang", std::string(kListColumnPrefix) + letter + std::to_string(i));
+    titles[i] = !platform::IsBlank(text) && IsUsableTranslatedListTitle(text) ? text : builtIn[i];
   }
   for (bool changed = true; changed;) {
     // Every title that equals another goes back at once, so both of a pair do.
@@ -115,6 +121,11 @@ bool IsUsableListTitle(const std::string& title) {
   return true;
 }
 
+bool IsUsableTranslatedListTitle(const std::string& title) {
+  // "{" can be the second byte of a two-byte character: looked for as the driver sees the text.
+  return IsUsableListTitle(title) && platform::GbkToUtf8(title).find_first_of(";{'") == std::string::npos;
+}
+
 std::string SettingsPath() { return platform::ProgramFile("Settings.ini"); }
 
 std::string LanguageDirectory() { return platform::ProgramFile("language"); }
@@ -146,26 +157,23 @@ std::string LanguageFileInUse() {
 }
 
 bool IsProgramLanguageFile(const std::string& path) {
-  return !path.empty() && platform::FileExists(path) &&
-         platform::ReadSetting(path, "Softsystem", "Prname", "") == kProductName;
+  return !path.empty() && platform::FileExists(path) && ReadLanguageFile(path, "Softsystem", "Prname") == kProductName;
 }
 
-std::string LanguageFileName(const std::string& path) {
-  return platform::ReadSetting(path, "Softsystem", "Langname", "");
-}
+std::string LanguageFileName(const std::string& path) { return ReadLanguageFile(path, "Softsystem", "Langname"); }
 
 std::string TranslateText(const std::string& key, const std::string& defaultText) {
   platform::ProcessPendingMessages();
   const std::string file = LanguageFileInUse();
   std::string text;
-  if (!file.empty()) text = platform::ReadSetting(file, "TranslateLang", key, "");
+  if (!file.empty()) text = ReadLanguageFile(file, "TranslateLang", key);
   if (platform::IsBlank(text)) return defaultText;
   char letter = 0;
   size_t index = 0;
   if (ParseListKey(key, &letter, &index)) return ResolveListTitles(file, letter)[index];
   if (const TitlePair* pair = PairedTitle(key)) {
     const std::string listKey = std::string(kListColumnPrefix) + pair->letter + std::to_string(pair->index);
-    if (platform::ReadSetting(file, "TranslateLang", listKey, "") == text)
+    if (ReadLanguageFile(file, "TranslateLang", listKey) == text)
       return ResolveListTitles(file, pair->letter)[pair->index];
   }
   return text;

@@ -1,6 +1,7 @@
 // Every caption and message passes through TranslateText: the key looked up
 // in the language file the user chose, the built-in Chinese text (GBK) as the
-// default. Settings.ini and the language file are read at every call.
+// default. Settings.ini is read at every call; the language file is parsed
+// once and read again only when it changes.
 #pragma once
 
 #include <optional>
@@ -34,6 +35,12 @@ const std::vector<std::string>* BuiltInListTitles(char letter);
 // SQLite driver takes it for a parameter even inside brackets) and no
 // control character.
 bool IsUsableListTitle(const std::string& title);
+// The same for a list title that a language file gives, which falls back to
+// the built-in title at no cost, so nothing else the driver looks for inside
+// brackets may stand in it either: ";" (the end of the statement), "{" (an
+// escape that the driver rewrites) and "'" (after which it takes the rest of
+// the statement for a text, so that a "?" or ";" in a later value breaks it).
+bool IsUsableTranslatedListTitle(const std::string& title);
 
 // Sets each column title to TranslateText(prefix + listLetter + key index,
 // the current title). The prefix is keyPrefix unless it is blank, else

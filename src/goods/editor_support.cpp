@@ -19,16 +19,33 @@ namespace goods {
 
 using platform::Gbk;
 
-bool OpenGoodsDatabaseOrReport(platform::DatabaseConnection& connection, std::string* failure) {
-  if (OpenGoodsDatabase(connection)) return true;
+namespace {
+
+// Tells the user which file could not be opened and the driver's reason.
+bool ReportUnopenedGoodsDatabase(const platform::DatabaseConnection& connection, std::string* failure) {
   const std::string path = ResolveGoodsDatabasePath();
   const std::string reason = platform::Utf8ToGbk(path.empty() ? platform::ProgramFile(kGoodsDatabaseFile) : path) +
                              "\r\n" + connection.LastError();
   if (failure) *failure = reason;
-  platform::ShowMessage(app::TranslateText("MainWinInfo22", Gbk("无法打开商品数据库：")) + "\r\n" + reason,
-                        app::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok,
-                        platform::MessageIcon::Information);
+  const std::string heading = GoodsDatabaseInUse(connection)
+                                  ? app::TranslateText("MainWinInfo40", Gbk("商品数据库正被其他程序使用："))
+                                  : app::TranslateText("MainWinInfo22", Gbk("无法打开商品数据库："));
+  platform::ShowMessage(heading + "\r\n" + reason, app::TranslateText("MainWinInfoa", Gbk("提示")),
+                        platform::MessageButtons::Ok, platform::MessageIcon::Information);
   return false;
+}
+
+}  // namespace
+
+bool OpenGoodsDatabaseOrReport(platform::DatabaseConnection& connection, std::string* failure) {
+  return OpenGoodsDatabase(connection) || ReportUnopenedGoodsDatabase(connection, failure);
+}
+
+bool OpenGoodsDatabaseAtStartUpOrReport(platform::DatabaseConnection& connection, std::string* failure) {
+  platform::DatabaseConnection probe;
+  if (!ProbeGoodsDatabase(probe)) return ReportUnopenedGoodsDatabase(probe, failure);
+  probe.Close();
+  return OpenGoodsDatabaseOrReport(connection, failure);
 }
 
 void ReportFailedStatement(const platform::DatabaseConnection& connection, const std::string& title) {

@@ -23,6 +23,10 @@ namespace goods {
 // given, receives that text) and returns false; the caller then ends the
 // program.
 bool OpenGoodsDatabaseOrReport(platform::DatabaseConnection& connection, std::string* failure = nullptr);
+// The same at start-up, after reading the file once on a connection of its
+// own: a file that is no goods database, or that another program holds, is
+// reported here (within the driver's timeout) rather than by every page.
+bool OpenGoodsDatabaseAtStartUpOrReport(platform::DatabaseConnection& connection, std::string* failure = nullptr);
 
 // Shows the driver's message of a statement that failed, so a refused write
 // is never taken for a stored one.

@@ -110,16 +110,37 @@ std::string ResolveGoodsDatabasePath() {
 
 void ResetGoodsDatabasePath() { resolvedPath.reset(); }
 
-bool OpenGoodsDatabase(DatabaseConnection& connection) {
+namespace {
+
+bool ConnectGoodsDatabase(DatabaseConnection& connection, int timeoutMs) {
   const std::string path = ResolveGoodsDatabasePath();
   if (path.empty()) {
     connection.SetLastError(std::string(kGoodsDatabaseFile) + ": " + Gbk("文件不存在"));
     return false;
   }
-  if (!connection.OpenConnection(platform::SqliteConnectionText(path))) return false;
+  return connection.OpenConnection(platform::SqliteConnectionText(path, timeoutMs));
+}
+
+}  // namespace
+
+bool OpenGoodsDatabase(DatabaseConnection& connection) {
+  if (!ConnectGoodsDatabase(connection, kGoodsDatabaseTimeoutMs)) return false;
   AddMissingIndexes(connection);
   connection.SetLastError({});
   return true;
+}
+
+bool ProbeGoodsDatabase(DatabaseConnection& probe) {
+  // The driver waits its timeout for a held file once as it connects and
+  // again at the first read: half of it each, so the answer comes in time.
+  if (!ConnectGoodsDatabase(probe, kGoodsDatabaseTimeoutMs / 2)) return false;
+  return probe.RunQuery("select (select count(*) from [tGoods] where 0 = 1) + (select count(*) from [tClass] where 0 = 1)") !=
+         nullptr;
+}
+
+bool GoodsDatabaseInUse(const DatabaseConnection& connection) {
+  constexpr int kSqliteBusy = 5;  // the primary result code, also under its extended ones
+  return (connection.LastNativeError() & 0xFF) == kSqliteBusy;
 }
 
 std::string SqlLiteral(const std::string& value) {

@@ -38,6 +38,20 @@ void ResetGoodsDatabasePath();
 // (quietly left out when the file cannot be written).
 bool OpenGoodsDatabase(DatabaseConnection& connection);
 
+// How long the driver waits for a goods database that another connection
+// holds, in milliseconds.
+inline constexpr int kGoodsDatabaseTimeoutMs = 5000;
+
+// Reads the goods database once, on the given connection of its own: false
+// when the file is missing, is no goods database (not a database, a damaged
+// header, its tables missing) or is held by another program, which the
+// driver waits for kGoodsDatabaseTimeoutMs in all; probe.LastError() then
+// tells why.
+bool ProbeGoodsDatabase(DatabaseConnection& probe);
+// True when the last failure on the connection was a goods database that
+// another program holds.
+bool GoodsDatabaseInUse(const DatabaseConnection& connection);
+
 // An SQL text literal: the value in single quotes, inner quotes doubled.
 std::string SqlLiteral(const std::string& value);
 // The condition that finds the rows whose keyColumn holds exactly what the

@@ -34,12 +34,16 @@ constexpr const char* kConnectionHint =
 constexpr const char* kQueryTemplate = "select * from Table where Condition";
 
 // Blanks and "ODBC;" before the attributes, as older settings stored them,
-// mean nothing to the driver manager.
+// mean nothing to the driver manager. The source is only read, so no file is
+// to be made for it: the SQLite driver makes a missing database file unless
+// told NoCreat=1, and the first of repeated attributes counts, so it goes
+// first, before what the user wrote. Other drivers pass over an attribute
+// they do not know.
 std::string ConnectionTextForDriver(const std::string& text) {
   const size_t start = std::min(text.find_first_not_of(' '), text.size());
   if (text.size() - start >= 5 && platform::EqualsIgnoreAsciiCase(text.substr(start, 5), "ODBC;"))
-    return text.substr(start + 5);
-  return text;
+    return "NoCreat=1;" + text.substr(start + 5);
+  return "NoCreat=1;" + text;
 }
 
 // True when a connection text gives a password (PWD or Password with a value).
@@ -89,10 +93,40 @@ bool IsOneStatement(const std::string& sql) {
   return true;
 }
 
-// True when the query yields rows; checked without running it, so a
-// statement that changes data is refused before it does anything.
-bool YieldsRows(platform::DatabaseConnection& connection, const std::string& query) {
-  return IsOneStatement(query) && connection.ResultColumnCount(query) > 0;
+// The source is read inside a transaction that is always rolled back, on
+// every path, once the rows are read: whatever its statement does to the
+// data is undone. A driver without transactions cannot promise that.
+class UndoneTransaction {
+ public:
+  explicit UndoneTransaction(platform::DatabaseConnection& connection)
+      : connection_(connection), begun_(connection.SupportsTransactions() && connection.BeginTransaction()) {}
+  ~UndoneTransaction() { connection_.RollbackTransaction(); }
+  UndoneTransaction(const UndoneTransaction&) = delete;
+  UndoneTransaction& operator=(const UndoneTransaction&) = delete;
+  bool Begun() const { return begun_; }
+
+ private:
+  platform::DatabaseConnection& connection_;
+  bool begun_;
+};
+
+// What the check of a query on the source finds.
+enum class QueryCheck { YieldsRows, NoRows, Fails };
+
+// Checks the query without running it (prepared only, inside the caller's
+// undone transaction): one statement that returns rows.
+QueryCheck CheckQuery(platform::DatabaseConnection& connection, const std::string& query) {
+  if (!IsOneStatement(query)) return QueryCheck::NoRows;
+  const int columns = connection.ResultColumnCount(query);
+  return columns > 0 ? QueryCheck::YieldsRows : columns == 0 ? QueryCheck::NoRows : QueryCheck::Fails;
+}
+
+std::string OnlyRowsMessage() {
+  return TranslateText("ParamWinInfo6", Gbk("只有返回数据行的语句才能作为列表的查询语句！"));
+}
+
+std::string NoTransactionsMessage() {
+  return TranslateText("ParamWinInfo7", Gbk("此数据源不支持事务，无法保证查询不改动数据，不能使用！"));
 }
 
 QString OneLine(QString text) {
@@ -188,16 +222,29 @@ bool ParameterWindow::SaveExternalSource() {
   };
   if (connectionText.empty()) return refuse(TranslateText("ParamWinInfo1", Gbk("数据库连接文本不能为空！")));
   if (query.empty()) return refuse(TranslateText("ParamWinInfo2", Gbk("数据表查询语句不能为空！")));
+  // Settings.ini gives back no longer value: the stored query would run cut.
+  if (connectionText.size() > platform::kMaxSettingLength || query.size() > platform::kMaxSettingLength)
+    return refuse(TranslateText("ParamWinInfo8", Gbk("数据库连接文本和数据表查询语句都不能超过10240字节！")));
   if (!testConnection_.OpenConnection(ConnectionTextForDriver(connectionText)))
     return refuse(TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！")));
-  if (!YieldsRows(testConnection_, query))
-    return refuse(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")));
+  {
+    const UndoneTransaction transaction(testConnection_);
+    if (!transaction.Begun()) return refuse(NoTransactionsMessage());
+    switch (CheckQuery(testConnection_, query)) {
+      case QueryCheck::YieldsRows:
+        break;
+      case QueryCheck::NoRows:
+        return refuse(OnlyRowsMessage());
+      case QueryCheck::Fails:
+        return refuse(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")));
+    }
+  }
+  // Both keys in one write; a password is never readable by other users of
+  // the machine, not even for a moment.
   const std::string settings = app::SettingsPath();
-  if (!platform::WriteSetting(settings, kSourceSection, kSourceConnectionKey, connectionText) ||
-      !platform::WriteSetting(settings, kSourceSection, kSourceQueryKey, query))
-    return refuse(TranslateText("ParamWinInfo5", Gbk("参数无法保存到文件：")) + "\r\n" + platform::Utf8ToGbk(settings));
-  // Other users of the machine must not read the password.
-  if (HasPassword(connectionText) && !platform::RestrictToOwner(settings))
+  if (!platform::WriteSettings(settings, kSourceSection, {{kSourceConnectionKey, connectionText}, {kSourceQueryKey, query}},
+                               HasPassword(connectionText) ? platform::FileReaders::OwnerOnly
+                                                           : platform::FileReaders::AsBefore))
     return refuse(TranslateText("ParamWinInfo5", Gbk("参数无法保存到文件：")) + "\r\n" + platform::Utf8ToGbk(settings));
   accept();
   return true;
@@ -214,21 +261,19 @@ void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
     query = ReadSource(kSourceQueryKey, "");
     if (platform::IsBlank(connectionText) || platform::IsBlank(query)) return;
   }
+  const auto notice = [](const std::string& message) {
+    platform::ShowMessage(message, TranslateText("MainWinInfoa", Gbk("提示")));
+  };
   // The connection held so far stays until a new one opens.
   auto opened = std::make_unique<platform::DatabaseConnection>();
-  if (!opened->OpenConnection(ConnectionTextForDriver(connectionText))) {
-    platform::ShowMessage(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")),
-                          TranslateText("MainWinInfoa", Gbk("提示")));
-    return;
-  }
+  if (!opened->OpenConnection(ConnectionTextForDriver(connectionText)))
+    return notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")));
+  connection = std::move(opened);
+  const UndoneTransaction transaction(*connection);
+  if (!transaction.Begun()) return notice(NoTransactionsMessage());
   // A statement written into Settings.ini by hand is not run when it yields
   // no rows; one that fails leaves the list empty, as any failing query.
-  if (!IsOneStatement(query) || opened->ResultColumnCount(query) == 0) {
-    platform::ShowMessage(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")),
-                          TranslateText("MainWinInfoa", Gbk("提示")));
-    return;
-  }
-  connection = std::move(opened);
+  if (CheckQuery(*connection, query) == QueryCheck::NoRows) return notice(OnlyRowsMessage());
   FillListFromQuery(*connection, printList, query, 0, false, rowEditorStrip, true);
 }
 

@@ -1,6 +1,7 @@
 // INI files read and written with the semantics of Windows private-profile files.
 #include "platform/ini.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,8 +25,8 @@
 namespace platform {
 namespace {
 
-// Files from this size on (language files of tens of megabytes) are kept
-// parsed between reads; smaller ones are read at every call.
+// Files from this size on are kept parsed between reads whoever reads them;
+// smaller ones only when the reader asks.
 constexpr off_t kCachedFileSize = 1 << 20;
 constexpr size_t kCachedFileCount = 4;
 // A file changed less than this long ago may change again within the same
@@ -115,7 +116,8 @@ bool Writable(const std::string& section, const std::string& key, const std::str
   if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key)) return false;
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) return false;
   if (Trim(section) != section || Trim(key) != key || key.front() == ';' || key.front() == '[') return false;
-  return !value || value->find('\n') == std::string::npos;
+  // A longer value would be read back cut: what is stored must be what is read.
+  return !value || (value->find('\n') == std::string::npos && value->size() <= kMaxSettingLength);
 }
 
 // The value by a scan of the text: the first matching key of the first
@@ -268,7 +270,8 @@ FileCache& Cache() {
 
 // The value as stored in the file; none when the file, the section or the
 // key is missing, or the file cannot be read.
-std::optional<std::string> LookUp(const std::string& path, std::string_view section, std::string_view key) {
+std::optional<std::string> LookUp(const std::string& path, std::string_view section, std::string_view key,
+                                  FileReading reading) {
   const time_t now = ::time(nullptr);
   FileDescriptor fd(OpenForReading(path));
   struct stat st {};
@@ -277,15 +280,15 @@ std::optional<std::string> LookUp(const std::string& path, std::string_view sect
     if (!value) return std::nullopt;
     return std::string(CapValue(*value));
   };
-  const bool large = st.st_size >= kCachedFileSize;
-  if (large) {
+  const bool kept = reading == FileReading::KeptParsed || st.st_size >= kCachedFileSize;
+  if (kept) {
     if (auto text = Cache().Find(path, st)) return found(text->Find(section, key));
   }
   std::string content;
   if (!ReadAll(fd.Get(), st, content)) return std::nullopt;
   // Kept only when it had settled before this read and did not change during it.
   struct stat after {};
-  const bool settled = large && st.st_mtim.tv_sec + kSettledSeconds < now && ::fstat(fd.Get(), &after) == 0 &&
+  const bool settled = kept && st.st_mtim.tv_sec + kSettledSeconds < now && ::fstat(fd.Get(), &after) == 0 &&
                        FileCache::SameFile(st, after);
   if (!settled) return found(ScanForSetting(content, section, key));
   auto text = std::make_shared<const IndexedText>(std::move(content));
@@ -336,14 +339,50 @@ LockResult LockForRewrite(const std::string& path, bool create, LockedFile& lock
   // Anything that is there but cannot be read is never replaced.
   if (locked.fd.Get() < 0 || ::fstat(locked.fd.Get(), &locked.st) != 0 || !S_ISREG(locked.st.st_mode))
     return LockResult::Failed;
+  // Nor is a file that its user may not write: the rename would need only
+  // the folder's permission.
+  if (!locked.created && ::faccessat(AT_FDCWD, locked.target.c_str(), W_OK, AT_EACCESS) != 0)
+    return LockResult::Failed;
   return LockResult::Locked;
 }
 
+// The name part that mkostemps puts into a temporary file's name.
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryRandomLength = 6;
+
+// Removes the temporary files that writers killed before their rename left
+// beside the target: with the lock held, no running writer owns one.
+void RemoveLeftTemporaryFiles(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + kTemporaryRandomLength + kTemporarySuffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(), kTemporarySuffix) != 0)
+      continue;
+    const std::string_view random = name.substr(prefix.size(), kTemporaryRandomLength);
+    if (!std::all_of(random.begin(), random.end(), [](char c) {
+          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }))
+      continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 // Writes the text to a temporary file of its own beside the target, with the
-// target's owner and mode, and renames it over the target.
-bool ReplaceFile(const LockedFile& file, const std::string& text) {
-  std::string temp = file.target + ".XXXXXX.tmp";
-  FileDescriptor fd(::mkostemps(temp.data(), 4, O_CLOEXEC));  // made 0600: never wider than the file
+// target's owner and mode (its owner's part only, for OwnerOnly), and renames
+// it over the target.
+bool ReplaceFile(const LockedFile& file, const std::string& text, FileReaders readers) {
+  std::string temp = file.target + "." + std::string(kTemporaryRandomLength, 'X') + std::string(kTemporarySuffix);
+  // Made 0600: never wider than the file.
+  FileDescriptor fd(::mkostemps(temp.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (fd.Get() < 0) return false;
   const auto fail = [&] {
     fd.Reset();
@@ -352,7 +391,8 @@ bool ReplaceFile(const LockedFile& file, const std::string& text) {
   };
   // Only root can hand a file to another owner; anyone else keeps their own.
   [[maybe_unused]] const int owned = ::fchown(fd.Get(), file.st.st_uid, file.st.st_gid);
-  if (::fchmod(fd.Get(), file.st.st_mode & 07777) != 0) return fail();
+  const mode_t mode = readers == FileReaders::OwnerOnly ? file.st.st_mode & 0700 : file.st.st_mode & 07777;
+  if (::fchmod(fd.Get(), mode) != 0) return fail();
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
@@ -368,13 +408,44 @@ bool ReplaceFile(const LockedFile& file, const std::string& text) {
   return true;
 }
 
+// One line of a file: its text as the reader sees it (SplitLines) and the
+// bytes that end it ("\r\n", "\n", or what stands after the last line).
+struct FileLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+std::vector<FileLine> FileLines(std::string_view content) {
+  std::vector<FileLine> lines;
+  const std::vector<std::string_view> texts = SplitLines(content);
+  lines.reserve(texts.size());
+  for (std::string_view text : texts) {
+    const size_t after = static_cast<size_t>(text.data() - content.data()) + text.size();
+    const size_t lf = content.find('\n', after);
+    const size_t next = lf == std::string_view::npos ? content.size() : lf + 1;
+    lines.push_back({text, content.substr(after, next - after)});
+  }
+  return lines;
+}
+
+bool EndsLine(std::string_view end) { return !end.empty() && end.back() == '\n'; }
+
+// The line end of new lines: the file's first one, CRLF for a file without.
+std::string_view NewLineEnd(const std::vector<FileLine>& lines) {
+  for (const FileLine& line : lines)
+    if (EndsLine(line.end)) return line.end.size() == 1 ? "\n" : "\r\n";
+  return "\r\n";
+}
+
 // The text with the key set (value given) or removed (no value): a new key
 // goes after the last line of content of the first matching section, a new
-// section at the end; lines end in CRLF. The text itself when there is
-// nothing to remove.
+// section at the end. Every other line keeps its bytes, its line end
+// included; new lines take the file's line end. The text itself when nothing
+// changes.
 std::string EditedText(const std::string& content, const std::string& section, const std::string& key,
                        const std::optional<std::string>& value) {
-  std::vector<std::string_view> lines = SplitLines(content);
+  const std::vector<FileLine> lines = FileLines(content);
+  const std::string_view newLineEnd = NewLineEnd(lines);
   std::string keyLine = value ? key + "=" + *value : std::string();
 
   // Find the first matching section and, in it, the first matching key.
@@ -382,7 +453,7 @@ std::string EditedText(const std::string& content, const std::string& section, c
   size_t lastContentLine = lines.size();
   size_t keyIndex = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
-    auto name = SectionName(lines[i]);
+    auto name = SectionName(lines[i].text);
     if (sectionLine == lines.size()) {
       if (name && EqualsIgnoreAsciiCase(*name, section)) {
         sectionLine = i;
@@ -391,8 +462,8 @@ std::string EditedText(const std::string& content, const std::string& section, c
       continue;
     }
     if (name) break;  // the section ends at the next header
-    if (!Trim(lines[i]).empty()) lastContentLine = i;
-    auto kv = ParseKeyLine(lines[i]);
+    if (!Trim(lines[i].text).empty()) lastContentLine = i;
+    auto kv = ParseKeyLine(lines[i].text);
     if (kv && EqualsIgnoreAsciiCase(kv->key, key)) {
       keyIndex = i;
       // The key keeps the spelling it has in the file.
@@ -404,33 +475,36 @@ std::string EditedText(const std::string& content, const std::string& section, c
 
   std::string out;
   out.reserve(content.size() + keyLine.size() + section.size() + 8);
-  auto emit = [&out](std::string_view line) {
-    out.append(line);
-    out.append("\r\n");
+  // A line that new lines follow must end first.
+  auto emit = [&out, newLineEnd](std::string_view text, std::string_view end, bool followed) {
+    out.append(text);
+    out.append(followed && !EndsLine(end) ? newLineEnd : end);
   };
   if (sectionLine == lines.size()) {
-    for (auto line : lines) emit(line);
-    emit("[" + section + "]");
-    emit(keyLine);
+    for (const FileLine& line : lines) emit(line.text, line.end, true);
+    emit("[" + section + "]", newLineEnd, true);
+    emit(keyLine, newLineEnd, true);
     return out;
   }
   for (size_t i = 0; i < lines.size(); ++i) {
+    const bool insertAfter = keyIndex == lines.size() && i == lastContentLine;
     if (i == keyIndex) {
-      if (value) emit(keyLine);
+      if (value) emit(keyLine, lines[i].end, false);
       continue;
     }
-    emit(lines[i]);
-    if (keyIndex == lines.size() && i == lastContentLine) emit(keyLine);
+    emit(lines[i].text, lines[i].end, insertAfter);
+    if (insertAfter) emit(keyLine, newLineEnd, true);
   }
   return out;
 }
 
-// Rewrites the file with the key set (value given) or removed (no value),
+// Rewrites the file with each key set (value given) or removed (no value),
 // locked against other writers from reading the file to renaming the new one.
-bool Rewrite(const std::string& file, const std::string& section, const std::string& key,
-             const std::optional<std::string>& value) {
+bool Rewrite(const std::string& file, const std::string& section,
+             const std::vector<std::pair<std::string, std::optional<std::string>>>& edits, FileReaders readers) {
+  const bool create = std::any_of(edits.begin(), edits.end(), [](const auto& edit) { return edit.second.has_value(); });
   LockedFile locked;
-  switch (LockForRewrite(file, value.has_value(), locked)) {
+  switch (LockForRewrite(file, create, locked)) {
     case LockResult::Missing:
       return true;  // nothing to delete
     case LockResult::Failed:
@@ -438,11 +512,13 @@ bool Rewrite(const std::string& file, const std::string& section, const std::str
     case LockResult::Locked:
       break;
   }
+  RemoveLeftTemporaryFiles(locked.target);
   std::string content;
   if (!ReadAll(locked.fd.Get(), locked.st, content)) return false;
-  const std::string out = EditedText(content, section, key, value);
+  std::string out = content;
+  for (const auto& [key, value] : edits) out = EditedText(out, section, key, value);
   if (out == content) return true;
-  if (ReplaceFile(locked, out)) return true;
+  if (ReplaceFile(locked, out, readers)) return true;
   if (locked.created) ::unlink(locked.target.c_str());
   return false;
 }
@@ -464,20 +540,30 @@ std::optional<std::string> FindSetting(std::string_view text, const std::string&
 }
 
 std::string ReadSetting(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& defaultValue) {
+                        const std::string& defaultValue, FileReading reading) {
   if (file.empty() || section.empty() || key.empty()) return std::string();
-  return LookUp(file, section, key).value_or(defaultValue);
+  return LookUp(file, section, key, reading).value_or(defaultValue);
 }
 
 bool WriteSetting(const std::string& file, const std::string& section, const std::string& key,
                   const std::string& value) {
-  if (file.empty() || !Writable(section, key, &value)) return false;
-  return Rewrite(file, section, key, value);
+  return WriteSettings(file, section, {{key, value}});
+}
+
+bool WriteSettings(const std::string& file, const std::string& section,
+                   const std::vector<std::pair<std::string, std::string>>& values, FileReaders readers) {
+  if (file.empty() || values.empty()) return false;
+  std::vector<std::pair<std::string, std::optional<std::string>>> edits;
+  for (const auto& [key, value] : values) {
+    if (!Writable(section, key, &value)) return false;
+    edits.emplace_back(key, value);
+  }
+  return Rewrite(file, section, edits, readers);
 }
 
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key) {
   if (file.empty() || !Writable(section, key, nullptr)) return false;
-  return Rewrite(file, section, key, std::nullopt);
+  return Rewrite(file, section, {{key, std::nullopt}}, FileReaders::AsBefore);
 }
 
 }  // namespace platform

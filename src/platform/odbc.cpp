@@ -15,9 +15,11 @@ SQLHANDLE H(void* p) { return static_cast<SQLHANDLE>(p); }
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-// The diagnostic records of a handle, joined, as GBK.
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+// The diagnostic records of a handle, joined, as GBK; the first record's
+// native error number goes to firstNative.
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, int* firstNative = nullptr) {
   std::string out;
+  if (firstNative) *firstNative = 0;
   for (SQLSMALLINT i = 1; i < 10; ++i) {
     SQLCHAR state[8] = {0};
     SQLINTEGER native = 0;
@@ -25,6 +27,7 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     SQLSMALLINT length = 0;
     SQLRETURN rc = SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length);
     if (!Ok(rc)) break;
+    if (i == 1 && firstNative) *firstNative = static_cast<int>(native);
     if (!out.empty()) out += "\n";
     out.append("[").append(reinterpret_cast<char*>(state)).append("] ").append(reinterpret_cast<char*>(message));
   }
@@ -119,7 +122,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
                                   static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
                                   SQL_DRIVER_NOPROMPT);
   if (!Ok(rc)) {
-    lastError_ = Diagnostics(SQL_HANDLE_DBC, dbc);
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, dbc, &lastNativeError_);
     Close();
     return false;
   }
@@ -201,7 +204,7 @@ bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
   if (ok)
     lastError_.clear();
   else
-    lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt, &lastNativeError_);
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   return ok;
 }
@@ -243,7 +246,7 @@ void Recordset::Close() {
 }
 
 void Recordset::Fail() {
-  if (connection_) connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, H(stmt_));
+  if (connection_) connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, H(stmt_), &connection_->lastNativeError_);
   failed_ = true;
   end_ = true;
 }
@@ -355,9 +358,10 @@ int DatabaseConnection::ResultColumnCount(const std::string& sql) {
     return -1;
   }
   // A driver that runs the statement to describe it runs it in a
-  // transaction that is undone here.
-  const bool manual = Ok(SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+  // transaction that is undone here, or by the caller whose one is open.
+  const bool manual = !inTransaction_ && Ok(SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT,
+                                                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                                              SQL_IS_UINTEGER));
   int columns = -1;
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   if (Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
@@ -379,6 +383,23 @@ int DatabaseConnection::ResultColumnCount(const std::string& sql) {
     SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
   }
   return columns;
+}
+
+bool DatabaseConnection::SupportsTransactions() {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return false;
+  }
+  SQLUSMALLINT capable = SQL_TC_NONE;
+  if (!Ok(SQLGetInfo(H(dbc_), SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr))) {
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_), &lastNativeError_);
+    return false;
+  }
+  if (capable == SQL_TC_NONE) {
+    lastError_ = "the driver supports no transactions";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

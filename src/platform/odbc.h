@@ -46,9 +46,18 @@ class DatabaseConnection {
   void SetLastError(std::string message) { lastError_ = std::move(message); }
 
   // The number of result columns of a statement, found without its effect:
-  // it is prepared (not run) inside a transaction that is rolled back.
-  // 0 for a statement that returns no rows, -1 when it cannot be prepared.
+  // it is prepared (not run) inside a transaction that is rolled back (the
+  // caller's, when one is open). 0 for a statement that returns no rows, -1
+  // when it cannot be prepared.
   int ResultColumnCount(const std::string& sql);
+
+  // True when the driver keeps statements in transactions that can be
+  // rolled back (false, with the reason in LastError(), when it cannot).
+  bool SupportsTransactions();
+  // The driver's own number for the last failure (the SQLite driver gives
+  // SQLite's result code: 5 for a file that another connection holds), 0
+  // when it gave none.
+  int LastNativeError() const { return lastNativeError_; }
 
  private:
   friend class Recordset;
@@ -57,6 +66,7 @@ class DatabaseConnection {
   bool connected_ = false;
   bool inTransaction_ = false;
   std::string lastError_;
+  int lastNativeError_ = 0;
   // Record sets still open on this connection; closing the connection
   // closes them first, so none frees its statement after the connection.
   std::vector<Recordset*> openSets_;

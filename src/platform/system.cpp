@@ -102,6 +102,5 @@ WaitCursor::~WaitCursor() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
 }
 
-bool RestrictToOwner(const std::string& path) { return ::chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0; }
 
 }  // namespace platform

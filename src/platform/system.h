@@ -23,10 +23,6 @@ bool FileExists(const std::string& path);
 // the suffix (".lng"), compared ignoring ASCII case, sorted.
 std::vector<std::string> ListFiles(const std::string& directory, const std::string& suffix);
 
-// Makes a file readable and writable by its owner only (a file that holds
-// a password). False when its mode could not be changed.
-bool RestrictToOwner(const std::string& path);
-
 // The local date and time now.
 std::tm Now();
 

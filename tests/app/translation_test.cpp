@@ -1,10 +1,16 @@
 #include "core/translation.h"
 
+#include <sys/inotify.h>
+
 #include <QDir>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "platform/list_view.h"
 #include "program_directory.h"
+#include "support/file_events.h"
+#include "support/temp_program_dir.h"
 
 namespace {
 
@@ -104,6 +110,42 @@ TEST_F(TranslationTest, ChangesApplyAtTheNextCall) {
   EXPECT_EQ(app::TranslateText(kKey, "default"), "default");
   ASSERT_TRUE(platform::WriteSetting(path, "Softsystem", "Langname", "Other"));
   EXPECT_EQ(app::TranslateText(kKey, "default"), "second");
+}
+
+// A language file is parsed once and used until it changes, whatever its
+// size: a lookup does not read it again.
+TEST_F(TranslationTest, ALanguageFileIsReadOnceUntilItChanges) {
+  for (const size_t size : {size_t{4096}, size_t{(1u << 20) - 100}}) {
+    SCOPED_TRACE(size);
+    std::string text = "[Softsystem]\r\nPrname=Stelvane\r\nLangname=English\r\n[TranslateLang]\r\n" +
+                       std::string(kKey) + "=&L.Language\r\nMainWinListVewe3=Name\r\n";
+    for (int i = 0; text.size() + 40 < size; ++i) text += "Filler" + std::to_string(i) + "=text of a filler\r\n";
+    text.resize(size, ' ');
+    const std::string path = app::LanguageDirectory() + "/big.lng";
+    std::filesystem::create_directories(app::LanguageDirectory());
+    testsupport::WriteFileBytes(path, text);
+    // Last changed a while ago, as a shipped file is.
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, anHourAgo);
+    SelectLanguage("big.lng", "English");
+    EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Language");
+
+    testsupport::FileEvents reads(path, IN_ACCESS);
+    ASSERT_TRUE(reads.ok());
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Language");
+      EXPECT_EQ(app::TranslateText("MainWinListVewe3", Gbk("品名")), "Name");
+      EXPECT_EQ(app::TranslateText("Filler7", "default"), "text of a filler");
+      EXPECT_EQ(app::TranslateText("MainWinMenu1", "default"), "default");
+    }
+    EXPECT_TRUE(reads.Take().empty()) << "the language file was read again";
+
+    // A change is seen at the next lookup.
+    text.replace(text.find("&L.Language"), 11, "&L.Sprache!");
+    testsupport::WriteFileBytes(path, text);
+    std::filesystem::last_write_time(path, anHourAgo);
+    EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Sprache!");
+  }
 }
 
 TEST_F(TranslationTest, ReturnsTheDefaultForAnEmptyKey) {
@@ -228,7 +270,17 @@ TEST_F(TranslateListColumnsTest, UnusableOrEqualTitlesFallBackToTheBuiltInOnes) 
                      {"MainWinListVewe8", utf8Saved},
                      {"MainWinListVewe9", Gbk("标准")},
                      {"MainWinListVewc1", "No."},  // another list: no clash
-                     {"MainWinListVewa1", "Class]"}});
+                     {"MainWinListVewa1", "Class]"},
+                     // The driver takes ";" for the end of the statement, "'"
+                     // for the start of a text in the rest of it, and "{...}"
+                     // for an escape it rewrites.
+                     {"MainWinListVewa2", "Class;Name"},
+                     {"MainWinListVewc2", "Goods;"},
+                     {"MainWinListVewc3", "Men's"},
+                     {"MainWinListVewc4", "{fn Code}"},
+                     {"MainWinListVewc5", "{Price}"},
+                     {"MainWinListVewc6", "Life{"},
+                     {"MainWinListVewc7", "\x8C\x7BNet"}});  // a character whose second byte is "{"
   SelectLanguage("bad.lng", "Bad");
   struct Case {
     const char* key;
@@ -242,6 +294,10 @@ TEST_F(TranslateListColumnsTest, UnusableOrEqualTitlesFallBackToTheBuiltInOnes) 
       {"MainWinListVewe13", Gbk("商品编号")}, {"MainWinListVewe7", Gbk("净含量")},
       {"MainWinListVewe8", Gbk("保质期")},   {"MainWinListVewe9", Gbk("标准")},
       {"MainWinListVewc1", "No."},           {"MainWinListVewa1", Gbk("品类编号")},
+      {"MainWinListVewa2", Gbk("品类名称")}, {"MainWinListVewc2", Gbk("品名")},
+      {"MainWinListVewc3", Gbk("品类")},     {"MainWinListVewc4", Gbk("条码")},
+      {"MainWinListVewc5", Gbk("价格")},     {"MainWinListVewc6", Gbk("保质期")},
+      {"MainWinListVewc7", "\x8C\x7BNet"},
   };
   for (const Case& c : cases) {
     // The caller's default does not matter: the built-in title is taken.

@@ -1,5 +1,6 @@
 #include "goods/parameter_window.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
+#include "support/file_events.h"
 #include "support/readback.h"
 
 namespace {
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 
 const char* const kConnectionTemplate = "DSN=DataSourceName;UID=User;PWD=Password;";
 const char* const kQueryTemplate = "select * from Table where Condition";
+const std::string kOnlyRows = Gbk("只有返回数据行的语句才能作为列表的查询语句！");
 
 class ExternalSourceTest : public pagetest::PageTest {
  protected:
@@ -92,7 +95,7 @@ TEST_F(ExternalSourceTest, TheWindowStoresOnlyATestedSource) {
       {"   ", "select 1", Gbk("数据库连接失败，请检查连接文本！")},  // spaces are text, and no connection
       {kConnectionTemplate, kQueryTemplate, Gbk("数据库连接失败，请检查连接文本！")},
       {SourceText(), "select * from nowhere", Gbk("数据表查询失败，请检查查询语句！")},
-      {SourceText(), "delete from ext where ID < 0", Gbk("数据表查询失败，请检查查询语句！")},  // no result set
+      {SourceText(), "delete from ext where ID < 0", kOnlyRows},  // no result set
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.connection + " / " + c.query);
@@ -243,7 +246,7 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
     window.ConnectionTextEdit().SetText(SourceText());
     window.SourceQueryEdit().SetText(sql);
     window.OkButton().click();
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据表查询失败，请检查查询语句！")});
+    EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyRows});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.SourceQueryEdit().Text(), sql);
     EXPECT_EQ(Stored("Datatablefin"), "(absent)");
@@ -260,7 +263,7 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
   w.ShowPage(3);
   dialogs_.shown.clear();
   ChooseExternalData(w);
-  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据表查询失败，请检查查询语句！")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyRows});
   EXPECT_EQ(w.PrintList().RowCount(), 30);
   platform::DatabaseConnection db;
   ASSERT_TRUE(db.OpenConnection(SourceText()));
@@ -324,6 +327,148 @@ TEST_F(ExternalSourceTest, APasswordIsKeptFromOtherUsersAndFromStandardError) {
   EXPECT_TRUE(window.SaveExternalSource());
   ASSERT_EQ(::stat(dir_.SettingsPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Statements that change data and return rows: the check and every load
+// run them in a transaction that is rolled back once the rows are read. (The
+// SQLite driver gives no rows for a statement that starts with DELETE,
+// UPDATE or INSERT, so those are refused as statements without rows.)
+TEST_F(ExternalSourceTest, AStatementThatReturnsRowsChangesNothing) {
+  struct Case {
+    std::string sql;
+    bool givesRows;
+  };
+  const Case cases[] = {
+      {"with x as (select 1) delete from ext where 1 returning *", true},
+      {Gbk("with x as (select 1) update ext set [品名]='changed' returning *"), true},
+      {Gbk("with x as (select 1) insert into ext (ID, [品名]) values (99, 'new') returning *"), true},
+      {"delete from ext returning *", false},
+      {Gbk("update ext set [品名]='changed' returning *"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    window_.reset();
+    dialogs_.shown.clear();
+    {
+      ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(SourceText());
+      window.SourceQueryEdit().SetText(c.sql);
+      EXPECT_EQ(window.SaveExternalSource(), c.givesRows);
+      EXPECT_EQ(Messages(), c.givesRows ? std::vector<std::string>{} : std::vector<std::string>{kOnlyRows});
+    }
+    if (c.givesRows) {
+      goods::MainWindow& w = Create();
+      w.ShowPage(3);
+      for (int load = 0; load < 2; ++load) {
+        ChooseExternalData(w);
+        EXPECT_TRUE(Messages().empty()) << platform::GbkToUtf8(Messages()[0]);
+        // The rows it returned fill the list.
+        EXPECT_GE(w.PrintList().RowCount(), 1);
+      }
+    }
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(SourceText()));
+    EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
+    EXPECT_EQ(goods::ReadField(db, "ext", Gbk("品名"), "ID=7"), Gbk("外部'茶"));
+    EXPECT_EQ(goods::CountRows(db, "ext", "ID=99", true), "0");
+    // Nothing is left open on the source: another program may write it.
+    ASSERT_TRUE(db.ExecuteStatement("begin exclusive")) << db.LastError();
+    ASSERT_TRUE(db.ExecuteStatement("rollback"));
+  }
+}
+
+// Checking a connection text creates nothing: a database file that is not
+// there is a connection that failed, whatever the text says about creating.
+TEST_F(ExternalSourceTest, CheckingAConnectionTextCreatesNoFile) {
+  ParameterWindow window;
+  window.show();
+  const std::string missing = dir_.File("missing.db");
+  for (const std::string& connection :
+       {"Driver=SQLite3;Database=" + missing + ";", "Driver=SQLite3;Database=" + missing + ";NoCreat=0;",
+        "ODBC;Driver=SQLite3;Database=" + missing, "Driver={SQLite3};database=" + missing + ";nocreat=0"}) {
+    SCOPED_TRACE(connection);
+    dialogs_.shown.clear();
+    window.ConnectionTextEdit().SetText(connection);
+    window.SourceQueryEdit().SetText("select * from ext");
+    EXPECT_FALSE(window.SaveExternalSource());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据库连接失败，请检查连接文本！")});
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(Stored("Databaseconn"), "(absent)");
+  }
+  // Nor does loading a stored source whose file has gone.
+  window.reject();
+  Store("Driver=SQLite3;Database=" + missing + ";", "select * from ext");
+  goods::MainWindow& w = Create();
+  w.ShowPage(3);
+  dialogs_.shown.clear();
+  ChooseExternalData(w);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("外部数据库连接失败，请检查数据库连接文本！")});
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(w.PrintList().RowCount(), 30);
+}
+
+// What is stored is what is read back: a text longer than a setting can
+// hold is refused with a message, and nothing is stored.
+TEST_F(ExternalSourceTest, ATextLongerThanASettingHoldsIsRefused) {
+  Store(SourceText(), "select * from ext");
+  ParameterWindow window;
+  window.show();
+  const std::string head = "select * from ext where ID <> 5 or [" + Gbk("品名") + "] <> '";
+  const std::string longQuery = head + std::string(10261 - head.size() - 1, 'x') + "'";
+  ASSERT_EQ(longQuery.size(), 10261u);
+  const std::string longConnection = SourceText() + "UID=" + std::string(10300, 'u') + ";";
+  struct Case {
+    std::string connection, query;
+  };
+  for (const Case& c : {Case{SourceText(), longQuery}, Case{longConnection, "select * from ext"}}) {
+    dialogs_.shown.clear();
+    window.ConnectionTextEdit().SetText(c.connection);
+    window.SourceQueryEdit().SetText(c.query);
+    EXPECT_FALSE(window.SaveExternalSource());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据库连接文本和数据表查询语句都不能超过10240字节！")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Stored("Databaseconn"), SourceText());
+    EXPECT_EQ(Stored("Datatablefin"), "select * from ext");
+  }
+  // The longest query that fits is stored and runs as typed.
+  const std::string longest = head + std::string(10240 - head.size() - 1, 'x') + "'";
+  dialogs_.shown.clear();
+  window.ConnectionTextEdit().SetText(SourceText());
+  window.SourceQueryEdit().SetText(longest);
+  EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : Messages()[0]);
+  EXPECT_EQ(Stored("Datatablefin"), longest);
+}
+
+// A password in the connection text is never readable by other users, not
+// even between writes: Settings.ini takes its place already private, and
+// both keys are stored together or not at all.
+TEST_F(ExternalSourceTest, APasswordIsNeverReadableByOthers) {
+  ::chmod(dir_.SettingsPath().c_str(), 0644);
+  ParameterWindow window;
+  window.show();
+  // A query that cannot be stored: the password is not stored either.
+  window.ConnectionTextEdit().SetText(SourceText() + "PWD=s3cret;");
+  window.SourceQueryEdit().SetText("select * from ext where '" + std::string(10300, 'x') + "' <> ''");
+  EXPECT_FALSE(window.SaveExternalSource());
+  EXPECT_EQ(Stored("Databaseconn"), "(absent)");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()).find("s3cret"), std::string::npos);
+
+  testsupport::FileEvents events(dir_.Path(), IN_ATTRIB | IN_MOVED_TO);
+  ASSERT_TRUE(events.ok());
+  window.SourceQueryEdit().SetText("select * from ext");
+  EXPECT_TRUE(window.SaveExternalSource());
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.SettingsPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  int placed = 0;
+  for (const auto& event : events.Take()) {
+    if (event.name != "Settings.ini") continue;
+    placed += (event.mask & IN_MOVED_TO) != 0;
+    EXPECT_FALSE(event.mask & IN_ATTRIB) << "the file's mode was changed once it was in place";
+  }
+  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(Stored("Databaseconn"), SourceText() + "PWD=s3cret;");
 }
 
 TEST(WrappingLineEditTest, HoldsOneLine) {

@@ -62,7 +62,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   });
   w.OnToolbarButtonClicked(6);
   ASSERT_EQ(answer.Shown(), 1);
-  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据表查询失败，请检查查询语句！")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("只有返回数据行的语句才能作为列表的查询语句！")});
   dialogs_.shown.clear();
 
   for (QAction* action : w.Menus()[1]->actions())
@@ -94,6 +94,39 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   platform::DatabaseConnection db;
   ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));
   EXPECT_EQ(goods::CountRows(db, "goods", "", false), "2");
+}
+
+// A statement that changes the goods and returns rows fills the list, and
+// changes nothing: the check and every load roll back what it did.
+TEST_F(PostgresSourceTest, AStatementThatReturnsRowsChangesNothingOnTheServer) {
+  const std::string statements[] = {
+      "with x as (select 1) delete from goods where true returning *",
+      Gbk("update goods set \"品名\" = 'changed' returning *"),
+      Gbk("insert into goods (id, \"品名\") values (3, 'new') returning *"),
+  };
+  goods::MainWindow& w = Create();
+  w.ShowPage(3);
+  for (const std::string& sql : statements) {
+    SCOPED_TRACE(sql);
+    dialogs_.shown.clear();
+    {
+      goods::ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(server_->ConnectionText());
+      window.SourceQueryEdit().SetText(sql);
+      EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : Messages()[0]);
+    }
+    for (int load = 0; load < 2; ++load) {
+      for (QAction* action : w.Menus()[1]->actions())
+        if (action->text() == platform::ToQString(Gbk("&B.外部数据"))) action->trigger();
+      EXPECT_TRUE(Messages().empty()) << Messages()[0];
+      EXPECT_GE(w.PrintList().RowCount(), 1);
+    }
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));
+    EXPECT_EQ(goods::CountRows(db, "goods", "", false), "2");
+    EXPECT_EQ(goods::ReadField(db, "goods", Gbk("品名"), "id=1"), Gbk("乌龙茶"));
+  }
 }
 
 }  // namespace

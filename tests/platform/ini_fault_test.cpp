@@ -5,6 +5,8 @@
 // permission case runs in a child process as another user.
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 
 #include "platform/ini.h"
 #include "support/disk_faults.h"
+#include "support/file_events.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -110,9 +113,11 @@ std::string Finish(Child child) {
 
 // Reading, writing and deleting through the path; the answers as one text.
 std::string ReadWriteDelete(const std::string& path) {
-  return "read=" + ReadSetting(path, "Label", "Width", "default") +
-         " write=" + std::to_string(WriteSetting(path, "Label", "Height", "40.00")) +
-         " delete=" + std::to_string(DeleteSetting(path, "Label", "Width"));
+  // One after the other: the operands of "+" may run in any order.
+  const std::string read = ReadSetting(path, "Label", "Width", "default");
+  const bool written = WriteSetting(path, "Label", "Height", "40.00");
+  const bool deleted = DeleteSetting(path, "Label", "Width");
+  return "read=" + read + " write=" + std::to_string(written) + " delete=" + std::to_string(deleted);
 }
 
 TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
@@ -169,6 +174,127 @@ TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(answers, "read=default write=0 delete=0");
     EXPECT_EQ(Describe(file_), before);
     EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "Settings.ini.lock", "language"}), std::set<std::string>{});
+  }
+}
+
+// Renaming a new file into place needs only the folder's permission: a file
+// that its user may not write must still not be replaced.
+TEST_F(IniFaultTest, AFileItsUserMayNotWriteIsNeverReplaced) {
+  const std::string settings = "[Label]\r\nWidth=60.00\r\n";
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool ownedByTheWriter;
+  };
+  const Case cases[] = {
+      {"read-only for its owner", 0444, true},
+      {"owned by another user", 0644, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_);
+    fs::remove(file_ + ".lock");
+    WriteFileBytes(file_, settings);
+    ASSERT_EQ(::chmod(file_.c_str(), c.mode), 0);
+    // Permissions do not stop root: another user tries.
+    if (::geteuid() == 0 && c.ownedByTheWriter) {
+      ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+    }
+    const std::string before = Describe(file_);
+    std::string answers;
+    if (::geteuid() == 0) {
+      answers = Finish(StartChild([this] { return ReadWriteDelete(file_); }, kNobody));
+      if (answers.rfind("skip", 0) == 0) {
+        ADD_FAILURE() << "could not run as another user: " << answers;
+        continue;
+      }
+    } else {
+      if (!c.ownedByTheWriter) continue;  // no other user's file can be made here
+      answers = ReadWriteDelete(file_);
+    }
+    EXPECT_EQ(answers, "read=60.00 write=0 delete=0");
+    EXPECT_EQ(Describe(file_), before);
+    EXPECT_EQ(ReadFileBytes(file_), settings);
+    EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "Settings.ini.lock", "language"}), std::set<std::string>{});
+  }
+}
+
+// A writer killed between making its temporary file and renaming it leaves
+// that file behind; the next writer that holds the lock removes it, and
+// nothing else.
+TEST_F(IniFaultTest, TemporaryFilesOfAKilledWriterAreRemovedByTheNextWriter) {
+  // A large file, so that each rewrite takes a while and a kill lands in it.
+  std::string big = "[Filler]\r\n";
+  while (big.size() < 24u * 1024 * 1024) big += "Key" + std::to_string(big.size()) + "=some text to fill the file\r\n";
+  WriteFileBytes(file_, big);
+  const auto temporaryFiles = [this] {
+    std::set<std::string> names;
+    for (const auto& name : Leftovers(dir_.Path(), {"Settings.ini", "Settings.ini.lock", "language"}))
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.insert(name);
+    return names;
+  };
+  for (int trial = 0; trial < 40 && temporaryFiles().empty(); ++trial) {
+    Child writer = StartChild([this] {
+      for (int i = 0;; ++i) WriteSetting(file_, "A", "k", std::to_string(i));
+      return std::string();
+    });
+    ASSERT_GE(writer.pid, 0);
+    // Killed as soon as its temporary file shows.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (temporaryFiles().empty() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ::kill(writer.pid, SIGKILL);
+    Finish(writer);
+  }
+  ASSERT_FALSE(temporaryFiles().empty()) << "no writer was killed while writing";
+  // Files that only look alike stay.
+  const std::set<std::string> others = {"Settings.ini.keep.tmp", "Settings.ini.a.b.c.tmp", "Other.ini.AbC123.tmp",
+                                        "Settings.ini.AbC123.tmp.bak", "Settings.ini.AbC12_.tmp"};
+  for (const std::string& name : others) WriteFileBytes(dir_.File(name), "not ours");
+  fs::create_directory(dir_.File("Settings.ini.Folder.tmp"));
+
+  ASSERT_TRUE(WriteSetting(file_, "A", "k", "after"));
+  EXPECT_EQ(ReadSetting(file_, "A", "k", "lost"), "after");
+  EXPECT_EQ(temporaryFiles(), std::set<std::string>({"Settings.ini.keep.tmp", "Settings.ini.a.b.c.tmp",
+                                                     "Other.ini.AbC123.tmp", "Settings.ini.AbC12_.tmp",
+                                                     "Settings.ini.Folder.tmp"}));
+  for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir_.File(name)), "not ours") << name;
+  EXPECT_EQ(ReadSetting(file_, "Filler", "Key10", "lost"), "some text to fill the file");
+}
+
+// A value meant for its owner alone (a password) is in a file that nobody
+// else may read from the moment it takes the file's place: the file's mode
+// is never changed afterwards.
+TEST_F(IniFaultTest, OwnerOnlyValuesAreNeverReadableByOthers) {
+  const auto mode = [this] { return fs::status(file_).permissions(); };
+  for (bool fileExists : {true, false}) {
+    SCOPED_TRACE(fileExists ? "existing file" : "no file yet");
+    fs::remove(file_);
+    if (fileExists) {
+      WriteFileBytes(file_, "[A]\r\nx=1\r\n");
+      ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+    }
+    const mode_t previous = ::umask(022);
+    testsupport::FileEvents events(dir_.Path(), IN_ATTRIB | IN_MOVED_TO);
+    ASSERT_TRUE(events.ok());
+    const bool written = platform::WriteSettings(file_, "Databaseparameter",
+                                                 {{"Databaseconn", "DSN=x;PWD=secret;"}, {"Datatablefin", "select 1"}},
+                                                 platform::FileReaders::OwnerOnly);
+    ::umask(previous);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(mode(), static_cast<fs::perms>(0600));
+    int placed = 0;
+    for (const auto& event : events.Take()) {
+      if (event.name != "Settings.ini") continue;
+      if (event.mask & IN_MOVED_TO) ++placed;
+      EXPECT_FALSE(event.mask & IN_ATTRIB) << "the mode of the file in place was changed";
+    }
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(ReadSetting(file_, "Databaseparameter", "Databaseconn", ""), "DSN=x;PWD=secret;");
+    // Later writes keep it so.
+    ASSERT_TRUE(WriteSetting(file_, "A", "y", "2"));
+    EXPECT_EQ(mode(), static_cast<fs::perms>(0600));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "platform/text.h"
@@ -123,16 +124,41 @@ TEST_F(IniTest, LineEndsAndDamagedFiles) {
   EXPECT_EQ(ReadFileBytes(file_).substr(0, garbage.size()).size(), garbage.size());
 }
 
-TEST_F(IniTest, ValuesAreCutAt10240BytesNeverInsideACharacter) {
+TEST_F(IniTest, ValuesLongerThanAReadReturnsAreRefusedAtTheWrite) {
+  // What is stored is what a read gives back: a value that a read would cut
+  // is not written, and the file stays as it was.
+  WriteFileBytes(file_, "[A]\r\nKeep=1\r\n");
   const std::string ascii(20000, 'x');
-  ASSERT_TRUE(WriteSetting(file_, "A", "Long", ascii));
+  struct Case {
+    std::string value;
+    bool stored;
+  };
+  const Case cases[] = {
+      {ascii.substr(0, 10240), true},
+      {ascii.substr(0, 10238) + Gbk("中"), true},  // 10240 bytes, the last two one character
+      {ascii.substr(0, 10241), false},
+      {ascii.substr(0, 10239) + Gbk("中"), false},  // the character would be cut off
+      {ascii.substr(0, 10261), false},
+      {ascii, false},
+  };
+  for (const Case& c : cases) {
+    const std::string before = ReadFileBytes(file_);
+    EXPECT_EQ(WriteSetting(file_, "A", "Long", c.value), c.stored) << c.value.size();
+    if (c.stored) {
+      EXPECT_EQ(Read("A", "Long"), c.value) << c.value.size();
+    } else {
+      EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed for a value of " << c.value.size() << " bytes";
+    }
+  }
+}
+
+TEST_F(IniTest, LongValuesWrittenByHandAreReadCutNeverInsideACharacter) {
+  const std::string ascii(20000, 'x');
+  WriteFileBytes(file_, "[A]\r\nLong=" + ascii + "\r\nSplit=" + ascii.substr(0, 10239) + Gbk("中文") +
+                            "\r\nEven=" + ascii.substr(0, 10238) + Gbk("中文") + "\r\n");
   EXPECT_EQ(Read("A", "Long"), ascii.substr(0, 10240));
-  ASSERT_TRUE(WriteSetting(file_, "A", "Exact", ascii.substr(0, 10240)));
-  EXPECT_EQ(Read("A", "Exact").size(), 10240u);
   // 10239 single bytes and then a two-byte character: the character does not fit.
-  ASSERT_TRUE(WriteSetting(file_, "A", "Split", ascii.substr(0, 10239) + Gbk("中文")));
   EXPECT_EQ(Read("A", "Split"), ascii.substr(0, 10239));
-  ASSERT_TRUE(WriteSetting(file_, "A", "Even", ascii.substr(0, 10238) + Gbk("中文")));
   EXPECT_EQ(Read("A", "Even"), ascii.substr(0, 10238) + Gbk("中"));
 }
 
@@ -206,10 +232,69 @@ TEST_F(IniTest, WritingCreatesAndUpdatesInPlaceWithCrlf) {
   EXPECT_EQ(Read("Paper", "Width"), "");
 
   // An LF file with comments and blank lines: the new key goes after the
-  // section's last line of content, everything else stays.
+  // section's last line of content, everything else stays, LF included.
   WriteFileBytes(file_, "; settings\n[A]\nx=1\n; note\n\n[B]\ny=2\n");
   ASSERT_TRUE(WriteSetting(file_, "A", "z", "3"));
-  EXPECT_EQ(ReadFileBytes(file_), "; settings\r\n[A]\r\nx=1\r\n; note\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+  EXPECT_EQ(ReadFileBytes(file_), "; settings\n[A]\nx=1\n; note\nz=3\n\n[B]\ny=2\n");
+}
+
+// A rewrite changes the lines it must and no byte of the others: each line
+// keeps its own line end, a new line takes the file's (that of its first
+// line end), and a new file is CRLF.
+TEST_F(IniTest, RewritesKeepTheLineEndsOfTheFile) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string section, key;
+    std::optional<std::string> value;  // none: delete the key
+    std::string after;
+  };
+  const Case cases[] = {
+      {"LF, the same value", "[A]\nx=1\ny=2\n", "A", "x", "1", "[A]\nx=1\ny=2\n"},
+      {"LF, a new value", "[A]\nx=1\ny=2\n", "A", "x", "3", "[A]\nx=3\ny=2\n"},
+      {"LF, a new key", "[A]\nx=1\ny=2\n", "A", "z", "9", "[A]\nx=1\ny=2\nz=9\n"},
+      {"LF, a new section", "[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
+      {"LF, a deleted key", "[A]\nx=1\ny=2\n", "A", "x", std::nullopt, "[A]\ny=2\n"},
+      {"LF, no line end at the end, a new key", "[A]\nx=1", "A", "z", "9", "[A]\nx=1\nz=9\n"},
+      {"LF, no line end at the end, a new value", "[A]\nx=1", "A", "x", "2", "[A]\nx=2"},
+      {"CRLF, a new key", "[A]\r\nx=1\r\n", "A", "z", "9", "[A]\r\nx=1\r\nz=9\r\n"},
+      {"CRLF, a new section", "[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"mixed, a new value keeps its line's end", "[A]\r\nx=1\n[B]\r\ny=2\n", "A", "x", "5",
+       "[A]\r\nx=5\n[B]\r\ny=2\n"},
+      {"mixed, a new key takes the first line end", "[A]\r\nx=1\n[B]\r\ny=2\n", "B", "z", "3",
+       "[A]\r\nx=1\n[B]\r\ny=2\nz=3\r\n"},
+      {"a blank file", "\n", "A", "x", "1", "\n[A]\nx=1\n"},
+      {"a new file", "", "A", "x", "1", "[A]\r\nx=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before.empty()) {
+      fs::remove(file_);
+    } else {
+      WriteFileBytes(file_, c.before);
+    }
+    ASSERT_TRUE(c.value ? WriteSetting(file_, c.section, c.key, *c.value)
+                        : platform::DeleteSetting(file_, c.section, c.key));
+    EXPECT_EQ(ReadFileBytes(file_), c.after);
+    if (c.value) {
+      EXPECT_EQ(Read(c.section, c.key), *c.value);
+    }
+  }
+}
+
+TEST_F(IniTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+  WriteFileBytes(file_, "[Source]\r\nConn=old\r\nQuery=old\r\n");
+  ASSERT_TRUE(platform::WriteSettings(file_, "Source", {{"Conn", "new"}, {"Query", "select 1"}, {"Extra", ""}}));
+  EXPECT_EQ(ReadFileBytes(file_), "[Source]\r\nConn=new\r\nQuery=select 1\r\nExtra=\r\n");
+  // One value that cannot be stored: none is.
+  for (const auto& values : std::vector<std::vector<std::pair<std::string, std::string>>>{
+           {{"Conn", "newer"}, {"Query", std::string(10241, 'x')}},
+           {{"Conn", "newer"}, {"Query", "a\nb"}},
+           {{"Conn", "newer"}, {"", "x"}},
+       }) {
+    EXPECT_FALSE(platform::WriteSettings(file_, "Source", values));
+    EXPECT_EQ(ReadFileBytes(file_), "[Source]\r\nConn=new\r\nQuery=select 1\r\nExtra=\r\n");
+  }
 }
 
 TEST_F(IniTest, DeletingKeys) {

@@ -185,8 +185,10 @@ TEST_F(OdbcTest, LockedDatabaseFailsCleanly) {
   ASSERT_TRUE(waiting.OpenConnection(SqliteConnectionText(path_, 100)));
   EXPECT_FALSE(waiting.ExecuteStatement("update t set [name]='late'"));
   EXPECT_NE(waiting.LastError().find("locked"), std::string::npos) << waiting.LastError();
+  EXPECT_EQ(waiting.LastNativeError(), 5);  // SQLite's "busy"
   EXPECT_FALSE(waiting.RunQuery("select * from t"));
   EXPECT_FALSE(waiting.LastError().empty());
+  EXPECT_EQ(waiting.LastNativeError(), 5);
   ASSERT_TRUE(holder.ExecuteStatement("commit"));
   EXPECT_TRUE(waiting.ExecuteStatement("update t set [name]='late' where ID=1"));
 }
@@ -265,6 +267,25 @@ TEST_F(OdbcTransactionTest, ACommitThatCannotWriteRollsBackAndKeepsTheDriversMes
   // The connection is usable and commits statement by statement again.
   ASSERT_TRUE(waiting.ExecuteStatement("update t set [name]='later' where ID=1")) << waiting.LastError();
   EXPECT_EQ(NameOf(db_, 1), "later");
+}
+
+// Describing a statement inside a transaction leaves the transaction to its
+// caller: what follows is still undone by the caller's rollback.
+TEST_F(OdbcTransactionTest, DescribingAStatementKeepsTheCallersTransaction) {
+  EXPECT_TRUE(db_.SupportsTransactions()) << db_.LastError();
+  ASSERT_TRUE(db_.BeginTransaction());
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='first' where ID=1"));
+  EXPECT_EQ(db_.ResultColumnCount("select * from t"), 4);
+  EXPECT_EQ(db_.ResultColumnCount("with x as (select 1) delete from t returning *"), 4);
+  EXPECT_TRUE(db_.InTransaction());
+  ASSERT_TRUE(db_.ExecuteStatement("update t set [name]='second' where ID=2"));
+  db_.RollbackTransaction();
+  EXPECT_EQ(NameOf(db_, 1), "water");
+  EXPECT_EQ(NameOf(db_, 2), "tea");
+  // Outside a transaction it rolls back its own.
+  EXPECT_EQ(db_.ResultColumnCount("delete from t"), 0);
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(NameOf(db_, 3), "cola");
 }
 
 TEST_F(OdbcTransactionTest, ClosingTheConnectionRollsBack) {
