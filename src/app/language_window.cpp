@@ -101,10 +101,15 @@ void LanguageWindow::ConfirmLanguage() {
   // Only a choice that really reached Settings.ini counts as stored; one that
   // did not is reported and the window stays for another try.
   const std::string fileName = EntryText(languageFileList_->item(row));
-  // A name the file cannot give back as written (blanks at its ends) is no choice either.
-  const bool stored = platform::WriteSetting(settings, "Language", "Cuname", EntryText(entry)) &&
-                      platform::WriteSetting(settings, "Language", "Cufile", fileName) &&
-                      platform::ReadSetting(settings, "Language", "Cufile", "") == fileName;
+  // A name the file cannot give back as written (blanks at its ends) is no
+  // choice either; it is found out before anything is written, and both keys
+  // go in one rewrite, so a refused choice leaves the previous one whole.
+  const std::string name = EntryText(entry);
+  const auto givesBack = [](const std::string& value) {
+    return platform::FindSetting("[Language]\r\nCufile=" + value + "\r\n", "Language", "Cufile") == value;
+  };
+  const bool stored = givesBack(fileName) && givesBack(name) &&
+                      platform::WriteSettings(settings, "Language", {{"Cuname", name}, {"Cufile", fileName}});
   if (!stored) {
     platform::ShowMessage(TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
                               platform::Utf8ToGbk(settings),

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <fstream>
+#include <iterator>
 
 #include "core/globals.h"
 #include "platform/dialogs.h"
@@ -247,10 +249,17 @@ TEST_F(LanguageWindowTest, ANameSettingsCannotHoldIsReported) {
   platform::ScopedDialogProvider scoped(&dialogs);
   SelectLanguage("a_english.lng", "English");
   WriteLanguageFile(" blank first.lng", "Stelvane", "Blank", {});
+  const auto bytes = [] {
+    std::ifstream in(app::SettingsPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
   EXPECT_FALSE(ChooseEntry("Blank"));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件："), 0), 0u) << dialogs.shown[0].text;
   EXPECT_EQ(app::LanguageChanged, 0);
+  // The refused choice wrote nothing: the previous one stays whole.
+  EXPECT_EQ(bytes(), before);
 }
 
 // Qt's own buttons (message boxes, the print dialog) speak the language of
