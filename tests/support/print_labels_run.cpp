@@ -24,10 +24,21 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
     return result;
   }
   result.opened = true;
+  platform::ScriptedDialogs dialogs;
+  dialogs.printerAnswers.push_back({true, 1});
+  platform::ScopedDialogProvider provider(&dialogs);
+  const auto keepMessages = [&] {
+    for (const auto& shown : dialogs.shown)
+      if (shown.kind == "message") result.messages.push_back(shown.text);
+  };
 
   platform::ListView list;
   AddPrintPageColumns(list);
-  goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+  result.listRead = goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+  if (!result.listRead) {
+    keepMessages();
+    return result;
+  }
   const int quantityColumn =
       goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe1", platform::Gbk("打印数量")));
   const int barcodeColumn = goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
@@ -39,16 +50,12 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
   result.rows = list.RowCount();
   result.labels = static_cast<int64_t>(result.rows) * quantity;
 
-  platform::ScriptedDialogs dialogs;
-  dialogs.printerAnswers.push_back({true, 1});
-  platform::ScopedDialogProvider provider(&dialogs);
   label::LabelSettings& settings = label::ProgramLabelSettings();
   label::LoadLabelSettings(settings);
   platform::PrintSurface surface;
   surface.SetPdfOutput(pdfPath);
   result.outcome = label::PrintLabels(surface, list, &connection, settings);
-  for (const auto& shown : dialogs.shown)
-    if (shown.kind == "message") result.messages.push_back(shown.text);
+  keepMessages();
   return result;
 }
 

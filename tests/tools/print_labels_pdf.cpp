@@ -2,7 +2,8 @@
 //
 // Opens the program directory, fills the print list from its goods database
 // with every row marked at quantity N (default 1) and runs the print job into
-// a PDF file, with no dialog. Messages the job shows go to stderr.
+// a PDF file, with no dialog. Every message goes to stderr; a list that
+// cannot be read whole ends the tool with status 1 before it prints.
 #include <QApplication>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const std::string& message : result.messages) std::fprintf(stderr, "%s\n", platform::GbkToUtf8(message).c_str());
+  if (!result.listRead) return 1;
   std::printf("rows %d labels %lld\n", result.rows, static_cast<long long>(result.labels));
   return result.outcome == label::PrintOutcome::Printed ? 0 : 1;
 }
