@@ -206,23 +206,49 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
   return records->Field(fieldName);
 }
 
-bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts) {
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                       std::vector<CountMiss>* missed) {
+  if (missed) missed->assign(counts.size(), CountMiss::None);
   if (counts.empty()) return true;
+  platform::ProcessPendingMessages();
   if (!connection.BeginTransaction()) return false;
-  for (const PrintCount& count : counts) {
-    // The total adds to what the database holds, so a stale list or a second
-    // running copy of the program loses no count.
-    const std::string assignments =
-        "[item_prinum]=" + SqlLiteral(std::to_string(count.lastRun)) +
-        ",[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+" + SqlLiteral(std::to_string(count.added)) +
-        " AS TEXT)";
-    if (!UpdateRows(connection, "tGoods", assignments, "[item_no]=" + SqlLiteral(count.goodsNumber))) {
-      const std::string message = connection.LastError();
-      connection.RollbackTransaction();
-      connection.SetLastError(message);
-      return false;
+  const auto fail = [&connection] {
+    const std::string message = connection.LastError();
+    connection.RollbackTransaction();
+    connection.SetLastError(message);
+    return false;
+  };
+  // The total adds to what the database holds, so a stale list or a second
+  // running copy of the program loses no count.
+  const std::string assignments =
+      "update tGoods set [item_prinum]=?,[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+? AS TEXT)";
+  std::unique_ptr<platform::PreparedStatement> byId, byNumber, numberRows;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const PrintCount& count = counts[i];
+    const std::string lastRun = std::to_string(count.lastRun), added = std::to_string(count.added);
+    CountMiss miss = CountMiss::None;
+    if (count.rowId != 0) {
+      if (!byId && !(byId = connection.Prepare(assignments + " where [ID]=?"))) return fail();
+      if (!byId->Execute({lastRun, added, count.rowId})) return fail();
+      if (byId->RowsAffected() != 1) miss = byId->RowsAffected() == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
+    } else {
+      // A goods number names a row only when one row has it.
+      if (!numberRows && !(numberRows = connection.Prepare("select count(*) from tGoods where [item_no]=?")))
+        return fail();
+      int64_t rows = 0;
+      if (!numberRows->Execute({count.goodsNumber}) || !numberRows->FirstInteger(&rows)) return fail();
+      if (rows > 1) {
+        miss = CountMiss::SeveralRows;
+      } else if (rows == 1) {
+        if (!byNumber && !(byNumber = connection.Prepare(assignments + " where [item_no]=?"))) return fail();
+        if (!byNumber->Execute({lastRun, added, count.goodsNumber})) return fail();
+      }
     }
+    if (missed) (*missed)[i] = miss;
   }
+  byId.reset();
+  byNumber.reset();
+  numberRows.reset();
   return connection.CommitTransaction();
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <climits>
 
 #include "platform/qt_text.h"
 
@@ -233,6 +234,20 @@ void ListView::SetCellText(int row, int column, const std::string& text) {
   if (static_cast<int>(cells.size()) <= column) cells.resize(column + 1);
   cells[column] = text;
   model_->RowChanged(row, column);
+}
+
+void ListView::SetCellTexts(const std::vector<CellChange>& changes) {
+  int first = INT_MAX, last = -1;
+  for (const CellChange& change : changes) {
+    if (!model_->ValidRow(change.row) || change.column < 0 || change.column >= ColumnCount()) continue;
+    auto& cells = model_->rows[change.row].cells;
+    if (static_cast<int>(cells.size()) <= change.column) cells.resize(change.column + 1);
+    cells[change.column] = change.text;
+    first = std::min(first, change.row);
+    last = std::max(last, change.row);
+  }
+  if (last >= 0)
+    emit model_->dataChanged(model_->index(first, 0), model_->index(last, std::max(0, ColumnCount() - 1)));
 }
 
 int64_t ListView::RowValue(int row) const { return model_->ValidRow(row) ? model_->rows[row].value : 0; }

@@ -131,6 +131,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
 void DatabaseConnection::Close() {
   if (inTransaction_) RollbackTransaction();
   while (!openSets_.empty()) openSets_.back()->Close();
+  while (!prepared_.empty()) prepared_.back()->Close();
   if (dbc_) {
     if (connected_) SQLDisconnect(H(dbc_));
     SQLFreeHandle(SQL_HANDLE_DBC, H(dbc_));
@@ -220,6 +221,102 @@ std::unique_ptr<Recordset> DatabaseConnection::RunQuery(const std::string& sql) 
   lastError_.clear();
   if (!rs->MoveFirst()) return nullptr;
   return rs;
+}
+
+std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string& sql) {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return nullptr;
+  }
+  SQLHANDLE stmt = SQL_NULL_HANDLE;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
+    return nullptr;
+  }
+  std::string text = GbkToUtf8(sql);
+  if (!Ok(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+    lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return nullptr;
+  }
+  lastError_.clear();
+  return std::unique_ptr<PreparedStatement>(new PreparedStatement(this, stmt));
+}
+
+PreparedStatement::PreparedStatement(DatabaseConnection* connection, void* stmt)
+    : connection_(connection), stmt_(stmt) {
+  connection_->prepared_.push_back(this);
+}
+
+PreparedStatement::~PreparedStatement() { Close(); }
+
+void PreparedStatement::Close() {
+  if (stmt_) {
+    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
+    stmt_ = nullptr;
+  }
+  if (connection_) {
+    auto& statements = connection_->prepared_;
+    statements.erase(std::remove(statements.begin(), statements.end(), this), statements.end());
+    connection_ = nullptr;
+  }
+}
+
+bool PreparedStatement::Execute(const std::vector<Value>& values) {
+  rowsAffected_ = 0;
+  if (!stmt_ || !connection_) return false;
+  SQLHANDLE stmt = H(stmt_);
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  // The bound buffers must live until SQLExecute has read them.
+  std::vector<std::string> texts(values.size());
+  std::vector<int64_t> numbers(values.size());
+  std::vector<SQLLEN> lengths(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto marker = static_cast<SQLUSMALLINT>(i + 1);
+    SQLRETURN rc;
+    if (values[i].isNumber) {
+      numbers[i] = values[i].number;
+      lengths[i] = 0;
+      rc = SQLBindParameter(stmt, marker, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &numbers[i], 0,
+                            &lengths[i]);
+    } else {
+      texts[i] = GbkToUtf8(values[i].text);
+      lengths[i] = static_cast<SQLLEN>(texts[i].size());
+      rc = SQLBindParameter(stmt, marker, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                            std::max<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), lengths[i], &lengths[i]);
+    }
+    if (!Ok(rc)) {
+      connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+      return false;
+    }
+  }
+  const SQLRETURN rc = SQLExecute(stmt);
+  if (!Ok(rc) && rc != SQL_NO_DATA) {
+    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    return false;
+  }
+  SQLLEN rows = 0;
+  if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
+  connection_->lastError_.clear();
+  return true;
+}
+
+bool PreparedStatement::FirstInteger(int64_t* value) {
+  if (!stmt_ || !connection_) return false;
+  SQLHANDLE stmt = H(stmt_);
+  const SQLRETURN rc = SQLFetch(stmt);
+  if (!Ok(rc)) {
+    if (rc != SQL_NO_DATA) connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    return false;
+  }
+  SQLBIGINT number = 0;
+  SQLLEN indicator = 0;
+  const bool ok = Ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &number, sizeof number, &indicator));
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  *value = ok && indicator != SQL_NULL_DATA ? number : 0;
+  return ok;
 }
 
 Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql)
