@@ -16,7 +16,7 @@ void AddPrintPageColumns(platform::ListView& list) {
   app::TranslateListColumns(list, "e");
 }
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -54,6 +54,7 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
   label::LoadLabelSettings(settings);
   platform::PrintSurface surface;
   surface.SetPdfOutput(pdfPath);
+  surface.SetCoalescing(coalescing);
   result.outcome = label::PrintLabels(surface, list, &connection, settings);
   keepMessages();
   return result;

@@ -30,6 +30,8 @@ struct PdfPrintResult {
   std::string error;                  // why the database did not open, GBK
 };
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity);
+// coalescing false: the PDF gets every character and module as its own
+// drawing call, as a reference for the pages drawn with fewer calls.
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true);
 
 }  // namespace testsupport
