@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -21,6 +22,9 @@ namespace {
 using platform::Gbk;
 
 std::optional<std::string> resolvedPath;
+
+// How long a list fill reads before it lets the window repaint.
+constexpr auto kFillSlice = std::chrono::milliseconds(40);
 
 // A record's ID as the row value: its leading number truncated, 0 when missing.
 int64_t RowValueOf(const platform::Recordset& records, int idField) {
@@ -315,7 +319,10 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     std::vector<int> used = fields;
     used.push_back(idField);
     records->ReadOnlyFields(used);
+    // The rows go into the list in slices, with the pending messages let
+    // through between them, so a long list never holds the window still.
     std::vector<ListView::RowData> rows;
+    auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
     for (; !records->IsEnd(); records->MoveNext()) {
       ListView::RowData row;
       row.value = RowValueOf(*records, idField);
@@ -326,6 +333,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
         row.cells[column] = std::move(text);
       }
       rows.push_back(std::move(row));
+      if (rows.size() % 256 == 0 && std::chrono::steady_clock::now() >= sliceEnd) {
+        list.AppendRows(std::move(rows));
+        rows.clear();
+        platform::ProcessPendingMessages();
+        sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
+      }
     }
     complete = !records->Failed();
     records->Close();

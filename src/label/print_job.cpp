@@ -120,7 +120,8 @@ void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const st
 
 // The walk over the marked rows: each row fills as many printed slots as its
 // quantity. The counts of a loaded row are kept for the database, which gets
-// them all at the end of the job, one per goods row. The list shows the
+// them all at the end of the job, one per goods row, with the labels
+// actually printed. The list shows the
 // labels printed so far only when Show is called, a few times a second, so
 // a long job does not spend its time repainting; the slots read the counts
 // of the row being printed from Live. Restore puts the cells back as they
@@ -161,6 +162,11 @@ class RowCursor {
         live_.row = row_;
         live_.lastPrinted = shown.lastPrinted;
         live_.totalPrinted = shown.totalPrinted;
+        // Counted as printed: a job cut short counts only its labels.
+        if (shown.count != kNoCount) {
+          ++counts_[shown.count].lastRun;
+          ++counts_[shown.count].added;
+        }
         return row_;
       }
       quantity_ = done_ = 0;
@@ -234,10 +240,8 @@ class RowCursor {
     const Shown& shown = shown_[current_];
     quantity_ = CellNumber(list_, row_, columns_.quantity);
     base_ = shown.lastPrinted >= 0 ? shown.totalPrinted : Trunc(platform::ParseLeadingNumber(shown.oldTotalPrinted));
-    if (shown.count == kNoCount) return;
-    goods::PrintCount& count = counts_[shown.count];
-    count.lastRun = quantity_;
-    count.added += quantity_;
+    // The row's last run starts again with every copy.
+    if (shown.count != kNoCount) counts_[shown.count].lastRun = 0;
   }
 
   // The entry in counts_ of the row's goods row, made on its first load.

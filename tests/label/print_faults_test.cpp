@@ -274,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountRowCase{"the goods number holds a NUL byte",
                      "update tGoods set item_no='00'||char(0)||'02' where item_no='0002'", true, {{1, 3}},
                      {{1, "00:3/3"}, {0, "0001:4/9"}}},  // the driver reads the number up to its NUL
+        CountRowCase{"a negative quantity leaves the labels of the row before it short", "select 1", false,
+                     {{0, 3}, {1, -2}}, {{0, "0001:1/10"}, {1, "0002:0/0"}}},
         CountRowCase{"two rows share one goods number", "update tGoods set item_no='0001' where item_no='0003'", true,
                      {{0, 1}, {2, 2}}, {{0, "0001:1/10"}, {2, "0001:2/2"}, {1, "0002:0/0"}}}));
 
