@@ -319,9 +319,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     std::vector<int> used = fields;
     used.push_back(idField);
     records->ReadOnlyFields(used);
-    // The rows go into the list in slices, with the pending messages let
-    // through between them, so a long list never holds the window still.
+    // The records are read in slices, with the pending messages let through
+    // between them, so a long list never holds the window still. The first
+    // slice shows at once; the rest joins it at the end, since every change
+    // of the row count lays the whole list out again.
     std::vector<ListView::RowData> rows;
+    bool shown = false;
     auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
     for (; !records->IsEnd(); records->MoveNext()) {
       ListView::RowData row;
@@ -334,8 +337,11 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
       }
       rows.push_back(std::move(row));
       if (rows.size() % 256 == 0 && std::chrono::steady_clock::now() >= sliceEnd) {
-        list.AppendRows(std::move(rows));
-        rows.clear();
+        if (!shown) {
+          list.AppendRows(std::move(rows));
+          rows.clear();
+          shown = true;
+        }
         platform::ProcessPendingMessages();
         sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
       }

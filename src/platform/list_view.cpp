@@ -208,7 +208,10 @@ void ListView::AppendRows(std::vector<RowData> rows) {
   if (rows.empty()) return;
   const int first = RowCount();
   model_->beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  model_->rows.reserve(model_->rows.size() + rows.size());
+  // Grown as a vector grows, so a list appended in slices is not copied
+  // over and over.
+  if (model_->rows.capacity() < model_->rows.size() + rows.size())
+    model_->rows.reserve(std::max(model_->rows.size() + rows.size(), 2 * model_->rows.capacity()));
   for (RowData& row : rows) model_->rows.push_back({std::move(row.cells), row.value, false, -1});
   model_->endInsertRows();
 }

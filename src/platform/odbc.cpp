@@ -356,6 +356,10 @@ bool Recordset::MoveFirst() {
   }
   if (!Describe()) return false;
   wanted_.clear();
+  if (!bound_.empty()) {
+    SQLFreeStmt(H(stmt_), SQL_UNBIND);
+    bound_.clear();
+  }
   FetchCurrent();
   return !failed_;
 }
@@ -371,9 +375,23 @@ bool Recordset::Describe() {
   return true;
 }
 
+static_assert(sizeof(long) == sizeof(SQLLEN), "a bound field's indicator is an SQLLEN");
+
+// Text from the driver (UTF-8) as GBK; ASCII is the same in both.
+void StoreText(std::string& out, const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      out = Utf8ToGbk(std::string_view(bytes, length));
+      return;
+    }
+  out.assign(bytes, length);
+}
+
 bool Recordset::FetchCurrent() {
-  values_.assign(names_.size(), std::string());
-  nulls_.assign(names_.size(), true);
+  if (bound_.empty()) {
+    values_.assign(names_.size(), std::string());
+    nulls_.assign(names_.size(), true);
+  }
   if (names_.empty()) {
     end_ = true;
     return false;
@@ -388,32 +406,59 @@ bool Recordset::FetchCurrent() {
     return false;
   }
   end_ = false;
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (!wanted_.empty() && !wanted_[i]) continue;
-    std::string value;
-    char buffer[4096];
-    SQLLEN indicator = 0;
-    bool isNull = false;
-    while (true) {
-      rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-      if (rc == SQL_NO_DATA) break;
-      if (!Ok(rc)) {
-        Fail();
+  if (!bound_.empty()) {
+    // The fields not bound read as empty from the first bound record on.
+    if (values_.size() != names_.size() || bound_.size() != boundShown_) {
+      values_.assign(names_.size(), std::string());
+      nulls_.assign(names_.size(), true);
+      boundShown_ = bound_.size();
+    }
+    for (BoundField& field : bound_) {
+      const size_t i = field.index;
+      if (field.indicator == SQL_NULL_DATA) {
+        nulls_[i] = true;
+        values_[i].clear();
+      } else if (field.indicator >= 0 && static_cast<size_t>(field.indicator) < sizeof field.buffer) {
+        nulls_[i] = false;
+        StoreText(values_[i], field.buffer, static_cast<size_t>(field.indicator));
+      } else if (!ReadField(i)) {  // longer than the buffer: read whole
         return false;
       }
-      if (indicator == SQL_NULL_DATA) {
-        isNull = true;
-        break;
-      }
-      size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-                       ? sizeof buffer - 1
-                       : static_cast<size_t>(indicator);
-      value.append(buffer, got);
-      if (rc == SQL_SUCCESS) break;  // all of it read
     }
-    nulls_[i] = isNull;
-    values_[i] = Utf8ToGbk(value);
+    return true;
   }
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (!wanted_.empty() && !wanted_[i]) continue;
+    if (!ReadField(i)) return false;
+  }
+  return true;
+}
+
+bool Recordset::ReadField(size_t i) {
+  std::string value;
+  char buffer[4096];
+  SQLLEN indicator = 0;
+  bool isNull = false;
+  while (true) {
+    const SQLRETURN rc =
+        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    if (rc == SQL_NO_DATA) break;
+    if (!Ok(rc)) {
+      Fail();
+      return false;
+    }
+    if (indicator == SQL_NULL_DATA) {
+      isNull = true;
+      break;
+    }
+    size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+                     ? sizeof buffer - 1
+                     : static_cast<size_t>(indicator);
+    value.append(buffer, got);
+    if (rc == SQL_SUCCESS) break;  // all of it read
+  }
+  nulls_[i] = isNull;
+  StoreText(values_[i], value.data(), value.size());
   return true;
 }
 
@@ -421,6 +466,32 @@ void Recordset::ReadOnlyFields(const std::vector<int>& indices) {
   wanted_.assign(names_.size(), false);
   for (int index : indices)
     if (index >= 0 && index < FieldCount()) wanted_[index] = true;
+  // Many records, few fields: the fields are bound, so one fetch reads a
+  // record; a value longer than its buffer is read again whole, where the
+  // driver allows reading a bound field.
+  SQLUINTEGER getData = 0;
+  if (!connection_ || !stmt_ ||
+      !Ok(SQLGetInfo(H(connection_->dbc_), SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) ||
+      !(getData & SQL_GD_BOUND))
+    return;
+  SQLFreeStmt(H(stmt_), SQL_UNBIND);
+  bound_.clear();
+  boundShown_ = 0;
+  size_t count = 0;
+  for (bool wanted : wanted_) count += wanted;
+  bound_.resize(count);  // never resized while bound: the driver keeps the addresses
+  size_t at = 0;
+  for (size_t i = 0; i < wanted_.size(); ++i) {
+    if (!wanted_[i]) continue;
+    BoundField& field = bound_[at++];
+    field.index = i;
+    if (!Ok(SQLBindCol(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, field.buffer, sizeof field.buffer,
+                       &field.indicator))) {
+      SQLFreeStmt(H(stmt_), SQL_UNBIND);
+      bound_.clear();
+      return;
+    }
+  }
 }
 
 bool Recordset::MoveNext() {

@@ -147,6 +147,8 @@ class Recordset {
   bool FetchCurrent();
   bool Describe();
   void Fail();
+  // Reads field i whole with SQLGetData.
+  bool ReadField(size_t i);
 
   DatabaseConnection* connection_;
   void* stmt_;
@@ -155,6 +157,14 @@ class Recordset {
   std::vector<std::string> values_;
   std::vector<bool> nulls_;
   std::vector<bool> wanted_;  // empty: every field
+  // The wanted fields bound to buffers (none: each read with SQLGetData).
+  struct BoundField {
+    size_t index = 0;
+    long indicator = 0;  // an SQLLEN
+    char buffer[256];
+  };
+  std::vector<BoundField> bound_;
+  size_t boundShown_ = 0;  // bound_.size() once the unbound fields were emptied
   bool end_ = true;
   bool failed_ = false;
 };
