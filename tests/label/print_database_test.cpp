@@ -245,7 +245,7 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   EXPECT_EQ(output, "rows 30 labels 90\n");
   EXPECT_EQ(labeltest::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
   EXPECT_EQ(labeltest::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
-      "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N]\n2\n"));
+      "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n2\n"));
 }
 
 // A print list that cannot be read ends the tool with the message on

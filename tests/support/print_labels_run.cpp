@@ -1,5 +1,7 @@
 #include "support/print_labels_run.h"
 
+#include <QApplication>
+
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "goods/list_columns.h"
@@ -16,7 +18,7 @@ void AddPrintPageColumns(platform::ListView& list) {
   app::TranslateListColumns(list, "e");
 }
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing) {
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -48,6 +50,11 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
     result.barcodes.push_back(list.CellText(row, barcodeColumn));
   }
   result.rows = list.RowCount();
+  if (showList) {
+    list.resize(1000, 600);
+    list.show();
+    QApplication::processEvents();
+  }
   result.labels = static_cast<int64_t>(result.rows) * quantity;
 
   label::LabelSettings& settings = label::ProgramLabelSettings();

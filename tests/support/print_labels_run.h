@@ -32,6 +32,7 @@ struct PdfPrintResult {
 
 // coalescing false: the PDF gets every character and module as its own
 // drawing call, as a reference for the pages drawn with fewer calls.
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true);
+// showList: the print list is shown, 1,000 x 600 pixels, while the job runs.
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false);
 
 }  // namespace testsupport
