@@ -1,6 +1,13 @@
 // Time to fill the print list with 100,000 goods rows from the goods
-// database through the ODBC driver, as the print page does.
+// database through the ODBC driver, as the print page does, and the longest
+// time the event loop waited meanwhile: a timer asks to run every
+// millisecond, and the longest gap between two of its runs while the list
+// fills is the longest the window could not repaint.
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 
 
 #include "qt_bench_main.h"
@@ -51,12 +58,30 @@ void BM_FillPrintList(benchmark::State& state) {
   list.resize(1000, 600);
   list.show();
   const std::string query = goods::PrintListQuery("");
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  qint64 longestOfAll = 0;
   for (auto _ : state) {
+    ticker.start();
+    clock.start();
+    last = 0;
+    longest = 0;
     goods::FillListFromQuery(db, list, query, 0, false, nullptr, false);
     QApplication::processEvents();  // the list paints its first screen
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    ticker.stop();
+    longestOfAll = std::max(longestOfAll, longest);
     if (list.RowCount() != kGoodsRows) state.SkipWithError("wrong row count");
   }
   state.counters["rows"] = list.RowCount();
+  state.counters["longest_stall_ms"] = static_cast<double>(longestOfAll) / 1e6;
 }
 BENCHMARK(BM_FillPrintList)->Unit(benchmark::kMillisecond)->Iterations(3);
 

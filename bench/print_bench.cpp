@@ -1,7 +1,9 @@
 // Prints 1,000, 10,000 and 100,000 labels (EAN-13 and four text items on A4
 // sheets of 3 x 8), one label for each goods item of the database, into a PDF
 // file through print_labels_pdf, and reports labels per second, the tool's
-// peak memory and its disk syncs. At the end it checks that the time grows
+// peak memory and its disk syncs. 1,000 and 10,000 labels are printed once
+// more from the window path: the print list shown (1,000 x 600) while the job
+// runs, as the print page shows it. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
 // smaller; see Summarise) and that the peak memory stays under 200 MB.
 //
@@ -87,10 +89,11 @@ struct Run {
 };
 
 // Runs the tool once on the program directory; false when it failed.
-bool RunTool(const std::string& programDir, const std::string& pdf, Run& run) {
+bool RunTool(const std::string& programDir, const std::string& pdf, bool showList, Run& run) {
   const std::string tool = ToolPath();
   const std::string syncFile = programDir + "/syncs.txt";
   std::vector<std::string> args = {tool, "--program-dir", programDir, "--out", pdf, "--quantity", "1"};
+  if (showList) args.push_back("--show-list");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -128,10 +131,12 @@ bool RunTool(const std::string& programDir, const std::string& pdf, Run& run) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Mean seconds, peak memory and syncs per label count, for the summary.
+// Mean seconds, peak memory and syncs per label count, for the summary;
+// the window path's apart.
 std::map<int, Run> results;
+std::map<int, Run> windowResults;
 
-void BM_PrintLabelsToPdf(benchmark::State& state) {
+void PrintLabelsToPdf(benchmark::State& state, bool showList) {
   const int labels = static_cast<int>(state.range(0));
   testsupport::TempProgramDir program(testsupport::TempProgramDir::Database::SchemaOnly);
   if (!FillGoods(program, labels)) {
@@ -146,7 +151,7 @@ void BM_PrintLabelsToPdf(benchmark::State& state) {
   int runs = 0;
   for (auto _ : state) {
     Run run;
-    if (!RunTool(program.Path(), pdf, run)) {
+    if (!RunTool(program.Path(), pdf, showList, run)) {
       state.SkipWithError(("print_labels_pdf failed: " + ToolPath()).c_str());
       return;
     }
@@ -160,7 +165,7 @@ void BM_PrintLabelsToPdf(benchmark::State& state) {
   if (runs == 0) return;
   total.seconds /= runs;
   total.cpuSeconds /= runs;
-  results[labels] = total;
+  (showList ? windowResults : results)[labels] = total;
   state.counters["labels"] = labels;
   state.counters["labels_per_second"] =
       benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
@@ -171,8 +176,17 @@ void BM_PrintLabelsToPdf(benchmark::State& state) {
   state.counters["pdf_MB"] = static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0);
 }
 
+void BM_PrintLabelsToPdf(benchmark::State& state) { PrintLabelsToPdf(state, false); }
+void BM_PrintLabelsFromTheWindow(benchmark::State& state) { PrintLabelsToPdf(state, true); }
+
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrintLabelsFromTheWindow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The checks over all sizes; false when one fails. The time of a size is
 // held against the size ten times smaller twice: in wall-clock time, which
@@ -185,6 +199,13 @@ bool Summarise() {
   for (const auto& [labels, run] : results)
     std::printf("%7d labels: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB, %ld disk syncs\n", labels,
                 run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0, run.syncs);
+  for (const auto& [labels, run] : windowResults) {
+    std::printf("%7d labels from the window: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB", labels,
+                run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0);
+    const auto hidden = results.find(labels);
+    if (hidden != results.end()) std::printf(", %.2f times the time with the list hidden", run.seconds / hidden->second.seconds);
+    std::printf("\n");
+  }
   for (const auto& [labels, run] : results) {
     const auto smaller = results.find(labels / 10);
     if (smaller != results.end()) {

@@ -155,6 +155,9 @@ class MainWindow : public QMainWindow {
   std::function<void(int)> exitFunction_;
   std::string pdfOutput_;
   bool printing_ = false;
+  // The print list holds rows of the external source, which carry no ID of
+  // the goods database: their counts go by goods number.
+  bool printListExternal_ = false;
   bool loadingStrip_ = false;
   int userColumnAnchor_ = -1;
   int printUserColumns_ = 0;

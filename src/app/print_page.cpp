@@ -58,7 +58,7 @@ std::tm ToTm(const QDate& date) {
 }
 
 // The print job's progress on the window: the print button is off while it
-// runs and the bar counts the label slots.
+// runs and the bar counts the label slots, shown as often as the job asks.
 class WindowProgress : public label::PrintProgress {
  public:
   WindowProgress(QProgressBar& bar, QPushButton& button) : bar_(bar), button_(button) {}
@@ -71,8 +71,8 @@ class WindowProgress : public label::PrintProgress {
     bar_.show();
     done_ = 0;
   }
-  void Step() override {
-    ++done_;
+  void Step() override { ++done_; }
+  void Refresh() override {
     const int value = static_cast<int>(done_ / scale_);
     if (value != bar_.value()) bar_.setValue(value);
   }
@@ -250,6 +250,7 @@ void MainWindow::OnPrintListKey(const QString& text) {
 
 void MainWindow::RefillPrintList(const std::string& query) {
   rowEditorStrip_->hide();
+  printListExternal_ = false;
   FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
 }
 
@@ -334,7 +335,10 @@ void MainWindow::SetAllPrintMarks(int mark) {
 }
 
 void MainWindow::LoadExternalPrintList() {
+  // The list is refilled exactly when a new connection opened.
+  const platform::DatabaseConnection* before = externalConnection_.get();
   goods::LoadExternalPrintList(this, externalConnection_, *printList_, rowEditorStrip_);
+  if (externalConnection_.get() != before) printListExternal_ = true;
 }
 
 void MainWindow::PrintButtonClicked() {
@@ -343,7 +347,8 @@ void MainWindow::PrintButtonClicked() {
   WindowProgress progress(*progressBar_, *printButtons_[3]);
   platform::PrintSurface printer;
   if (!pdfOutput_.empty()) printer.SetPdfOutput(pdfOutput_);
-  label::PrintLabels(printer, *printList_, &goodsConnection_, label::ProgramLabelSettings(), &progress);
+  label::PrintLabels(printer, *printList_, &goodsConnection_, label::ProgramLabelSettings(), &progress,
+                     printListExternal_ ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
   printing_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -21,6 +22,9 @@ namespace {
 using platform::Gbk;
 
 std::optional<std::string> resolvedPath;
+
+// How long a list fill reads before it lets the window repaint.
+constexpr auto kFillSlice = std::chrono::milliseconds(40);
 
 // A record's ID as the row value: its leading number truncated, 0 when missing.
 int64_t RowValueOf(const platform::Recordset& records, int idField) {
@@ -236,23 +240,49 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
   return records->Field(fieldName);
 }
 
-bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts) {
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                       std::vector<CountMiss>* missed) {
+  if (missed) missed->assign(counts.size(), CountMiss::None);
   if (counts.empty()) return true;
+  platform::ProcessPendingMessages();
   if (!connection.BeginTransaction()) return false;
-  for (const PrintCount& count : counts) {
-    // The total adds to what the database holds, so a stale list or a second
-    // running copy of the program loses no count.
-    const std::string assignments =
-        "[item_prinum]=" + SqlLiteral(std::to_string(count.lastRun)) +
-        ",[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+" + SqlLiteral(std::to_string(count.added)) +
-        " AS TEXT)";
-    if (!UpdateRows(connection, "tGoods", assignments, "[item_no]=" + SqlLiteral(count.goodsNumber))) {
-      const std::string message = connection.LastError();
-      connection.RollbackTransaction();
-      connection.SetLastError(message);
-      return false;
+  const auto fail = [&connection] {
+    const std::string message = connection.LastError();
+    connection.RollbackTransaction();
+    connection.SetLastError(message);
+    return false;
+  };
+  // The total adds to what the database holds, so a stale list or a second
+  // running copy of the program loses no count.
+  const std::string assignments =
+      "update tGoods set [item_prinum]=?,[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+? AS TEXT)";
+  std::unique_ptr<platform::PreparedStatement> byId, byNumber, numberRows;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const PrintCount& count = counts[i];
+    const std::string lastRun = std::to_string(count.lastRun), added = std::to_string(count.added);
+    CountMiss miss = CountMiss::None;
+    if (count.rowId != 0) {
+      if (!byId && !(byId = connection.Prepare(assignments + " where [ID]=?"))) return fail();
+      if (!byId->Execute({lastRun, added, count.rowId})) return fail();
+      if (byId->RowsAffected() != 1) miss = byId->RowsAffected() == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
+    } else {
+      // A goods number names a row only when one row has it.
+      if (!numberRows && !(numberRows = connection.Prepare("select count(*) from tGoods where [item_no]=?")))
+        return fail();
+      int64_t rows = 0;
+      if (!numberRows->Execute({count.goodsNumber}) || !numberRows->FirstInteger(&rows)) return fail();
+      if (rows > 1) {
+        miss = CountMiss::SeveralRows;
+      } else if (rows == 1) {
+        if (!byNumber && !(byNumber = connection.Prepare(assignments + " where [item_no]=?"))) return fail();
+        if (!byNumber->Execute({lastRun, added, count.goodsNumber})) return fail();
+      }
     }
+    if (missed) (*missed)[i] = miss;
   }
+  byId.reset();
+  byNumber.reset();
+  numberRows.reset();
   return connection.CommitTransaction();
 }
 
@@ -319,7 +349,13 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     std::vector<int> used = fields;
     used.push_back(idField);
     records->ReadOnlyFields(used);
+    // The records are read in slices, with the pending messages let through
+    // between them, so a long list never holds the window still. The first
+    // slice shows at once; the rest joins it at the end, since every change
+    // of the row count lays the whole list out again.
     std::vector<ListView::RowData> rows;
+    bool shown = false;
+    auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
     for (; !records->IsEnd(); records->MoveNext()) {
       ListView::RowData row;
       row.value = RowValueOf(*records, idField);
@@ -330,6 +366,15 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
         row.cells[column] = std::move(text);
       }
       rows.push_back(std::move(row));
+      if (rows.size() % 256 == 0 && std::chrono::steady_clock::now() >= sliceEnd) {
+        if (!shown) {
+          list.AppendRows(std::move(rows));
+          rows.clear();
+          shown = true;
+        }
+        platform::ProcessPendingMessages();
+        sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
+      }
     }
     complete = !records->Failed();
     records->Close();

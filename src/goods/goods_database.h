@@ -89,17 +89,27 @@ std::string CountRows(DatabaseConnection& connection, const std::string& table, 
 std::string ReadField(DatabaseConnection& connection, const std::string& table, const std::string& fieldName,
                       const std::string& condition);
 
-// The print counts of one goods number after a print job: the labels of its
-// last print run and the labels to add to its total.
+// The print counts of one goods row after a print job: the labels of its
+// last print run and the labels to add to its total. The row is found by
+// its ID, or, with no ID (a list from another data source), by its goods
+// number.
 struct PrintCount {
+  int64_t rowId = 0;
   std::string goodsNumber;
   int64_t lastRun = 0;
   int64_t added = 0;
 };
-// Writes the counts in one transaction: all of them or, when a statement or
-// the commit fails, none (connection.LastError() then tells why). A busy
-// database is waited for once, by the first statement that meets it.
-bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts);
+// Why a count was not written.
+enum class CountMiss { None, NoRow, SeveralRows };
+// Writes the counts in one transaction through one prepared update: all of
+// them or, when a statement or the commit fails, none (connection.LastError()
+// then tells why, and false is returned). A count whose row is gone, or
+// whose goods number several rows share, is left out and named in missed
+// (one entry per count); a goods number that no row has is nothing to
+// record. A busy database is waited for once, by the first statement that
+// meets it.
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                       std::vector<CountMiss>* missed);
 
 // List helpers.
 int FindColumnByTitle(ListView& list, const std::string& title);
@@ -109,6 +119,9 @@ void RemoveCurrentRowAndMarkLast(ListView& list);
 void DeleteCurrentRow(DatabaseConnection& connection, ListView& list, const std::string& table,
                       const std::string& condition);
 std::string FormatDateText(const std::tm& date, int days);
+// FillListFromQuery appends its rows in slices of a few hundredths of a
+// second and lets the pending messages through between them, so the window
+// repaints while a long list fills.
 // The list fills tell the user, with the driver's message, when the query
 // fails (the list stays empty) or stops part-way (the list keeps the rows
 // read), and then return false.

@@ -2,6 +2,7 @@
 #include "label/print_job.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -115,8 +116,12 @@ void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const st
 
 // The walk over the marked rows: each row fills as many printed slots as its
 // quantity. The counts of a loaded row are kept for the database, which gets
-// them all at the end of the job, and the row's cells show the labels
-// printed so far; Restore puts the cells back as they were.
+// them all at the end of the job, one per goods row, with the labels
+// actually printed. The list shows the
+// labels printed so far only when Show is called, a few times a second, so
+// a long job does not spend its time repainting; the slots read the counts
+// of the row being printed from Live. Restore puts the cells back as they
+// were.
 class RowCursor {
  public:
   struct Columns {
@@ -126,11 +131,16 @@ class RowCursor {
     int goodsNumber = -1;
   };
 
-  RowCursor(platform::ListView& list, const Columns& columns) : list_(list), columns_(columns) {}
+  RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy)
+      : list_(list), columns_(columns), countBy_(countBy) {
+    live_.lastPrintedColumn = columns.lastPrinted;
+    live_.totalPrintedColumn = columns.totalPrinted;
+  }
 
   void Reset() {
     row_ = 0;
-    quantity_ = done_ = total_ = 0;
+    quantity_ = done_ = 0;
+    nextShown_ = 0;
   }
 
   // The row of the next printed slot, -1 when no marked row is left.
@@ -140,8 +150,19 @@ class RowCursor {
       if (quantity_ == 0 && done_ == 0) Load();
       if (done_ < quantity_) {
         ++done_;
-        list_.SetCellText(row_, columns_.lastPrinted, std::to_string(done_));
-        list_.SetCellText(row_, columns_.totalPrinted, std::to_string(total_ + done_));
+        Shown& shown = shown_[current_];
+        shown.lastPrinted = done_;
+        shown.totalPrinted = base_ + done_;
+        dirtyFrom_ = std::min(dirtyFrom_, current_);
+        dirtyTo_ = std::max(dirtyTo_, current_ + 1);
+        live_.row = row_;
+        live_.lastPrinted = shown.lastPrinted;
+        live_.totalPrinted = shown.totalPrinted;
+        // Counted as printed: a job cut short counts only its labels.
+        if (shown.count != kNoCount) {
+          ++counts_[shown.count].lastRun;
+          ++counts_[shown.count].added;
+        }
         return row_;
       }
       quantity_ = done_ = 0;
@@ -149,48 +170,124 @@ class RowCursor {
     return -1;
   }
 
-  // The counts to record: per goods number its last run and the labels added.
-  const std::vector<goods::PrintCount>& Counts() const { return counts_; }
+  const LiveCounts& Live() const { return live_; }
 
-  void Restore() {
-    for (const Shown& shown : shown_) {
-      list_.SetCellText(shown.row, columns_.lastPrinted, shown.lastPrinted);
-      list_.SetCellText(shown.row, columns_.totalPrinted, shown.totalPrinted);
+  // Brings the list up to the job: the counts of the rows printed since the
+  // last call, and the row being printed scrolled into view.
+  void Show() {
+    if (dirtyFrom_ < dirtyTo_) {
+      std::vector<platform::ListView::CellChange> changes;
+      changes.reserve(2 * (dirtyTo_ - dirtyFrom_));
+      for (size_t i = dirtyFrom_; i < dirtyTo_; ++i) {
+        const Shown& shown = shown_[i];
+        if (shown.lastPrinted < 0) continue;
+        changes.push_back({shown.row, columns_.lastPrinted, std::to_string(shown.lastPrinted)});
+        changes.push_back({shown.row, columns_.totalPrinted, std::to_string(shown.totalPrinted)});
+      }
+      list_.SetCellTexts(changes);
+      dirtyFrom_ = SIZE_MAX;
+      dirtyTo_ = 0;
+    }
+    if (!shown_.empty() && shown_[current_].row != scrolledTo_) {
+      scrolledTo_ = shown_[current_].row;
+      list_.scrollTo(list_.model()->index(scrolledTo_, 0));
     }
   }
 
+  // The counts to record, one per goods row.
+  const std::vector<goods::PrintCount>& Counts() const { return counts_; }
+
+  // Puts back the cells of the rows whose counts were not recorded (all when
+  // keep is empty; else those whose count is not kept).
+  void Restore(const std::vector<bool>& keep = {}) {
+    std::vector<platform::ListView::CellChange> changes;
+    for (const Shown& shown : shown_) {
+      if (!keep.empty() && shown.count < keep.size() && keep[shown.count]) continue;
+      changes.push_back({shown.row, columns_.lastPrinted, shown.oldLastPrinted});
+      changes.push_back({shown.row, columns_.totalPrinted, shown.oldTotalPrinted});
+    }
+    list_.SetCellTexts(changes);
+    dirtyFrom_ = SIZE_MAX;
+    dirtyTo_ = 0;
+  }
+
  private:
+  static constexpr size_t kNoCount = SIZE_MAX;
+
   struct Shown {
     int row;
-    std::string lastPrinted, totalPrinted;
+    std::string oldLastPrinted, oldTotalPrinted;
+    size_t count = kNoCount;    // its entry in counts_
+    int64_t lastPrinted = -1;   // -1: nothing printed yet, the cells unchanged
+    int64_t totalPrinted = 0;
   };
 
   void Load() {
-    list_.scrollTo(list_.model()->index(row_, 0));
     // Rows load in list order, and every copy loads the same ones again.
-    if (shown_.empty() || shown_.back().row < row_)
-      shown_.push_back({row_, list_.CellText(row_, columns_.lastPrinted), list_.CellText(row_, columns_.totalPrinted)});
+    if (nextShown_ < shown_.size() && shown_[nextShown_].row == row_) {
+      current_ = nextShown_++;
+    } else {
+      Shown shown{row_, list_.CellText(row_, columns_.lastPrinted), list_.CellText(row_, columns_.totalPrinted)};
+      shown.count = CountOf(row_);
+      shown_.push_back(std::move(shown));
+      current_ = shown_.size() - 1;
+      nextShown_ = shown_.size();
+    }
+    const Shown& shown = shown_[current_];
     quantity_ = CellNumber(list_, row_, columns_.quantity);
-    total_ = CellNumber(list_, row_, columns_.totalPrinted);
-    // Without its goods number a row cannot be told apart from the others.
-    if (columns_.goodsNumber < 0) return;
-    const std::string number = list_.CellText(row_, columns_.goodsNumber);
-    auto [at, added] = countIndex_.try_emplace(number, counts_.size());
-    if (added) counts_.push_back({number, 0, 0});
-    goods::PrintCount& count = counts_[at->second];
-    count.lastRun = quantity_;
-    count.added += quantity_;
+    base_ = shown.lastPrinted >= 0 ? shown.totalPrinted : Trunc(platform::ParseLeadingNumber(shown.oldTotalPrinted));
+    // The row's last run starts again with every copy.
+    if (shown.count != kNoCount) counts_[shown.count].lastRun = 0;
+  }
+
+  // The entry in counts_ of the row's goods row, made on its first load.
+  size_t CountOf(int row) {
+    goods::PrintCount key;
+    key.goodsNumber = list_.CellText(row, columns_.goodsNumber);
+    if (countBy_ == CountRowsBy::Id) {
+      // A row without its ID cannot be found again: reported, never guessed.
+      const int64_t id = list_.RowValue(row);
+      key.rowId = id > 0 ? id : -1;
+    } else if (columns_.goodsNumber < 0) {
+      // Without its goods number a row cannot be told apart from the others.
+      return kNoCount;
+    }
+    const std::string index = key.rowId > 0 ? "#" + std::to_string(key.rowId) : "n" + key.goodsNumber;
+    auto [at, added] = countIndex_.try_emplace(key.rowId < 0 ? "row" + std::to_string(row) : index, counts_.size());
+    if (added) counts_.push_back(std::move(key));
+    return at->second;
   }
 
   platform::ListView& list_;
   Columns columns_;
+  CountRowsBy countBy_;
   int row_ = 0;
   int64_t quantity_ = 0;
   int64_t done_ = 0;
-  int64_t total_ = 0;
+  int64_t base_ = 0;  // the row's total when it was loaded
   std::vector<goods::PrintCount> counts_;
   std::map<std::string, size_t> countIndex_;
   std::vector<Shown> shown_;
+  size_t current_ = 0;    // the loaded row's entry in shown_
+  size_t nextShown_ = 0;  // where the next load looks, so a copy finds its rows again
+  size_t dirtyFrom_ = SIZE_MAX, dirtyTo_ = 0;
+  int scrolledTo_ = -1;
+  LiveCounts live_;
+};
+
+// The window follows the job only so often: the list, the bar and the
+// pending messages about twenty times a second, and once more at the end.
+class FeedbackClock {
+ public:
+  bool Due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return false;
+    next_ = now + std::chrono::milliseconds(50);
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
 };
 
 // One axis of the slot grid: the start and end edge of the slot at index,
@@ -506,6 +603,20 @@ barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const Pri
   return request;
 }
 
+namespace {
+
+// A cell of the slot's row; the counts of the row being printed are ahead
+// of what the list shows.
+std::string SlotCellText(const SlotContext& context, int row, int column) {
+  if (const LiveCounts* live = context.live; live && live->row == row && column >= 0) {
+    if (column == live->lastPrintedColumn) return std::to_string(live->lastPrinted);
+    if (column == live->totalPrintedColumn) return std::to_string(live->totalPrinted);
+  }
+  return context.printList->CellText(row, column);
+}
+
+}  // namespace
+
 void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) {
   platform::ShapeSurface& surface = *context.surface;
   const PrintJobSettings& job = *context.job;
@@ -513,8 +624,7 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
   const int32_t top = slot.y1;
   if (row >= 0) {
     for (const PrintItem& item : *context.items) {
-      platform::ProcessPendingMessages();
-      const std::string cell = context.printList->CellText(row, item.ColumnIndex);
+      const std::string cell = SlotCellText(context, row, item.ColumnIndex);
       if (IsBarcodeItem(item.Number))
         DrawBarcodeItem(context, item, cell, left, top);
       else
@@ -596,9 +706,37 @@ bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet&
 
 }  // namespace
 
+namespace {
+
+std::string NotRecordedText(int64_t labels, const std::string& why) {
+  return Translated("MainWinInfo31", "标签已打印") + " " + std::to_string(labels) + " " +
+         Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
+}
+
+// The counts that found no row, or several, with their labels.
+std::string MissedCountsText(const std::vector<goods::PrintCount>& counts, const std::vector<goods::CountMiss>& missed) {
+  constexpr int kNamed = 10;
+  int64_t labels = 0;
+  int named = 0;
+  std::string lines;
+  for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
+    if (missed[i] == goods::CountMiss::None) continue;
+    labels += counts[i].added;
+    if (named++ == kNamed) lines += "\r\n...";
+    if (named > kNamed) continue;
+    lines += (lines.empty() ? "" : "\r\n") + Translated("MainWinListVewe13", "商品编号") + " " +
+             counts[i].goodsNumber + platform::Gbk("：") +
+             (missed[i] == goods::CountMiss::NoRow ? Translated("MainWinInfo41", "这一行已不在商品数据库中")
+                                                   : Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
+  }
+  return NotRecordedText(labels, lines);
+}
+
+}  // namespace
+
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
                          platform::DatabaseConnection* goodsConnection, LabelSettings& settings,
-                         PrintProgress* progress) {
+                         PrintProgress* progress, CountRowsBy countBy) {
   PrintProgress silent;
   if (!progress) progress = &silent;
   platform::ProcessPendingMessages();
@@ -634,7 +772,8 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   platform::ProcessPendingMessages();
   PrintOutcome outcome = PrintOutcome::Printed;
   int64_t printed = 0;
-  RowCursor cursor(printList, columns);
+  RowCursor cursor(printList, columns, countBy);
+  std::vector<goods::CountMiss> missed;
   {
     platform::WaitCursor waitCursor;
     progress->Begin();
@@ -668,6 +807,8 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
         context.job = &job;
         context.pageWidth = layout.pageWidth;
         context.pageHeight = layout.pageHeight;
+        context.live = &cursor.Live();
+        FeedbackClock clock;
         // A printer that stops printing leaves out the rest of the copy's
         // pages; one that cannot start the next copy ends the document.
         bool failed = false;
@@ -675,13 +816,17 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
           platform::ProcessPendingMessages();
           cursor.Reset();
           for (int64_t pageNumber = 1; pageNumber <= pages; ++pageNumber) {
-            platform::ProcessPendingMessages();
             // Only the page's slots from the start position to the last label.
             const int64_t pageStart = (pageNumber - 1) * perPage;
             WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
               progress->Step();
               PrintLabelSlot(context, slot, cursor.Next());
               ++printed;
+              if (clock.Due()) {
+                cursor.Show();
+                progress->Refresh();
+                platform::ProcessPendingMessages();
+              }
             });
             if (!surface.NewPage()) {
               failed = true;
@@ -694,16 +839,30 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
           }
         }
         if (!surface.EndDocument()) failed = true;
+        cursor.Show();
+        progress->Refresh();
         progress->End();
         if (failed) outcome = PrintOutcome::Failed;
       }
     }
 
     // The counts go in only for a document the printer accepted whole.
-    if (outcome == PrintOutcome::Printed && goodsConnection &&
-        !goods::RecordPrintCounts(*goodsConnection, cursor.Counts()))
-      outcome = PrintOutcome::CountsNotRecorded;
-    if (outcome != PrintOutcome::Printed) cursor.Restore();
+    if (outcome == PrintOutcome::Printed && goodsConnection) {
+      if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed)) {
+        outcome = PrintOutcome::CountsNotRecorded;
+        missed.clear();
+      } else if (std::any_of(missed.begin(), missed.end(),
+                             [](goods::CountMiss miss) { return miss != goods::CountMiss::None; })) {
+        outcome = PrintOutcome::CountsNotRecorded;
+      }
+    }
+    if (outcome == PrintOutcome::CountsNotRecorded && !missed.empty()) {
+      std::vector<bool> kept(missed.size());
+      for (size_t i = 0; i < missed.size(); ++i) kept[i] = missed[i] == goods::CountMiss::None;
+      cursor.Restore(kept);
+    } else if (outcome != PrintOutcome::Printed) {
+      cursor.Restore();
+    }
   }
 
   switch (outcome) {
@@ -720,10 +879,10 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       ShowNotice(Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！"), platform::MessageIcon::Warning);
       break;
     case PrintOutcome::CountsNotRecorded:
-      ShowNotice(Translated("MainWinInfo31", "标签已打印") + " " + std::to_string(printed) + " " +
-                     Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" +
-                     goodsConnection->LastError(),
-                 platform::MessageIcon::Warning);
+      if (missed.empty())
+        ShowNotice(NotRecordedText(printed, goodsConnection->LastError()), platform::MessageIcon::Warning);
+      else
+        ShowNotice(MissedCountsText(cursor.Counts(), missed), platform::MessageIcon::Warning);
       break;
     case PrintOutcome::NothingToPrint:
       break;

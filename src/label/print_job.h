@@ -161,6 +161,16 @@ void WalkPageSlots(const PageLayout& layout, int64_t first, int64_t last,
 // Every slot of a page.
 void WalkPageSlots(const PageLayout& layout, const std::function<void(const LabelSlot&)>& visit);
 
+// The counts of the row being printed, which the list shows only now and
+// then; a text item of those columns prints them.
+struct LiveCounts {
+  int row = -1;
+  int lastPrintedColumn = -1;
+  int totalPrintedColumn = -1;
+  int64_t lastPrinted = 0;
+  int64_t totalPrinted = 0;
+};
+
 // What the job needs to draw one slot.
 struct SlotContext {
   platform::ShapeSurface* surface = nullptr;
@@ -169,6 +179,7 @@ struct SlotContext {
   const PrintJobSettings* job = nullptr;
   int32_t pageWidth = 0;     // 0.01 mm
   int32_t pageHeight = 0;
+  const LiveCounts* live = nullptr;
 };
 
 // The barcode item's request for a label whose left and top edges are given
@@ -191,6 +202,9 @@ class PrintProgress {
   virtual void Show(int64_t maximum) {}
   // One slot was walked.
   virtual void Step() {}
+  // The window may show the steps so far: called about twenty times a
+  // second and once at the end.
+  virtual void Refresh() {}
   // The job ended: the bar is hidden at 0 and the button enabled again.
   virtual void End() {}
 };
@@ -201,14 +215,22 @@ enum class PrintOutcome {
   Failed,             // the printer could not start or stopped printing; no count changed
   NoLabelSlot,        // not even one label fits on the page; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
-  CountsNotRecorded,  // printed, but the goods database took none of the counts
+  CountsNotRecorded,  // printed, but the goods database did not take all of the counts
 };
+
+// How the job finds the goods row of a print list row for its counts: by
+// the row's value, the goods row's ID (a list filled from the goods
+// database), or by the goods number cell (a list from another data source,
+// whose rows carry no ID of the goods database).
+enum class CountRowsBy { Id, GoodsNumber };
 
 // Prints the marked rows of the print list onto surface and reports the
 // outcome in a message. The print counts go to goodsConnection (none: they
 // stay in the list only) in one transaction after the printer accepted the
 // document; a document that fails records nothing, and the list cells then
-// show their old counts again. settings is the program's LabelSettings,
+// show their old counts again. A count whose goods row is gone (or whose
+// goods number several rows share) is reported with its labels, and its
+// row shows its old counts. settings is the program's LabelSettings,
 // refreshed from Settings.ini.
 //
 // Only labels whose slot lies wholly on the page are printed and counted
@@ -217,6 +239,6 @@ enum class PrintOutcome {
 // counts put off the paper are left out after one warning.
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
                          platform::DatabaseConnection* goodsConnection, LabelSettings& settings,
-                         PrintProgress* progress = nullptr);
+                         PrintProgress* progress = nullptr, CountRowsBy countBy = CountRowsBy::Id);
 
 }  // namespace label

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <climits>
 
 #include "platform/qt_text.h"
 
@@ -207,7 +208,10 @@ void ListView::AppendRows(std::vector<RowData> rows) {
   if (rows.empty()) return;
   const int first = RowCount();
   model_->beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  model_->rows.reserve(model_->rows.size() + rows.size());
+  // Grown as a vector grows, so a list appended in slices is not copied
+  // over and over.
+  if (model_->rows.capacity() < model_->rows.size() + rows.size())
+    model_->rows.reserve(std::max(model_->rows.size() + rows.size(), 2 * model_->rows.capacity()));
   for (RowData& row : rows) model_->rows.push_back({std::move(row.cells), row.value, false, -1});
   model_->endInsertRows();
 }
@@ -233,6 +237,20 @@ void ListView::SetCellText(int row, int column, const std::string& text) {
   if (static_cast<int>(cells.size()) <= column) cells.resize(column + 1);
   cells[column] = text;
   model_->RowChanged(row, column);
+}
+
+void ListView::SetCellTexts(const std::vector<CellChange>& changes) {
+  int first = INT_MAX, last = -1;
+  for (const CellChange& change : changes) {
+    if (!model_->ValidRow(change.row) || change.column < 0 || change.column >= ColumnCount()) continue;
+    auto& cells = model_->rows[change.row].cells;
+    if (static_cast<int>(cells.size()) <= change.column) cells.resize(change.column + 1);
+    cells[change.column] = change.text;
+    first = std::min(first, change.row);
+    last = std::max(last, change.row);
+  }
+  if (last >= 0)
+    emit model_->dataChanged(model_->index(first, 0), model_->index(last, std::max(0, ColumnCount() - 1)));
 }
 
 int64_t ListView::RowValue(int row) const { return model_->ValidRow(row) ? model_->rows[row].value : 0; }

@@ -64,6 +64,13 @@ class ListView : public QTreeView {
   int RowCount() const;
   std::string CellText(int row, int column) const;
   void SetCellText(int row, int column, const std::string& text);
+  // Sets many cells with one change notice over the rows they span.
+  struct CellChange {
+    int row;
+    int column;
+    std::string text;
+  };
+  void SetCellTexts(const std::vector<CellChange>& changes);
   int64_t RowValue(int row) const;
   void SetRowValue(int row, int64_t value);
   bool RowChecked(int row) const;

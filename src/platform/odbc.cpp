@@ -134,6 +134,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
 void DatabaseConnection::Close() {
   if (inTransaction_) RollbackTransaction();
   while (!openSets_.empty()) openSets_.back()->Close();
+  while (!prepared_.empty()) prepared_.back()->Close();
   if (dbc_) {
     if (connected_) SQLDisconnect(H(dbc_));
     SQLFreeHandle(SQL_HANDLE_DBC, H(dbc_));
@@ -225,6 +226,102 @@ std::unique_ptr<Recordset> DatabaseConnection::RunQuery(const std::string& sql) 
   return rs;
 }
 
+std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string& sql) {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return nullptr;
+  }
+  SQLHANDLE stmt = SQL_NULL_HANDLE;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
+    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
+    return nullptr;
+  }
+  std::string text = GbkToUtf8(sql);
+  if (!Ok(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+    lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return nullptr;
+  }
+  lastError_.clear();
+  return std::unique_ptr<PreparedStatement>(new PreparedStatement(this, stmt));
+}
+
+PreparedStatement::PreparedStatement(DatabaseConnection* connection, void* stmt)
+    : connection_(connection), stmt_(stmt) {
+  connection_->prepared_.push_back(this);
+}
+
+PreparedStatement::~PreparedStatement() { Close(); }
+
+void PreparedStatement::Close() {
+  if (stmt_) {
+    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
+    stmt_ = nullptr;
+  }
+  if (connection_) {
+    auto& statements = connection_->prepared_;
+    statements.erase(std::remove(statements.begin(), statements.end(), this), statements.end());
+    connection_ = nullptr;
+  }
+}
+
+bool PreparedStatement::Execute(const std::vector<Value>& values) {
+  rowsAffected_ = 0;
+  if (!stmt_ || !connection_) return false;
+  SQLHANDLE stmt = H(stmt_);
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  // The bound buffers must live until SQLExecute has read them.
+  std::vector<std::string> texts(values.size());
+  std::vector<int64_t> numbers(values.size());
+  std::vector<SQLLEN> lengths(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto marker = static_cast<SQLUSMALLINT>(i + 1);
+    SQLRETURN rc;
+    if (values[i].isNumber) {
+      numbers[i] = values[i].number;
+      lengths[i] = 0;
+      rc = SQLBindParameter(stmt, marker, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &numbers[i], 0,
+                            &lengths[i]);
+    } else {
+      texts[i] = GbkToUtf8(values[i].text);
+      lengths[i] = static_cast<SQLLEN>(texts[i].size());
+      rc = SQLBindParameter(stmt, marker, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                            std::max<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), lengths[i], &lengths[i]);
+    }
+    if (!Ok(rc)) {
+      connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+      return false;
+    }
+  }
+  const SQLRETURN rc = SQLExecute(stmt);
+  if (!Ok(rc) && rc != SQL_NO_DATA) {
+    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    return false;
+  }
+  SQLLEN rows = 0;
+  if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
+  connection_->lastError_.clear();
+  return true;
+}
+
+bool PreparedStatement::FirstInteger(int64_t* value) {
+  if (!stmt_ || !connection_) return false;
+  SQLHANDLE stmt = H(stmt_);
+  const SQLRETURN rc = SQLFetch(stmt);
+  if (!Ok(rc)) {
+    if (rc != SQL_NO_DATA) connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    return false;
+  }
+  SQLBIGINT number = 0;
+  SQLLEN indicator = 0;
+  const bool ok = Ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &number, sizeof number, &indicator));
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  *value = ok && indicator != SQL_NULL_DATA ? number : 0;
+  return ok;
+}
+
 Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql)
     : connection_(connection), stmt_(stmt), sql_(std::move(sql)) {
   connection_->openSets_.push_back(this);
@@ -262,6 +359,10 @@ bool Recordset::MoveFirst() {
   }
   if (!Describe()) return false;
   wanted_.clear();
+  if (!bound_.empty()) {
+    SQLFreeStmt(H(stmt_), SQL_UNBIND);
+    bound_.clear();
+  }
   FetchCurrent();
   return !failed_;
 }
@@ -277,9 +378,23 @@ bool Recordset::Describe() {
   return true;
 }
 
+static_assert(sizeof(long) == sizeof(SQLLEN), "a bound field's indicator is an SQLLEN");
+
+// Text from the driver (UTF-8) as GBK; ASCII is the same in both.
+void StoreText(std::string& out, const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      out = Utf8ToGbk(std::string_view(bytes, length));
+      return;
+    }
+  out.assign(bytes, length);
+}
+
 bool Recordset::FetchCurrent() {
-  values_.assign(names_.size(), std::string());
-  nulls_.assign(names_.size(), true);
+  if (bound_.empty()) {
+    values_.assign(names_.size(), std::string());
+    nulls_.assign(names_.size(), true);
+  }
   if (names_.empty()) {
     end_ = true;
     return false;
@@ -294,32 +409,59 @@ bool Recordset::FetchCurrent() {
     return false;
   }
   end_ = false;
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (!wanted_.empty() && !wanted_[i]) continue;
-    std::string value;
-    char buffer[4096];
-    SQLLEN indicator = 0;
-    bool isNull = false;
-    while (true) {
-      rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-      if (rc == SQL_NO_DATA) break;
-      if (!Ok(rc)) {
-        Fail();
+  if (!bound_.empty()) {
+    // The fields not bound read as empty from the first bound record on.
+    if (values_.size() != names_.size() || bound_.size() != boundShown_) {
+      values_.assign(names_.size(), std::string());
+      nulls_.assign(names_.size(), true);
+      boundShown_ = bound_.size();
+    }
+    for (BoundField& field : bound_) {
+      const size_t i = field.index;
+      if (field.indicator == SQL_NULL_DATA) {
+        nulls_[i] = true;
+        values_[i].clear();
+      } else if (field.indicator >= 0 && static_cast<size_t>(field.indicator) < sizeof field.buffer) {
+        nulls_[i] = false;
+        StoreText(values_[i], field.buffer, static_cast<size_t>(field.indicator));
+      } else if (!ReadField(i)) {  // longer than the buffer: read whole
         return false;
       }
-      if (indicator == SQL_NULL_DATA) {
-        isNull = true;
-        break;
-      }
-      size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-                       ? sizeof buffer - 1
-                       : static_cast<size_t>(indicator);
-      value.append(buffer, got);
-      if (rc == SQL_SUCCESS) break;  // all of it read
     }
-    nulls_[i] = isNull;
-    values_[i] = Utf8ToGbk(value);
+    return true;
   }
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (!wanted_.empty() && !wanted_[i]) continue;
+    if (!ReadField(i)) return false;
+  }
+  return true;
+}
+
+bool Recordset::ReadField(size_t i) {
+  std::string value;
+  char buffer[4096];
+  SQLLEN indicator = 0;
+  bool isNull = false;
+  while (true) {
+    const SQLRETURN rc =
+        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    if (rc == SQL_NO_DATA) break;
+    if (!Ok(rc)) {
+      Fail();
+      return false;
+    }
+    if (indicator == SQL_NULL_DATA) {
+      isNull = true;
+      break;
+    }
+    size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+                     ? sizeof buffer - 1
+                     : static_cast<size_t>(indicator);
+    value.append(buffer, got);
+    if (rc == SQL_SUCCESS) break;  // all of it read
+  }
+  nulls_[i] = isNull;
+  StoreText(values_[i], value.data(), value.size());
   return true;
 }
 
@@ -327,6 +469,32 @@ void Recordset::ReadOnlyFields(const std::vector<int>& indices) {
   wanted_.assign(names_.size(), false);
   for (int index : indices)
     if (index >= 0 && index < FieldCount()) wanted_[index] = true;
+  // Many records, few fields: the fields are bound, so one fetch reads a
+  // record; a value longer than its buffer is read again whole, where the
+  // driver allows reading a bound field.
+  SQLUINTEGER getData = 0;
+  if (!connection_ || !stmt_ ||
+      !Ok(SQLGetInfo(H(connection_->dbc_), SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) ||
+      !(getData & SQL_GD_BOUND))
+    return;
+  SQLFreeStmt(H(stmt_), SQL_UNBIND);
+  bound_.clear();
+  boundShown_ = 0;
+  size_t count = 0;
+  for (bool wanted : wanted_) count += wanted;
+  bound_.resize(count);  // never resized while bound: the driver keeps the addresses
+  size_t at = 0;
+  for (size_t i = 0; i < wanted_.size(); ++i) {
+    if (!wanted_[i]) continue;
+    BoundField& field = bound_[at++];
+    field.index = i;
+    if (!Ok(SQLBindCol(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, field.buffer, sizeof field.buffer,
+                       &field.indicator))) {
+      SQLFreeStmt(H(stmt_), SQL_UNBIND);
+      bound_.clear();
+      return;
+    }
+  }
 }
 
 bool Recordset::MoveNext() {

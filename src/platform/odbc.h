@@ -10,6 +10,7 @@
 namespace platform {
 
 class Recordset;
+class PreparedStatement;
 
 class DatabaseConnection {
  public:
@@ -30,6 +31,9 @@ class DatabaseConnection {
   // Runs a query; nullptr on failure. The record set is positioned on its
   // first record (or at its end when there is none).
   std::unique_ptr<Recordset> RunQuery(const std::string& sql);
+  // Prepares a statement with "?" markers for its values, to run many times
+  // with the values bound (never written into the SQL); nullptr on failure.
+  std::unique_ptr<PreparedStatement> Prepare(const std::string& sql);
 
   // One transaction over the statements that follow, until it is committed
   // or rolled back; outside it every statement commits on its own. A commit
@@ -61,6 +65,7 @@ class DatabaseConnection {
 
  private:
   friend class Recordset;
+  friend class PreparedStatement;
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;
@@ -70,6 +75,44 @@ class DatabaseConnection {
   // Record sets still open on this connection; closing the connection
   // closes them first, so none frees its statement after the connection.
   std::vector<Recordset*> openSets_;
+  std::vector<PreparedStatement*> prepared_;
+};
+
+// A statement prepared once and run with bound values (SQLPrepare,
+// SQLBindParameter, SQLExecute). Freed before its connection closes.
+class PreparedStatement {
+ public:
+  // A value of one "?" marker: a text (GBK) or a whole number.
+  struct Value {
+    Value(std::string text) : text(std::move(text)) {}
+    Value(const char* text) : text(text) {}
+    Value(int64_t number) : number(number), isNumber(true) {}
+    std::string text;
+    int64_t number = 0;
+    bool isNumber = false;
+  };
+
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  // Runs the statement with one value per marker, in order. An update that
+  // touches no row still succeeds; RowsAffected then gives 0.
+  bool Execute(const std::vector<Value>& values);
+  // Rows changed by the last Execute of an update, insert or delete.
+  int64_t RowsAffected() const { return rowsAffected_; }
+  // The first field of the first row of the last Execute of a query, as a
+  // whole number; false when there is no row.
+  bool FirstInteger(int64_t* value);
+  void Close();
+
+ private:
+  friend class DatabaseConnection;
+  PreparedStatement(DatabaseConnection* connection, void* stmt);
+
+  DatabaseConnection* connection_;
+  void* stmt_;
+  int64_t rowsAffected_ = 0;
 };
 
 class Recordset {
@@ -114,6 +157,8 @@ class Recordset {
   bool FetchCurrent();
   bool Describe();
   void Fail();
+  // Reads field i whole with SQLGetData.
+  bool ReadField(size_t i);
 
   DatabaseConnection* connection_;
   void* stmt_;
@@ -122,6 +167,14 @@ class Recordset {
   std::vector<std::string> values_;
   std::vector<bool> nulls_;
   std::vector<bool> wanted_;  // empty: every field
+  // The wanted fields bound to buffers (none: each read with SQLGetData).
+  struct BoundField {
+    size_t index = 0;
+    long indicator = 0;  // an SQLLEN
+    char buffer[256];
+  };
+  std::vector<BoundField> bound_;
+  size_t boundShown_ = 0;  // bound_.size() once the unbound fields were emptied
   bool end_ = true;
   bool failed_ = false;
 };

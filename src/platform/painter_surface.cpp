@@ -2,6 +2,7 @@
 #include "platform/painter_surface.h"
 
 #include <QPolygon>
+#include <QTransform>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,7 @@ int32_t RoundToInt32(double v) {
 }  // namespace
 
 void PainterSurface::Bind(QPainter* painter, double dpiX, double dpiY) {
+  Flush();
   painter_ = painter;
   dpiX_ = dpiX;
   dpiY_ = dpiY;
@@ -99,7 +101,10 @@ PainterSurface::FontCache& PainterSurface::CurrentFont() {
                           std::to_string(font_.underline) + std::to_string(font_.strikeOut);
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
-    if (fonts_.size() >= 64) fonts_.clear();
+    if (fonts_.size() >= 64) {
+      Flush();
+      fonts_.clear();
+    }
     QFont f(ToQString(font_.faceName));
     // Windows face names that Linux lacks fall back to the installed CJK font.
     f.setStyleHint(QFont::SansSerif);
@@ -162,8 +167,26 @@ void PainterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int
   const Qt::BrushStyle style = BrushStyleOf(brushKind_);
   if (style == Qt::NoBrush) return;
   BeforeDrawing();
+  const QRect rect = DeviceRect(left, top, right, bottom);
+  if (coalescing_ && style == Qt::SolidPattern) {
+    FlushText();
+    if (!pendingRects_.empty() && pendingRectColor_ != brushColor_) FlushRectangles();
+    pendingRectColor_ = brushColor_;
+    // A module next to the last one of the same height widens it.
+    if (!pendingRects_.empty()) {
+      QRect& last = pendingRects_.back();
+      if (last.top() == rect.top() && last.bottom() == rect.bottom() && rect.left() <= last.right() + 1 &&
+          rect.right() >= last.left() - 1) {
+        last = last.united(rect);
+        return;
+      }
+    }
+    pendingRects_.push_back(rect);
+    return;
+  }
+  Flush();
   painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->fillRect(DeviceRect(left, top, right, bottom), QBrush(brushColor_, style));
+  painter_->fillRect(rect, QBrush(brushColor_, style));
 }
 
 void PainterSurface::SetFontEscapement(int32_t tenths) {
@@ -178,6 +201,12 @@ void PainterSurface::WriteTextAt(int32_t x, int32_t y, const std::string& text) 
   const ShapedText& shaped = Shape(text);
   const double dx = unit_ == DrawingUnit::Pixels ? x : ToDeviceX(x);
   const double dy = unit_ == DrawingUnit::Pixels ? y : ToDeviceY(y);
+  if (coalescing_ && QueueText(shaped, dx, dy)) return;
+  Flush();
+  DrawShaped(shaped, dx, dy);
+}
+
+void PainterSurface::DrawShaped(const ShapedText& shaped, double dx, double dy) {
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
   painter_->setPen(textColor_);
   // The glyphs lie below the line's top-left corner, at their baseline.
@@ -191,6 +220,101 @@ void PainterSurface::WriteTextAt(int32_t x, int32_t y, const std::string& text) 
   painter_->rotate(-escapement_ / 10.0);
   for (const QGlyphRun& run : shaped.runs) painter_->drawGlyphRun(QPointF(0, shaped.shift), run);
   painter_->restore();
+}
+
+bool PainterSurface::QueueText(const ShapedText& shaped, double dx, double dy) {
+  // Lines drawn along the run (underline, strike-out) would join; turns
+  // other than right angles are left to the painter.
+  if (font_.underline || font_.strikeOut || escapement_ % 900 != 0) return false;
+  FlushRectangles();
+  // Only texts on the baseline of the first one join it. The point along
+  // that baseline, in the first one's turned frame, is exact for right angles.
+  const auto along = [&](double& u) {
+    const double ddx = dx - pendingOrigin_.x(), ddy = dy - pendingOrigin_.y();
+    double v = 0;
+    switch (escapement_) {
+      case 0: u = ddx, v = ddy; break;
+      case 900: u = -ddy, v = ddx; break;
+      case 1800: u = -ddx, v = -ddy; break;
+      default: u = ddy, v = -ddx; break;
+    }
+    return v == 0;
+  };
+  double u = 0;
+  if (!pendingRuns_.empty() && (pendingFont_ != currentFont_ || pendingTextColor_ != textColor_ ||
+                                pendingEscapement_ != escapement_ || !along(u)))
+    FlushText();
+  if (pendingRuns_.empty()) {
+    pendingFont_ = currentFont_;
+    pendingTextColor_ = textColor_;
+    pendingEscapement_ = escapement_;
+    pendingOrigin_ = QPointF(dx, dy);
+    u = 0;
+  }
+  // Upright glyphs keep the device points they would have had alone.
+  const QPointF base = escapement_ == 0 ? QPointF(dx, dy + shaped.shift) : QPointF(u, shaped.shift);
+  for (const QGlyphRun& run : shaped.runs) {
+    auto pending = std::find_if(pendingRuns_.begin(), pendingRuns_.end(), [&](const PendingRun& p) {
+      return p.run.rawFont() == run.rawFont() && p.run.flags() == run.flags();
+    });
+    if (pending == pendingRuns_.end()) {
+      PendingRun fresh;
+      fresh.run.setRawFont(run.rawFont());
+      fresh.run.setFlags(run.flags());
+      pendingRuns_.push_back(std::move(fresh));
+      pending = pendingRuns_.end() - 1;
+    }
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    pending->indexes.append(indexes);
+    for (const QPointF& position : positions) pending->positions.append(base + position);
+  }
+  return true;
+}
+
+void PainterSurface::FlushText() {
+  if (pendingRuns_.empty()) return;
+  std::vector<PendingRun> runs = std::move(pendingRuns_);
+  pendingRuns_.clear();
+  if (!painter_) return;
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  painter_->setPen(pendingTextColor_);
+  const bool turned = pendingEscapement_ != 0;
+  QPointF at;
+  if (turned) {
+    painter_->save();
+    painter_->translate(pendingOrigin_);
+    painter_->rotate(-pendingEscapement_ / 10.0);
+  }
+  for (PendingRun& pending : runs) {
+    pending.run.setGlyphIndexes(pending.indexes);
+    pending.run.setPositions(pending.positions);
+    painter_->drawGlyphRun(at, pending.run);
+  }
+  if (turned) painter_->restore();
+}
+
+void PainterSurface::FlushRectangles() {
+  if (pendingRects_.empty()) return;
+  std::vector<QRect> rects = std::move(pendingRects_);
+  pendingRects_.clear();
+  if (!painter_) return;
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(QBrush(pendingRectColor_, Qt::SolidPattern));
+  // Each bar a rectangle of its own: renderers snap the edges of a lone
+  // filled rectangle to whole pixels, but not those of a path of several.
+  for (const QRect& rect : rects) painter_->drawRect(rect);
+}
+
+void PainterSurface::Flush() {
+  FlushText();
+  FlushRectangles();
+}
+
+void PainterSurface::SetCoalescing(bool on) {
+  if (!on) Flush();
+  coalescing_ = on;
 }
 
 void PainterSurface::SetFontSize(int32_t points) {
@@ -213,6 +337,7 @@ void PainterSurface::SetBrush(int32_t kind, Colour colour) {
 bool PainterSurface::BeginShape() {
   if (!painter_) return false;
   BeforeDrawing();
+  Flush();
   // A width that maps to one pixel or less draws the device's thinnest line.
   const int pixels = std::abs(DeviceX(penWidth_));
   QPen pen(penColor_);
@@ -287,6 +412,7 @@ ImageSurface::~ImageSurface() {
 }
 
 void ImageSurface::Clear(const QColor& color) {
+  Flush();
   painter_->fillRect(image_.rect(), color);
 }
 

@@ -147,10 +147,24 @@ class PainterSurface : public virtual ShapeSurface {
   // The painter in use, or nullptr when no device is open.
   QPainter* Painter() { return painter_; }
 
+  // Coalescing: the characters written one after another in one font,
+  // colour and escapement go to the device as one glyph run, each glyph
+  // where its own call placed it, and rectangles filled one after another
+  // with one solid brush as one call, touching ones joined into one. The
+  // pixels stay the same; a device that records every call (a PDF file)
+  // gets far fewer. Anything else drawn, and Flush, sends what waits first.
+  void SetCoalescing(bool on);
+  bool Coalescing() const { return coalescing_; }
+  void Flush();
+
  protected:
   // Binds the surface to an active painter on a device of the given resolution.
   void Bind(QPainter* painter, double dpiX, double dpiY);
-  void Unbind() { painter_ = nullptr; }
+  // Sends what waits, then forgets the painter.
+  void Unbind() {
+    Flush();
+    painter_ = nullptr;
+  }
   // Called before every drawing operation (a printer opens its page here).
   virtual void BeforeDrawing() {}
   // Pen, brush, text colour and font as a new document starts them: a solid
@@ -185,6 +199,12 @@ class PainterSurface : public virtual ShapeSurface {
   QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   // Prepares the painter's pen and brush for an outlined shape.
   bool BeginShape();
+  // Draws a text laid out in the current font at a device point, now.
+  void DrawShaped(const ShapedText& shaped, double dx, double dy);
+  // Adds a text to the glyphs waiting to be drawn; false when it cannot wait.
+  bool QueueText(const ShapedText& shaped, double dx, double dy);
+  void FlushText();
+  void FlushRectangles();
 
   QPainter* painter_ = nullptr;
   double dpiX_ = 0;
@@ -202,6 +222,23 @@ class PainterSurface : public virtual ShapeSurface {
   QColor textColor_ = Qt::black;
   int32_t writeX_ = 0;
   int32_t writeY_ = 0;
+
+  // What waits to be drawn while coalescing: glyphs of one font, colour and
+  // escapement, in the frame of the first text's point; or solid rectangles
+  // of one colour, in device pixels.
+  struct PendingRun {
+    QGlyphRun run;  // the font and flags; its glyphs are the lists below
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+  };
+  bool coalescing_ = false;
+  const FontCache* pendingFont_ = nullptr;
+  QColor pendingTextColor_;
+  int32_t pendingEscapement_ = 0;
+  QPointF pendingOrigin_;
+  std::vector<PendingRun> pendingRuns_;
+  QColor pendingRectColor_;
+  std::vector<QRect> pendingRects_;
 };
 
 // A surface over an image of its own, white at the start.

@@ -27,11 +27,15 @@ void KeepPageBuffers() {
 
 }  // namespace
 
-PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  // A long print sends a glyph run per text and a call per barcode, not one
+  // per character and module.
+  SetCoalescing(true);
+}
 
 PrintSurface::~PrintSurface() {
-  if (painter_ && painter_->isActive()) painter_->end();
   Unbind();
+  if (painter_ && painter_->isActive()) painter_->end();
 }
 
 void PrintSurface::SetPdfOutput(const std::string& path) {
@@ -96,6 +100,7 @@ void PrintSurface::BeforeDrawing() {
 }
 
 bool PrintSurface::NewPage() {
+  Flush();
   if (!Printing()) return false;
   if (pageOpen_) {
     pageOpen_ = false;
@@ -109,6 +114,7 @@ bool PrintSurface::NewPage() {
 }
 
 bool PrintSurface::StartNextCopy() {
+  Flush();
   if (!Printing()) return false;
   pageOpen_ = false;
   return true;

@@ -190,6 +190,39 @@ TEST_F(ExternalSourceTest, TheSourceFillsThePrintListThroughARealConnection) {
   EXPECT_EQ(w.ExternalConnection(), connection);
 }
 
+// Rows of another source carry IDs of their own, not of the goods database:
+// their counts go to the goods row with their goods number, when one row
+// has it.
+TEST_F(ExternalSourceTest, PrintedRowsOfTheSourceAreCountedByTheirGoodsNumber) {
+  platform::DatabaseConnection source;
+  ASSERT_TRUE(source.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";"));
+  ASSERT_TRUE(source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]='0005' where ID=7"));
+  ASSERT_TRUE(source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]='0001' where ID=3"));
+  Sql({"update tGoods set item_no='0001' where item_no='0002'"});  // two goods rows share 0001
+  Store(SourceText(), "select * from ext order by ID desc");
+  goods::MainWindow& w = Create();
+  w.ShowPage(3);
+  ChooseExternalData(w);
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 2);
+  list.SetRowChecked(0, true);
+  list.SetRowChecked(1, true);
+  w.SetPdfOutputForTesting(dir_.File("external.pdf"));
+  dialogs_.printerAnswers = {{true, 1}};
+  w.PrintButtonClicked();
+  // The row with ID 7 here is 0007 in the goods database: not counted.
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0007'"), "0");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[ID]=1"), "0");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[ID]=2"), "0");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind(Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n"), 0), 0u)
+      << platform::GbkToUtf8(Messages()[0]);
+  EXPECT_NE(Messages()[0].find("0001"), std::string::npos);
+  EXPECT_EQ(Cell(list, 0, "共计印数"), "3");
+  EXPECT_EQ(Cell(list, 1, "共计印数"), "");
+}
+
 TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
   Store(SourceText(), "select * from nowhere");
   goods::MainWindow& w = Create();

@@ -245,7 +245,44 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   EXPECT_EQ(output, "rows 30 labels 90\n");
   EXPECT_EQ(labeltest::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
   EXPECT_EQ(labeltest::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
-      "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N]\n2\n"));
+      "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n2\n"));
+}
+
+// A print list that cannot be read ends the tool with the message on
+// standard error, instead of a message box that nobody would answer.
+TEST(PrintLabelsPdfTool, AListThatCannotBeReadEndsItWithTheMessage) {
+  const std::string tool =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  TempProgramDir program;
+  std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini",
+                             program.SettingsPath(), std::filesystem::copy_options::overwrite_existing);
+  int64_t root = 0, pageSize = 0;
+  {
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    auto records = connection.RunQuery("select rootpage from sqlite_master where name='tGoods'");
+    ASSERT_TRUE(records && !records->IsEnd());
+    root = std::stoll(records->Field(0));
+    records = connection.RunQuery("pragma page_size");
+    ASSERT_TRUE(records && !records->IsEnd());
+    pageSize = std::stoll(records->Field(0));
+  }
+  // The page header of the goods table gets a page type that no page has.
+  std::string bytes = testsupport::ReadFileBytes(program.DatabasePath());
+  const size_t header = static_cast<size_t>((root - 1) * pageSize + (root == 1 ? 100 : 0));
+  ASSERT_LT(header, bytes.size());
+  bytes[header] = '\x7f';
+  testsupport::WriteFileBytes(program.DatabasePath(), bytes);
+
+  const std::string pdf = program.File("tool.pdf");
+  const std::string output =
+      labeltest::CommandOutput("timeout 60 " + tool + " --program-dir " + labeltest::Quoted(program.Path()) +
+                               " --out " + labeltest::Quoted(pdf) + " 2>&1 >/dev/null; echo \"exit $?\"");
+  EXPECT_NE(output.find("数据没能全部读出，列表可能不完整："), std::string::npos) << output;
+  EXPECT_NE(output.find("malformed"), std::string::npos) << output;
+  EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace

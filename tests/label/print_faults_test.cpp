@@ -215,3 +215,88 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
 }
 
 }  // namespace
+
+namespace {
+
+// Goods rows that change under the job, or that no goods number tells apart:
+// each count lands on the row that was printed, by its ID.
+class PrintCountRowTest : public PrintFaultTest {
+ protected:
+  // Marks only the given rows, each with its quantity.
+  void MarkOnly(const std::vector<std::pair<int, int>>& rowsAndQuantities) {
+    const int quantity = Column("MainWinListVewe1", "打印数量");
+    for (int row = 0; row < list.RowCount(); ++row) list.SetRowChecked(row, false);
+    for (const auto& [row, labels] : rowsAndQuantities) {
+      list.SetRowChecked(row, true);
+      list.SetCellText(row, quantity, std::to_string(labels));
+    }
+  }
+
+  void Refill() {
+    goods::FillListFromQuery(reader, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+    storedBefore = StoredCounts();
+  }
+};
+
+struct CountRowCase {
+  const char* change;
+  const char* statement;  // run by another connection on the goods database
+  bool beforeTheFill;     // else between the list fill and the job
+  std::vector<std::pair<int, int>> marked;            // list row and quantity
+  std::vector<std::pair<int, std::string>> expected;  // stored row (in ID order) and its counts
+};
+
+void PrintTo(const CountRowCase& c, std::ostream* os) { *os << c.change; }
+
+class PrintCountRowCaseTest : public PrintCountRowTest, public ::testing::WithParamInterface<CountRowCase> {};
+
+TEST_P(PrintCountRowCaseTest, EachCountLandsOnThePrintedRow) {
+  const CountRowCase& c = GetParam();
+  ASSERT_TRUE(reader.ExecuteStatement(c.statement));
+  if (c.beforeTheFill) Refill();
+  MarkOnly(c.marked);
+  dialogs.shown.clear();
+  EXPECT_EQ(Print(), label::PrintOutcome::Printed);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"商品条码标签打印完成！"});
+  const std::vector<std::string> stored = StoredCounts();
+  for (const auto& [row, counts] : c.expected) {
+    ASSERT_LT(static_cast<size_t>(row), stored.size());
+    EXPECT_EQ(stored[row], counts) << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PrintCountRowCaseTest,
+    ::testing::Values(
+        CountRowCase{"another copy renumbers the printed row after the list was filled",
+                     "update tGoods set item_no='9001' where item_no='0001'", false, {{0, 2}},
+                     {{0, "9001:2/11"}, {1, "0002:0/0"}}},
+        CountRowCase{"the goods number holds a NUL byte",
+                     "update tGoods set item_no='00'||char(0)||'02' where item_no='0002'", true, {{1, 3}},
+                     {{1, "00:3/3"}, {0, "0001:4/9"}}},  // the driver reads the number up to its NUL
+        CountRowCase{"a negative quantity leaves the labels of the row before it short", "select 1", false,
+                     {{0, 3}, {1, -2}}, {{0, "0001:1/10"}, {1, "0002:0/0"}}},
+        CountRowCase{"two rows share one goods number", "update tGoods set item_no='0001' where item_no='0003'", true,
+                     {{0, 1}, {2, 2}}, {{0, "0001:1/10"}, {2, "0001:2/2"}, {1, "0002:0/0"}}}));
+
+TEST_F(PrintCountRowTest, ACountThatFindsNoRowIsReportedWithItsLabels) {
+  MarkOnly({{0, 2}, {1, 3}, {2, 1}});
+  // Another copy of the program deletes a printed row while the job runs.
+  target.atEndDocument = [&] { ASSERT_TRUE(reader.ExecuteStatement("delete from tGoods where item_no='0002'")); };
+  EXPECT_EQ(Print(), label::PrintOutcome::CountsNotRecorded);
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("标签已打印 3 张，但它们的打印数量没能记入商品数据库：\r\n", 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find("0002"), std::string::npos) << messages[0];
+  EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Warning);
+  // The rows still there are counted; the lost one shows its old counts.
+  const std::vector<std::string> stored = StoredCounts();
+  EXPECT_EQ(stored[0], "0001:2/11");
+  EXPECT_EQ(stored[1], "0003:1/1");
+  const std::vector<std::string> shown = ShownCounts();
+  EXPECT_EQ(shown[0], "2/11");
+  EXPECT_EQ(shown[1], shownBefore[1]);
+  EXPECT_EQ(shown[2], "1/1");
+}
+
+}  // namespace

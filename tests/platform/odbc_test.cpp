@@ -145,6 +145,37 @@ TEST_F(OdbcTest, StatementsReportSuccessAndTheDriversMessage) {
   EXPECT_FALSE(db_.LastError().empty());
 }
 
+TEST_F(OdbcTest, APreparedStatementRunsWithBoundValuesAgainAndAgain) {
+  auto update = db_.Prepare(Gbk("update t set [名称]=? where [ID]=?"));
+  ASSERT_TRUE(update) << db_.LastError();
+  // Quotes, brackets and Chinese go in as values, never as SQL.
+  const std::string tricky = Gbk("x'); drop table t; --[乐]");
+  ASSERT_TRUE(update->Execute({tricky, int64_t{1}})) << db_.LastError();
+  EXPECT_EQ(update->RowsAffected(), 1);
+  ASSERT_TRUE(update->Execute({"", int64_t{99}}));
+  EXPECT_EQ(update->RowsAffected(), 0);  // no such row: still a success
+  auto count = db_.Prepare("select count(*) from t where [name]=?");
+  ASSERT_TRUE(count);
+  int64_t rows = -1;
+  ASSERT_TRUE(count->Execute({"tea"}));
+  ASSERT_TRUE(count->FirstInteger(&rows));
+  EXPECT_EQ(rows, 1);
+  ASSERT_TRUE(count->Execute({"it's"}));
+  ASSERT_TRUE(count->FirstInteger(&rows));
+  EXPECT_EQ(rows, 0);
+  auto records = db_.RunQuery(Gbk("select [名称] from t where [ID]=1"));
+  ASSERT_TRUE(records && !records->IsEnd());
+  EXPECT_EQ(records->Field(0), tricky);
+  records.reset();
+  // A statement the driver refuses (when prepared or run) keeps its message;
+  // closing the connection frees the prepared ones.
+  auto refused = db_.Prepare("update nowhere set x=?");
+  EXPECT_TRUE(!refused || !refused->Execute({"a"}));
+  EXPECT_NE(db_.LastError().find("nowhere"), std::string::npos) << db_.LastError();
+  db_.Close();
+  EXPECT_FALSE(update->Execute({"a", int64_t{1}}));
+}
+
 TEST_F(OdbcTest, MissingFileIsNotCreated) {
   DatabaseConnection missing;
   const std::string path = dir_.File("missing.db");

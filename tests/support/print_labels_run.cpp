@@ -1,5 +1,7 @@
 #include "support/print_labels_run.h"
 
+#include <QApplication>
+
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "goods/list_columns.h"
@@ -16,7 +18,7 @@ void AddPrintPageColumns(platform::ListView& list) {
   app::TranslateListColumns(list, "e");
 }
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -24,10 +26,21 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
     return result;
   }
   result.opened = true;
+  platform::ScriptedDialogs dialogs;
+  dialogs.printerAnswers.push_back({true, 1});
+  platform::ScopedDialogProvider provider(&dialogs);
+  const auto keepMessages = [&] {
+    for (const auto& shown : dialogs.shown)
+      if (shown.kind == "message") result.messages.push_back(shown.text);
+  };
 
   platform::ListView list;
   AddPrintPageColumns(list);
-  goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+  result.listRead = goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+  if (!result.listRead) {
+    keepMessages();
+    return result;
+  }
   const int quantityColumn =
       goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe1", platform::Gbk("打印数量")));
   const int barcodeColumn = goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
@@ -37,18 +50,20 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity) {
     result.barcodes.push_back(list.CellText(row, barcodeColumn));
   }
   result.rows = list.RowCount();
+  if (showList) {
+    list.resize(1000, 600);
+    list.show();
+    QApplication::processEvents();
+  }
   result.labels = static_cast<int64_t>(result.rows) * quantity;
 
-  platform::ScriptedDialogs dialogs;
-  dialogs.printerAnswers.push_back({true, 1});
-  platform::ScopedDialogProvider provider(&dialogs);
   label::LabelSettings& settings = label::ProgramLabelSettings();
   label::LoadLabelSettings(settings);
   platform::PrintSurface surface;
   surface.SetPdfOutput(pdfPath);
+  surface.SetCoalescing(coalescing);
   result.outcome = label::PrintLabels(surface, list, &connection, settings);
-  for (const auto& shown : dialogs.shown)
-    if (shown.kind == "message") result.messages.push_back(shown.text);
+  keepMessages();
   return result;
 }
 

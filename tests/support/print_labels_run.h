@@ -1,7 +1,9 @@
 // Printing the goods of the current program directory into a PDF file as the
 // print page would: the print list filled from the goods database with every
 // row marked at one quantity, then the real print job on a PDF print surface
-// with the printer dialog answered (one copy) and messages recorded.
+// with the printer dialog answered (one copy). Every message is answered and
+// recorded, from the list fill on; a list that cannot be read whole is not
+// printed.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,8 @@ namespace testsupport {
 void AddPrintPageColumns(platform::ListView& list);
 
 struct PdfPrintResult {
-  bool opened = false;  // the goods database could be opened
+  bool opened = false;    // the goods database could be opened
+  bool listRead = false;  // the print list was read whole (else nothing is printed)
   label::PrintOutcome outcome = label::PrintOutcome::Failed;
   int rows = 0;        // goods rows in the print list
   int64_t labels = 0;  // labels asked for
@@ -27,6 +30,9 @@ struct PdfPrintResult {
   std::string error;                  // why the database did not open, GBK
 };
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity);
+// coalescing false: the PDF gets every character and module as its own
+// drawing call, as a reference for the pages drawn with fewer calls.
+// showList: the print list is shown, 1,000 x 600 pixels, while the job runs.
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false);
 
 }  // namespace testsupport

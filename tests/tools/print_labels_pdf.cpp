@@ -1,8 +1,10 @@
-// print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N]
+// print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]
 //
 // Opens the program directory, fills the print list from its goods database
 // with every row marked at quantity N (default 1) and runs the print job into
-// a PDF file, with no dialog. Messages the job shows go to stderr.
+// a PDF file, with no dialog; --show-list shows the list (1,000 x 600) on
+// the screen meanwhile, as the print page does. Every message goes to stderr; a list that
+// cannot be read whole ends the tool with status 1 before it prints.
 #include <QApplication>
 #include <unistd.h>
 
@@ -18,7 +20,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N]\n");
+  std::fprintf(stderr, "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n");
   return 2;
 }
 
@@ -27,8 +29,13 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string programDir, out;
   long quantity = 1;
+  bool showList = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--show-list") {
+      showList = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
     if (arg == "--program-dir") {
@@ -57,12 +64,13 @@ int main(int argc, char** argv) {
   }
   platform::SetProgramDirectory(dir);
 
-  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity));
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList);
   if (!result.opened) {
     std::fprintf(stderr, "cannot open the goods database: %s\n", platform::GbkToUtf8(result.error).c_str());
     return 1;
   }
   for (const std::string& message : result.messages) std::fprintf(stderr, "%s\n", platform::GbkToUtf8(message).c_str());
+  if (!result.listRead) return 1;
   std::printf("rows %d labels %lld\n", result.rows, static_cast<long long>(result.labels));
   return result.outcome == label::PrintOutcome::Printed ? 0 : 1;
 }
