@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "barcode/barcode_types.h"
 #include "core/translation.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
@@ -19,13 +18,14 @@
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
 
 double Number(const DesignEdit* edit) { return platform::ParseLeadingNumber(edit->Text()); }
 
-float FloatNumber(const DesignEdit* edit) { return barcode::F32(Number(edit)); }
+float FloatNumber(const DesignEdit* edit) { return platform::F32(Number(edit)); }
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "barcode/barcode_types.h"
 #include "core/globals.h"
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -22,6 +21,7 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
@@ -209,14 +209,14 @@ void LabelDesignWindow::ChooseItemFont() {
   if (c_.PrintItemList->CurrentRow() < 0 || c_.Listname->Text().empty()) return;
   platform::FontSpec font;
   font.faceName = c_.FType->Text();
-  font.points = barcode::Trunc(platform::ParseLeadingNumber(c_.FSize->Text()));
+  font.points = platform::Trunc(platform::ParseLeadingNumber(c_.FSize->Text()));
   font.italic = c_.FItalic->Text() == "1";
   font.underline = c_.FUnline->Text() == "1";
   font.strikeOut = c_.FStrikeOut->Text() == "1";
   if (!platform::Dialogs()->FontDialog(&font)) return;
   if (RefuseComma(font.faceName)) return;
   c_.FType->SetText(font.faceName);
-  c_.FSize->SetText(std::to_string(barcode::Trunc(font.points)));
+  c_.FSize->SetText(std::to_string(platform::Trunc(font.points)));
   c_.FItalic->SetText(font.italic ? "1" : "0");
   c_.FUnline->SetText(font.underline ? "1" : "0");
   c_.FStrikeOut->SetText(font.strikeOut ? "1" : "0");

@@ -5,13 +5,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "barcode/barcode_types.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/print_items.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // most six significant digits, no trailing zeros and no exponent (8, 0.8,
 // 12.5).
 std::string OffsetDots(const std::string& typed) {
-  return PlainDecimalText(TenthsMmToDots(barcode::F32(platform::ParseLeadingNumber(typed))), 6);
+  return PlainDecimalText(TenthsMmToDots(platform::F32(platform::ParseLeadingNumber(typed))), 6);
 }
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
@@ -74,7 +74,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   if (!c_.RoundedRectangleRadio->isChecked()) {
     stored = DeleteLabelSetting(kCornerSizeKey) && stored;
   } else if (!Stored(kCornerSizeKey) || c_.CornerSizeEdit->Text() != ShownCornerSize()) {
-    const int pixels = barcode::Trunc(platform::ParseLeadingNumber(c_.CornerSizeEdit->Text()));
+    const int pixels = platform::Trunc(platform::ParseLeadingNumber(c_.CornerSizeEdit->Text()));
     write(kCornerSizeKey, std::to_string(ConvertScreenLength(pixels, false)));
   }
 
@@ -131,7 +131,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   page.PaperHeight = c_.PaperHeightEdit->Text();
   page.ShowPrinterDialog = !c_.DefaultPrinterCheckBox->isChecked();
   page.AutoCompute = c_.AutoComputeCheckBox->isChecked();
-  page.Rows = barcode::Trunc(platform::ParseLeadingNumber(c_.RowsEdit->Text()));
+  page.Rows = platform::Trunc(platform::ParseLeadingNumber(c_.RowsEdit->Text()));
   accept();
 }
 

@@ -31,6 +31,7 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
@@ -565,7 +566,7 @@ void LabelDesignWindow::FillLayoutControls() {
   int rows = page.Rows;
   if (rows == 0) {
     // The rows that fit the paper as the controls show it; at least one.
-    const auto mm = [](const DesignEdit* edit) { return barcode::F32(SettingNumber(edit->Text())); };
+    const auto mm = [](const DesignEdit* edit) { return platform::F32(SettingNumber(edit->Text())); };
     rows = std::max(FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit),
                                 mm(c_.PaperHeightEdit), mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit),
                                 mm(c_.VerticalGapEdit)),
@@ -602,7 +603,7 @@ std::string LabelDesignWindow::ShownCornerSize() const {
 }
 
 std::string LabelDesignWindow::ShownOffset(const SettingKey& key) {
-  return ShortestText(DotsToTenthsMm(barcode::F32(SettingNumber(ReadLabelSetting(key)))));
+  return ShortestText(DotsToTenthsMm(platform::F32(SettingNumber(ReadLabelSetting(key)))));
 }
 
 void LabelDesignWindow::SetPaperListEditable(bool editable) {

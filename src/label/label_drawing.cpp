@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "barcode/barcode_types.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
@@ -83,8 +83,8 @@ void DrawRotatedText(platform::ShapeSurface& surface, const std::string& text, i
 
 void DrawLabelOutline(int32_t shape, platform::ShapeSurface& surface, float left, float top, float right,
                       float bottom, int32_t cornerSize) {
-  const int32_t l = barcode::Trunc(left), t = barcode::Trunc(top);
-  const int32_t r = barcode::Trunc(right), b = barcode::Trunc(bottom);
+  const int32_t l = platform::Trunc(left), t = platform::Trunc(top);
+  const int32_t r = platform::Trunc(right), b = platform::Trunc(bottom);
   switch (shape) {
     case ShapeRectangle:
       surface.DrawRectangle(l, t, r, b);
@@ -93,8 +93,8 @@ void DrawLabelOutline(int32_t shape, platform::ShapeSurface& surface, float left
       surface.DrawEllipse(l, t, r, b);
       break;
     case ShapeDiamond: {
-      const int32_t mx = barcode::Trunc(l + (static_cast<double>(r) - l) / 2);
-      const int32_t my = barcode::Trunc(t + (static_cast<double>(b) - t) / 2);
+      const int32_t mx = platform::Trunc(l + (static_cast<double>(r) - l) / 2);
+      const int32_t my = platform::Trunc(t + (static_cast<double>(b) - t) / 2);
       surface.DrawPolygon({{l, my}, {mx, b}, {r, my}, {mx, t}});
       break;
     }

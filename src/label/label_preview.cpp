@@ -10,11 +10,12 @@
 #include "label/print_items.h"
 #include "platform/list_view.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 
-using barcode::F32;
-using barcode::Trunc;
+using platform::F32;
+using platform::Trunc;
 using platform::Axis;
 
 namespace {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "barcode/barcode_types.h"
 #include "core/translation.h"
 #include "label/print_job.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 
@@ -32,7 +32,7 @@ bool DeleteLabelSetting(const SettingKey& key) {
 
 double SettingNumber(const std::string& text) { return platform::ParseLeadingNumber(text); }
 
-int32_t SettingInteger(const std::string& text) { return barcode::Trunc(SettingNumber(text)); }
+int32_t SettingInteger(const std::string& text) { return platform::Trunc(SettingNumber(text)); }
 
 bool SettingIs(const std::string& text, double value) { return std::fabs(SettingNumber(text) - value) < 1e-7; }
 
@@ -62,7 +62,7 @@ void LoadLabelSettings(LabelSettings& settings) {
     page.Rows = SettingInteger(typedRows);
     return;
   }
-  const auto mm = [](const std::string& text) { return barcode::F32(SettingNumber(text)); };
+  const auto mm = [](const std::string& text) { return platform::F32(SettingNumber(text)); };
   page.Rows = FittingRows(SettingInteger(ReadLabelSetting(kOrientationKey)), mm(page.PaperWidth),
                           mm(page.PaperHeight), mm(label.LabelHeight), mm(ReadLabelSetting(kTopMarginKey)),
                           mm(ReadLabelSetting(kVerticalGapKey)));
@@ -75,8 +75,8 @@ int32_t FittingRows(int32_t orientation, float paperWidth, float paperHeight, fl
   return std::max(CountFittingLabels(pageHeight, labelHeight, topMargin, verticalGap), 0);
 }
 
-float DotsToTenthsMm(float dots) { return barcode::F32(static_cast<double>(dots) * 0.125 / 0.1); }
+float DotsToTenthsMm(float dots) { return platform::F32(static_cast<double>(dots) * 0.125 / 0.1); }
 
-float TenthsMmToDots(float tenths) { return barcode::F32(static_cast<double>(tenths) * 0.1 / 0.125); }
+float TenthsMmToDots(float tenths) { return platform::F32(static_cast<double>(tenths) * 0.1 / 0.125); }
 
 }  // namespace label

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "barcode/barcode_types.h"
 #include "label/label_drawing.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 
-using barcode::F32;
-using barcode::Trunc;
+using platform::F32;
+using platform::Trunc;
 using platform::Axis;
 
 namespace {

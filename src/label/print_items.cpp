@@ -5,20 +5,20 @@
 #include <array>
 #include <set>
 
-#include "barcode/barcode_types.h"
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 namespace {
 
 std::string ItemKey(int number) { return kItemKeyPrefix + std::to_string(number); }
 
-float FieldNumber(const std::string& field) { return barcode::F32(platform::ParseLeadingNumber(field)); }
+float FieldNumber(const std::string& field) { return platform::F32(platform::ParseLeadingNumber(field)); }
 
-int32_t FieldInteger(const std::string& field) { return barcode::Trunc(platform::ParseLeadingNumber(field)); }
+int32_t FieldInteger(const std::string& field) { return platform::Trunc(platform::ParseLeadingNumber(field)); }
 
 std::string ReadItemSetting(const std::string& key, const std::string& defaultValue) {
   return platform::ReadSetting(app::SettingsPath(), kItemSection, key, defaultValue);
@@ -54,7 +54,7 @@ int32_t ItemNumber(const std::string& key) {
   std::string rest = key;
   const std::string prefix = kItemKeyPrefix;
   for (size_t at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix, at)) rest.erase(at, prefix.size());
-  return barcode::Trunc(platform::ParseLeadingNumber(rest));
+  return platform::Trunc(platform::ParseLeadingNumber(rest));
 }
 
 int ItemKeyNumber(const std::string& key) {
@@ -69,7 +69,7 @@ int ItemKeyNumber(const std::string& key) {
 }
 
 std::string ItemDisplayName(const std::string& key, const std::string& storedName) {
-  const int32_t index = barcode::Trunc(static_cast<double>(ItemNumber(key)) - 1);
+  const int32_t index = platform::Trunc(static_cast<double>(ItemNumber(key)) - 1);
   if (index > kBuiltInItemCount - 1) return storedName;
   return app::TranslateText("ProjectWinLista" + std::to_string(index), BuiltInItemName(index));
 }

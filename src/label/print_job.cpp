@@ -13,11 +13,12 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace label {
 
-using barcode::F32;
-using barcode::Trunc;
+using platform::F32;
+using platform::Trunc;
 
 namespace {
 
