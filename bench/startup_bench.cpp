@@ -16,7 +16,7 @@ void BM_MainWindowReady(benchmark::State& state) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
   for (auto _ : state) {
-    goods::MainWindow window;
+    app::MainWindow window;
     if (!window.OnMainWindowCreated()) {
       state.SkipWithError("goods database not opened");
       break;

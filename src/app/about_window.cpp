@@ -16,17 +16,18 @@ namespace app {
 
 std::string AboutBodyText(int year) {
   using platform::Gbk;
-  const std::string product = kProductName;
+  const std::string product = core::kProductName;
   std::string text = "Brevantic " + product;
   text += "\r\n";
-  text += TranslateText("AboutWinLabel21", Gbk("版本")) + " " + kVersion +
-          TranslateText("AboutWinLabel22", Gbk("（内部版本")) + kBuild + TranslateText("AboutWinLabel23", Gbk("）"));
+  text += core::TranslateText("AboutWinLabel21", Gbk("版本")) + " " + kVersion +
+          core::TranslateText("AboutWinLabel22", Gbk("（内部版本")) + kBuild +
+          core::TranslateText("AboutWinLabel23", Gbk("）"));
   text += "\r\n";
   // The language file trims its values, so the spaces around the year are ours.
-  text += TranslateText("AboutWinLabel24", Gbk("版权所有 (C)")) + " " + std::to_string(year) + " " +
-          TranslateText("AboutWinLabel25", Gbk("Brevantic 保留所有权利。"));
+  text += core::TranslateText("AboutWinLabel24", Gbk("版权所有 (C)")) + " " + std::to_string(year) + " " +
+          core::TranslateText("AboutWinLabel25", Gbk("Brevantic 保留所有权利。"));
   text += "\r\n";
-  text += product + " " + TranslateText("AboutWinLabel26", Gbk("受著作权法和国际条约保护。"));
+  text += product + " " + core::TranslateText("AboutWinLabel26", Gbk("受著作权法和国际条约保护。"));
   return text;
 }
 
@@ -39,7 +40,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   picture->setGeometry(16, 16, 32, 32);
   picture->setPixmap(QPixmap::fromImage(ProgramEmblem()));
 
-  product_ = new QLabel(QString::fromLatin1(kProductName), this);
+  product_ = new QLabel(QString::fromLatin1(core::kProductName), this);
   product_->setGeometry(62, 16, 260, 32);
   QFont font = product_->font();
   font.setPointSize(16);
@@ -61,8 +62,10 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-  setWindowTitle(platform::ToQString(TranslateText("AboutWinTitle", platform::Gbk("关于")) + " " + kProductName));
-  okButton_->setText(platform::ToQString(TranslateText("AboutWinButon1", platform::FromQString(okButton_->text()))));
+  setWindowTitle(
+      platform::ToQString(core::TranslateText("AboutWinTitle", platform::Gbk("关于")) + " " + core::kProductName));
+  okButton_->setText(
+      platform::ToQString(core::TranslateText("AboutWinButon1", platform::FromQString(okButton_->text()))));
   // Qt breaks lines at LF; the text itself keeps CR LF.
   body_->setText(platform::ToQString(AboutBodyText(platform::Now().tm_year + 1900))
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

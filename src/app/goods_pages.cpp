@@ -16,59 +16,59 @@
 #include "platform/qt_text.h"
 #include "platform/text.h"
 
-namespace goods {
+namespace app {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::Gbk;
 using platform::ToQString;
 
 void MainWindow::BuildClassPage(QWidget* page) {
   classList_ = new ListView(page);
-  AddClassListColumns(*classList_, false);
+  goods::AddClassListColumns(*classList_, false);
   classButtonBar_ = MakeButtonBar(page, classButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
   connect(classList_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) MarkCurrentRow(*classList_);
-    if (event == ListView::RowActivated) OpenClassEditor(app::kEditorModify);
+    if (event == ListView::CurrentChanged) goods::MarkCurrentRow(*classList_);
+    if (event == ListView::RowActivated) OpenClassEditor(core::kEditorModify);
   });
   classList_->installEventFilter(this);
-  connect(classButtons_[0], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorAdd); });
-  connect(classButtons_[1], &QPushButton::clicked, this, [this] { OpenClassEditor(app::kEditorModify); });
+  connect(classButtons_[0], &QPushButton::clicked, this, [this] { OpenClassEditor(core::kEditorAdd); });
+  connect(classButtons_[1], &QPushButton::clicked, this, [this] { OpenClassEditor(core::kEditorModify); });
   connect(classButtons_[2], &QPushButton::clicked, this, [this] { DeleteClass(); });
 }
 
 void MainWindow::BuildGoodsPage(QWidget* page) {
   goodsClassPicker_ = new ListView(page);
-  AddClassListColumns(*goodsClassPicker_, true);
+  goods::AddClassListColumns(*goodsClassPicker_, true);
   goodsList_ = new ListView(page);
-  AddGoodsListColumns(*goodsList_);
+  goods::AddGoodsListColumns(*goodsList_);
   goodsButtonBar_ = MakeButtonBar(page, goodsButtons_, {"新增(&N)", "修改(&M)", "删除(&D)"});
   goodsSearchLabel_ = new QLabel(ToQString(Gbk("模糊检索：")), goodsButtonBar_);
   goodsSearchLabel_->setGeometry(1, 0, 72, 24);
   goodsSearchBox_ = new QLineEdit(goodsButtonBar_);
   goodsSearchBox_->setGeometry(76, 0, 236, 24);
   connect(goodsList_, &ListView::ListEvent, this, [this](int event, int, int) {
-    if (event == ListView::CurrentChanged) MarkCurrentRow(*goodsList_);
-    if (event == ListView::RowActivated) OpenGoodsEditor(app::kEditorModify);
+    if (event == ListView::CurrentChanged) goods::MarkCurrentRow(*goodsList_);
+    if (event == ListView::RowActivated) OpenGoodsEditor(core::kEditorModify);
   });
   goodsList_->installEventFilter(this);
   connect(goodsClassPicker_, &ListView::ListEvent, this, [this](int event, int, int) {
     if (event == ListView::CurrentChanged) ShowGoodsOfClass();
   });
   connect(goodsSearchBox_, &QLineEdit::returnPressed, this, [this] { SearchGoods(); });
-  connect(goodsButtons_[0], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorAdd); });
-  connect(goodsButtons_[1], &QPushButton::clicked, this, [this] { OpenGoodsEditor(app::kEditorModify); });
+  connect(goodsButtons_[0], &QPushButton::clicked, this, [this] { OpenGoodsEditor(core::kEditorAdd); });
+  connect(goodsButtons_[1], &QPushButton::clicked, this, [this] { OpenGoodsEditor(core::kEditorModify); });
   connect(goodsButtons_[2], &QPushButton::clicked, this, [this] { DeleteGoods(true); });
 }
 
 void MainWindow::OpenClassEditor(int mode) {
-  if (mode == app::kEditorModify && classList_->CurrentRow() < 0) return;
-  app::EditorMode = mode;
-  app::EditorCallerList = classList_;
-  if (RunClassEditor(this, exitFunction_)) RefillClassPickers();
+  if (mode == core::kEditorModify && classList_->CurrentRow() < 0) return;
+  core::EditorMode = mode;
+  core::EditorCallerList = classList_;
+  if (goods::RunClassEditor(this, exitFunction_)) RefillClassPickers();
 }
 
 void MainWindow::DeleteClass() {
-  if (DeleteCurrentClass(goodsConnection_, *classList_)) RefillClassPickers();
+  if (goods::DeleteCurrentClass(goodsConnection_, *classList_)) RefillClassPickers();
 }
 
 void MainWindow::RefillClassPickers() {
@@ -79,13 +79,13 @@ void MainWindow::RefillClassPickers() {
   for (const auto& [picker, letter] : pickers) {
     if (picker->RowCount() == 0) continue;
     const int row = picker->CurrentRow();
-    const std::string number = PickerClassNumber(*picker, letter).value_or("");
+    const std::string number = goods::PickerClassNumber(*picker, letter).value_or("");
     const QSignalBlocker block(picker);
-    FillClassList(goodsConnection_, *picker, ClassListQuery(letter), nullptr, false);
+    goods::FillClassList(goodsConnection_, *picker, goods::ClassListQuery(letter), nullptr, false);
     int keep = row == 0 ? 0 : -1;
     if (row > 0) {
-      const int column =
-          FindColumnByTitle(*picker, TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
+      const int column = goods::FindColumnByTitle(
+          *picker, TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
       for (int r = 1; r < picker->RowCount() && keep < 0; ++r)
         if (picker->CellText(r, column) == number) keep = r;
     }
@@ -94,9 +94,10 @@ void MainWindow::RefillClassPickers() {
 }
 
 void MainWindow::ShowGoodsOfClass() {
-  FillListFromQuery(goodsConnection_, *goodsList_,
-                    GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
-                    nullptr, false);
+  goods::FillListFromQuery(
+      goodsConnection_, *goodsList_,
+      goods::GoodsListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
+      nullptr, false);
 }
 
 void MainWindow::SearchGoods() {
@@ -105,21 +106,21 @@ void MainWindow::SearchGoods() {
     ShowGoodsOfClass();
     return;
   }
-  std::string query = GoodsListQuery("") + " where " + GoodsSearchCondition(text);
-  if (const auto classNumber = PickerClassNumber(*goodsClassPicker_, 'b'))
-    query += " and [item_clsno]=" + SqlLiteral(*classNumber);
-  FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
+  std::string query = goods::GoodsListQuery("") + " where " + goods::GoodsSearchCondition(text);
+  if (const auto classNumber = goods::PickerClassNumber(*goodsClassPicker_, 'b'))
+    query += " and [item_clsno]=" + goods::SqlLiteral(*classNumber);
+  goods::FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
 }
 
-void MainWindow::DeleteGoods(bool ask) { DeleteCurrentGoods(goodsConnection_, *goodsList_, ask); }
+void MainWindow::DeleteGoods(bool ask) { goods::DeleteCurrentGoods(goodsConnection_, *goodsList_, ask); }
 
 void MainWindow::OpenGoodsEditor(int mode) {
-  if (mode == app::kEditorModify && goodsList_->CurrentRow() < 0) return;
-  app::EditorMode = mode;
-  app::EditorCallerList = goodsList_;
-  const std::optional<std::string> classNumber = PickerClassNumber(*goodsClassPicker_, 'b');
-  app::SelectedClassNumber = classNumber.value_or("");
-  RunGoodsEditor(this, exitFunction_, classNumber);
+  if (mode == core::kEditorModify && goodsList_->CurrentRow() < 0) return;
+  core::EditorMode = mode;
+  core::EditorCallerList = goodsList_;
+  const std::optional<std::string> classNumber = goods::PickerClassNumber(*goodsClassPicker_, 'b');
+  core::SelectedClassNumber = classNumber.value_or("");
+  goods::RunGoodsEditor(this, exitFunction_, classNumber);
 }
 
-}  // namespace goods
+}  // namespace app

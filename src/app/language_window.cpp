@@ -62,28 +62,29 @@ LanguageWindow::LanguageWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void LanguageWindow::OnLanguageWindowCreated() {
-  LanguageChanged = 0;
-  okButton_->setText(platform::ToQString(TranslateText("LanguaWinButon1", Caption(okButton_))));
-  cancelButton_->setText(platform::ToQString(TranslateText("LanguaWinButon2", Caption(cancelButton_))));
-  group_->setTitle(platform::ToQString(TranslateText("LanguaWinGroup1", platform::FromQString(group_->title()))));
+  core::LanguageChanged = 0;
+  okButton_->setText(platform::ToQString(core::TranslateText("LanguaWinButon1", Caption(okButton_))));
+  cancelButton_->setText(platform::ToQString(core::TranslateText("LanguaWinButon2", Caption(cancelButton_))));
+  group_->setTitle(platform::ToQString(core::TranslateText("LanguaWinGroup1", platform::FromQString(group_->title()))));
   const std::string currentName =
-      platform::ReadSetting(SettingsPath(), "Language", "Cuname", platform::Gbk("中文（简体）"));
-  setWindowTitle(platform::ToQString(TranslateText("LanguaWinTitle", platform::Gbk("界面语言")) + " - " + currentName));
+      platform::ReadSetting(core::SettingsPath(), "Language", "Cuname", platform::Gbk("中文（简体）"));
+  setWindowTitle(
+      platform::ToQString(core::TranslateText("LanguaWinTitle", platform::Gbk("界面语言")) + " - " + currentName));
   ListLanguageFiles(currentName);
 }
 
 void LanguageWindow::ListLanguageFiles(const std::string& currentName) {
   languageList_->clear();
   languageFileList_->clear();
-  for (const std::string& name : platform::ListFiles(LanguageDirectory(), ".lng")) {
-    const std::string path = LanguageDirectory() + "/" + name;
-    if (!IsProgramLanguageFile(path)) continue;
-    const std::string languageName = LanguageFileName(path);
+  for (const std::string& name : platform::ListFiles(core::LanguageDirectory(), ".lng")) {
+    const std::string path = core::LanguageDirectory() + "/" + name;
+    if (!core::IsProgramLanguageFile(path)) continue;
+    const std::string languageName = core::LanguageFileName(path);
     if (platform::IsBlank(languageName)) continue;
     QListWidgetItem* entry = AddEntry(languageList_, platform::ToQString(languageName), languageName);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
-    AddEntry(languageFileList_, QString::fromStdString(name), LanguageFileSetting(name));
+    AddEntry(languageFileList_, QString::fromStdString(name), core::LanguageFileSetting(name));
     if (languageName == currentName) {
       entry->setCheckState(Qt::Checked);
       languageList_->setCurrentItem(entry);
@@ -97,7 +98,7 @@ void LanguageWindow::ConfirmLanguage() {
   if (row < 0 || row >= languageFileList_->count()) return;
   const QListWidgetItem* entry = languageList_->item(row);
   if (entry->checkState() != Qt::Checked) return;
-  const std::string settings = SettingsPath();
+  const std::string settings = core::SettingsPath();
   // Only a choice that really reached Settings.ini counts as stored; one that
   // did not is reported and the window stays for another try.
   const std::string fileName = EntryText(languageFileList_->item(row));
@@ -111,12 +112,12 @@ void LanguageWindow::ConfirmLanguage() {
   const bool stored = givesBack(fileName) && givesBack(name) &&
                       platform::WriteSettings(settings, "Language", {{"Cuname", name}, {"Cufile", fileName}});
   if (!stored) {
-    platform::ShowMessage(TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
+    platform::ShowMessage(core::TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
                               platform::Utf8ToGbk(settings),
-                          TranslateText("LanguaWinInfoa", platform::Gbk("提示")));
+                          core::TranslateText("LanguaWinInfoa", platform::Gbk("提示")));
     return;
   }
-  LanguageChanged = 1;
+  core::LanguageChanged = 1;
   accept();
 }
 
@@ -125,14 +126,14 @@ bool ChooseLanguage(QWidget* parent, const std::function<void()>& translateMainW
     LanguageWindow window(parent);
     window.exec();
   }
-  if (LanguageChanged != 1) return false;
+  if (core::LanguageChanged != 1) return false;
   if (translateMainWindow) translateMainWindow();
   return true;
 }
 
 void LoadToolkitTranslations() {
   static QPointer<QTranslator> installed;
-  const std::string file = LanguageFileInUse();
+  const std::string file = core::LanguageFileInUse();
   const std::string locale = file.empty() ? "zh_CN" : platform::ReadSetting(file, "Softsystem", "Locale", "");
   if (installed) {
     QCoreApplication::removeTranslator(installed);

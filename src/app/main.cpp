@@ -4,7 +4,7 @@
 
 int main() {
   app::SetMainWindowFactory([]() -> QWidget* {
-    auto* window = new goods::MainWindow;
+    auto* window = new app::MainWindow;
     // A goods database that cannot be opened ends the program with an error
     // code, after the window told the user why.
     if (!window->OnMainWindowCreated()) app::EndProgram(1);

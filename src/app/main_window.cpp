@@ -35,9 +35,9 @@
 #include "platform/system.h"
 #include "platform/text.h"
 
-namespace goods {
+namespace app {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::Gbk;
 using platform::ToQString;
 
@@ -92,7 +92,7 @@ MainWindow::~MainWindow() {
   // Focus moves while the children go; nothing of ours may run then.
   disconnect(qApp, nullptr, this, nullptr);
   platform::SetDialogParent(nullptr);
-  if (app::EditorCallerList == classList_ || app::EditorCallerList == goodsList_) app::EditorCallerList = nullptr;
+  if (core::EditorCallerList == classList_ || core::EditorCallerList == goodsList_) core::EditorCallerList = nullptr;
 }
 
 void MainWindow::BuildMenus() {
@@ -233,12 +233,12 @@ bool MainWindow::OnMainWindowCreated() {
   TranslateMainWindow(false);
   pages_->setCurrentIndex(0);
   AddUserColumns(*goodsList_, -1);
-  userColumnAnchor_ = FindColumnByTitle(*printList_, TranslateText("MainWinInfo1", Gbk("配料")));
+  userColumnAnchor_ = goods::FindColumnByTitle(*printList_, TranslateText("MainWinInfo1", Gbk("配料")));
   printUserColumns_ = AddUserColumns(*printList_, userColumnAnchor_);
   // The user learns which file failed and why before the program ends.
-  if (!OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
-  app::SharedGoodsConnection = &goodsConnection_;
-  label::TrimUserColumnNames(goodsConnection_);
+  if (!goods::OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
+  core::SharedGoodsConnection = &goodsConnection_;
+  goods::TrimUserColumnNames(goodsConnection_);
   platform::ProcessPendingMessages();
   label::LoadLabelSettings(label::ProgramLabelSettings());
   return true;
@@ -263,14 +263,14 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
       ToQString(TranslateText("MainWinLabel1", platform::FromQString(goodsSearchLabel_->text())));
   goodsSearchLabel_->setText(search);
   printSearchLabel_->setText(search);
-  app::TranslateListColumns(*classList_, "a");
-  app::TranslateListColumns(*goodsClassPicker_, "b");
-  app::TranslateListColumns(*goodsList_, "c");
-  app::TranslateListColumns(*printClassPicker_, "d");
+  core::TranslateListColumns(*classList_, "a");
+  core::TranslateListColumns(*goodsClassPicker_, "b");
+  core::TranslateListColumns(*goodsList_, "c");
+  core::TranslateListColumns(*printClassPicker_, "d");
   if (afterLanguageChange)
-    app::TranslateListColumns(*printList_, "e", "", userColumnAnchor_, printUserColumns_);
+    core::TranslateListColumns(*printList_, "e", "", userColumnAnchor_, printUserColumns_);
   else
-    app::TranslateListColumns(*printList_, "e");
+    core::TranslateListColumns(*printList_, "e");
   // The widths are made for the built-in titles; a column that cuts its
   // translated title widens to it.
   for (ListView* list : {classList_, goodsClassPicker_, goodsList_, printClassPicker_, printList_})
@@ -282,7 +282,7 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
 
 int MainWindow::AddUserColumns(ListView& list, int afterColumn) {
   int k = 0;
-  for (const std::string& name : label::UserColumnNames()) {
+  for (const std::string& name : goods::UserColumnNames()) {
     ++k;
     if (afterColumn == -1)
       list.AddColumn(name, 80, ListView::AlignLeft);
@@ -304,21 +304,22 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
   auto refillPicker = [this](ListView& picker, char letter) {
     if (picker.RowCount() < 2 || picker.RowCount() != classList_->RowCount() + 1) {
       const QSignalBlocker block(picker);
-      FillClassList(goodsConnection_, picker, ClassListQuery(letter), nullptr, false);
+      goods::FillClassList(goodsConnection_, picker, goods::ClassListQuery(letter), nullptr, false);
       picker.SetCurrentRow(-1);
     }
   };
   switch (page) {
     case 1:
       if (classList_->RowCount() == 0)
-        FillListFromQuery(goodsConnection_, *classList_, ClassListQuery('a'), 0, false, nullptr, false);
+        goods::FillListFromQuery(goodsConnection_, *classList_, goods::ClassListQuery('a'), 0, false, nullptr, false);
       break;
     case 2:
       refillPicker(*goodsClassPicker_, 'b');
       if (goodsList_->RowCount() == 0)
-        FillListFromQuery(goodsConnection_, *goodsList_,
-                          GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0,
-                          false, nullptr, false);
+        goods::FillListFromQuery(
+            goodsConnection_, *goodsList_,
+            goods::GoodsListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')), 0,
+            false, nullptr, false);
       break;
     case 3:
       if (fromExternalSource) {
@@ -327,9 +328,10 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       }
       refillPicker(*printClassPicker_, 'd');
       if (printList_->RowCount() == 0)
-        FillListFromQuery(goodsConnection_, *printList_,
-                          PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')), 0,
-                          false, rowEditorStrip_, true);
+        goods::FillListFromQuery(
+            goodsConnection_, *printList_,
+            goods::PrintListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')), 0,
+            false, rowEditorStrip_, true);
       break;
     default:
       break;
@@ -458,7 +460,7 @@ void MainWindow::OpenHelpFile() { platform::OpenInBrowser(platform::ProgramFile(
 void MainWindow::OpenAboutWindow() { app::ShowAboutWindow(this); }
 
 void MainWindow::OpenParameterWindow() {
-  ParameterWindow window(this);
+  goods::ParameterWindow window(this);
   window.exec();
 }
 
@@ -471,4 +473,4 @@ void MainWindow::ChooseLanguageAndRetranslate() {
   app::ChooseLanguage(this, [this] { TranslateMainWindow(true); });
 }
 
-}  // namespace goods
+}  // namespace app

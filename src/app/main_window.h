@@ -26,7 +26,7 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 
-namespace goods {
+namespace app {
 
 using platform::ListView;
 
@@ -198,4 +198,4 @@ class MainWindow : public QMainWindow {
   QPointer<QLineEdit> inPlaceEditor_;
 };
 
-}  // namespace goods
+}  // namespace app

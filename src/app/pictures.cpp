@@ -42,7 +42,7 @@ QImage SplashPicture() {
   painter.setFont(NameFont(76));
   painter.setPen(kInk);
   const QRect nameBox(0, 110, kSplashWidth, 110);
-  painter.drawText(nameBox, Qt::AlignCenter, QString::fromLatin1(kProductName));
+  painter.drawText(nameBox, Qt::AlignCenter, QString::fromLatin1(core::kProductName));
 
   painter.setPen(QPen(kAccent, 3));
   painter.drawLine(kSplashWidth / 2 - 120, 232, kSplashWidth / 2 + 120, 232);

@@ -28,9 +28,9 @@
 #include "platform/system.h"
 #include "platform/text.h"
 
-namespace goods {
+namespace app {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::Gbk;
 using platform::ToQString;
 
@@ -125,14 +125,14 @@ void MainWindow::BuildPrintPage(QWidget* page) {
   connect(printButtons_[3], &QPushButton::clicked, this, [this] { PrintButtonClicked(); });
 
   printClassPicker_ = new ListView(page);
-  AddClassListColumns(*printClassPicker_, true);
+  goods::AddClassListColumns(*printClassPicker_, true);
   printClassPicker_->setGeometry(0, 30, 180, 388);
   connect(printClassPicker_, &ListView::ListEvent, this, [this](int event, int, int) {
     if (event == ListView::CurrentChanged) ReloadPrintList();
   });
 
   printList_ = new ListView(page);
-  AddPrintListColumns(*printList_);
+  goods::AddPrintListColumns(*printList_);
   printList_->SetCheckBoxes(true);
   printList_->setColumnHidden(printList_->ColumnCount() - 1, true);
   printList_->setGeometry(180, 30, 576, 388);
@@ -164,13 +164,13 @@ void MainWindow::BuildPrintPage(QWidget* page) {
 }
 
 int MainWindow::PrintColumn(const char* key, const char* title) {
-  return FindColumnByTitle(*printList_, TranslateText(key, Gbk(title)));
+  return goods::FindColumnByTitle(*printList_, TranslateText(key, Gbk(title)));
 }
 
 void MainWindow::OnPrintListEvent(int event, int, int) {
   switch (event) {
     case ListView::CurrentChanged:
-      MarkCurrentRow(*printList_);
+      goods::MarkCurrentRow(*printList_);
       ShowRowEditorStrip();
       break;
     case ListView::RowActivated:
@@ -210,7 +210,7 @@ void MainWindow::WriteStripDate() {
   const int row = printList_->CurrentRow();
   if (row < 0 || printList_->RowCount() == 0) return;
   printList_->SetCellText(row, PrintColumn("MainWinListVewe2", "生产日期"),
-                          FormatDateText(ToTm(stripDatePicker_->date()), 0));
+                          goods::FormatDateText(ToTm(stripDatePicker_->date()), 0));
 }
 
 void MainWindow::OnPrintListKey(const QString& text) {
@@ -251,11 +251,12 @@ void MainWindow::OnPrintListKey(const QString& text) {
 void MainWindow::RefillPrintList(const std::string& query) {
   rowEditorStrip_->hide();
   printListExternal_ = false;
-  FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
+  goods::FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
 }
 
 void MainWindow::ReloadPrintList() {
-  RefillPrintList(PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')));
+  RefillPrintList(goods::PrintListQuery("") +
+                  goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')));
 }
 
 void MainWindow::SearchPrintList() {
@@ -264,15 +265,15 @@ void MainWindow::SearchPrintList() {
     ReloadPrintList();
     return;
   }
-  std::string condition = GoodsSearchCondition(text);
-  if (const auto classNumber = PickerClassNumber(*printClassPicker_, 'd'))
-    condition += " and [item_clsno]=" + SqlLiteral(*classNumber);
-  RefillPrintList(PrintListQuery("") + " where " + condition);
+  std::string condition = goods::GoodsSearchCondition(text);
+  if (const auto classNumber = goods::PickerClassNumber(*printClassPicker_, 'd'))
+    condition += " and [item_clsno]=" + goods::SqlLiteral(*classNumber);
+  RefillPrintList(goods::PrintListQuery("") + " where " + condition);
 }
 
 void MainWindow::SetAllProductionDates() {
   if (printList_->RowCount() == 0) return;
-  const std::string text = FormatDateText(ToTm(productionDatePicker_->date()), 0);
+  const std::string text = goods::FormatDateText(ToTm(productionDatePicker_->date()), 0);
   const int column = PrintColumn("MainWinListVewe2", "生产日期");
   for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetCellText(row, column, text);
 }
@@ -290,14 +291,14 @@ void MainWindow::FillColumnWithValue() {
                                           TranslateText("MainWinInfo4", Gbk("如：生产日期")),
                                       TranslateText("MainWinInfo5", Gbk("置入数据的列标题名称")), &title))
     return;
-  const std::string dateText = FormatDateText(ToTm(productionDatePicker_->date()), 0);
+  const std::string dateText = goods::FormatDateText(ToTm(productionDatePicker_->date()), 0);
   std::string value = dateText;
   if (!platform::Dialogs()->InputText(TranslateText("MainWinInfo7", Gbk("请输入需要置入的列数据：")) + "\r\n" +
                                           TranslateText("MainWinInfo8", Gbk("如：")) + dateText,
                                       TranslateText("MainWinInfo9", Gbk("置入的列数据")), &value))
     return;
   if (platform::IsBlank(title) || platform::IsBlank(value)) return;
-  const int column = FindColumnByTitle(*printList_, title);
+  const int column = goods::FindColumnByTitle(*printList_, title);
   if (column < 0) return;
   for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetCellText(row, column, value);
 }
@@ -352,4 +353,4 @@ void MainWindow::PrintButtonClicked() {
   printing_ = false;
 }
 
-}  // namespace goods
+}  // namespace app

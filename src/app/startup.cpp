@@ -22,10 +22,10 @@ int endingCode = 0;
 QWidget* CreatePlaceholderMainWindow() {
   auto* window = new QWidget;
   window->setObjectName(QStringLiteral("MainWindow"));
-  window->setWindowTitle(QString::fromLatin1(kProductName));
+  window->setWindowTitle(QString::fromLatin1(core::kProductName));
   window->resize(762, 580);
   auto* layout = new QVBoxLayout(window);
-  auto* title = new QLabel(QString::fromLatin1(kProductName), window);
+  auto* title = new QLabel(QString::fromLatin1(core::kProductName), window);
   title->setAlignment(Qt::AlignCenter);
   QFont font = title->font();
   font.setPointSize(36);
@@ -60,7 +60,7 @@ int ProgramEntry() {
 
   ending = false;
   endingCode = 0;
-  AllocateGlobals();
+  core::AllocateGlobals();
 
   std::unique_ptr<QWidget> mainWindow;
   std::unique_ptr<SplashWindow> splash;
@@ -86,7 +86,7 @@ int ProgramEntry() {
   const int exitCode = ending ? endingCode : result;
   mainWindow.reset();
   splash.reset();
-  FreeGlobals();
+  core::FreeGlobals();
   return exitCode;
 }
 

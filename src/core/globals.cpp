@@ -5,7 +5,7 @@
 
 #include "barcode/encoders.h"
 
-namespace app {
+namespace core {
 
 int32_t LanguageChanged = 0;
 int32_t EditorMode = kEditorAdd;
@@ -53,4 +53,4 @@ bool GlobalsAllocated() { return allocated; }
 
 int GlobalsReleaseCount() { return releaseCount; }
 
-}  // namespace app
+}  // namespace core

@@ -11,7 +11,7 @@ class DatabaseConnection;
 class ListView;
 }  // namespace platform
 
-namespace app {
+namespace core {
 
 // 1 when the language window stored a new interface language.
 extern int32_t LanguageChanged;
@@ -38,4 +38,4 @@ bool GlobalsAllocated();
 // How many times FreeGlobals has released the state in this process (tests).
 int GlobalsReleaseCount();
 
-}  // namespace app
+}  // namespace core

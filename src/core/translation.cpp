@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 // A language file is read key by key, many times over, and never written:
@@ -200,4 +200,4 @@ void TranslateListColumns(platform::ListView& list, const std::string& listLette
   }
 }
 
-}  // namespace app
+}  // namespace core

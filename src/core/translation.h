@@ -12,7 +12,7 @@ namespace platform {
 class ListView;
 }
 
-namespace app {
+namespace core {
 
 // The product name a language file must carry in [Softsystem] Prname.
 inline constexpr const char* kProductName = "Stelvane";
@@ -77,4 +77,4 @@ std::string LanguageFileInUse();
 bool IsProgramLanguageFile(const std::string& path);
 std::string LanguageFileName(const std::string& path);
 
-}  // namespace app
+}  // namespace core

@@ -12,7 +12,7 @@
 
 namespace goods {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::FromQString;
 using platform::Gbk;
 using platform::ToQString;
@@ -60,9 +60,9 @@ void ClassEditorWindow::TranslateClassEditor() {
 
 void ClassEditorWindow::PrepareClassEditor() {
   loaded_.reset();
-  if (app::EditorMode == app::kEditorModify) {
+  if (core::EditorMode == core::kEditorModify) {
     Loaded loaded;
-    if (platform::ListView* caller = app::EditorCallerList) {
+    if (platform::ListView* caller = core::EditorCallerList) {
       const int row = caller->CurrentRow();
       const std::string number = CellUnderTitle(*caller, row, "ClassWinInfo1", Gbk("品类编号"));
       numberEdit_->setText(ToQString(number));
@@ -88,14 +88,14 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
   const std::string name = FromQString(nameEdit_->text());
   if (number.empty()) return Refuse(TranslateText("ClassWinInfo5", Gbk("品类编号必须填写！")), *numberEdit_);
   if (name.empty()) return Refuse(TranslateText("ClassWinInfo6", Gbk("品类名称必须填写！")), *nameEdit_);
-  const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
+  const bool modifying = core::EditorMode == core::kEditorModify && loaded_;
   const std::string condition = modifying ? loaded_->condition : "[item_clsno]=" + SqlLiteral(number);
   bool written = true;
-  if (app::EditorMode == app::kEditorAdd && !RowExists(editorConnection_, "tClass", condition)) {
+  if (core::EditorMode == core::kEditorAdd && !RowExists(editorConnection_, "tClass", condition)) {
     written = InsertRow(editorConnection_, "tClass",
                         "([item_clsno],[item_clsname]) values (" + SqlLiteral(number) + "," + SqlLiteral(name) + ")");
   } else {
-    if (app::EditorMode == app::kEditorAdd &&
+    if (core::EditorMode == core::kEditorAdd &&
         !ConfirmOverwrite(TranslateText("ClassWinInfo7", Gbk("系统数据库中已存在相同编号[")) + number +
                               TranslateText("ClassWinInfo8", Gbk("]的品类，是否继续！")),
                           *numberEdit_))
@@ -111,10 +111,10 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
 }
 
 void ClassEditorWindow::NewClass() {
-  if (app::EditorMode == app::kEditorAdd && !SaveClass(false)) return;
+  if (core::EditorMode == core::kEditorAdd && !SaveClass(false)) return;
   numberEdit_->clear();
   nameEdit_->clear();
-  app::EditorMode = app::kEditorAdd;
+  core::EditorMode = core::kEditorAdd;
   PrepareClassEditor();
 }
 

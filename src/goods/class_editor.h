@@ -19,7 +19,7 @@ class ClassEditorWindow : public EditorWindow {
   explicit ClassEditorWindow(QWidget* parent = nullptr);
 
   // The window's creation: opens the editor connection, translates and
-  // prepares for app::EditorMode. False when the goods database could not be
+  // prepares for core::EditorMode. False when the goods database could not be
   // opened (the user was told why); the caller then ends the program.
   bool OnClassEditorCreated();
   void TranslateClassEditor();
@@ -47,7 +47,7 @@ class ClassEditorWindow : public EditorWindow {
   std::optional<Loaded> loaded_;
 };
 
-// Opens the class editor modally for app::EditorMode on app::EditorCallerList.
+// Opens the class editor modally for core::EditorMode on core::EditorCallerList.
 // When the goods database cannot be opened, endProgram(1) runs and the
 // window is not shown. True when a class was written.
 bool RunClassEditor(QWidget* parent, const std::function<void(int)>& endProgram);

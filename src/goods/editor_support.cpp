@@ -28,9 +28,9 @@ bool ReportUnopenedGoodsDatabase(const platform::DatabaseConnection& connection,
                              "\r\n" + connection.LastError();
   if (failure) *failure = reason;
   const std::string heading = GoodsDatabaseInUse(connection)
-                                  ? app::TranslateText("MainWinInfo40", Gbk("商品数据库正被其他程序使用："))
-                                  : app::TranslateText("MainWinInfo22", Gbk("无法打开商品数据库："));
-  platform::ShowMessage(heading + "\r\n" + reason, app::TranslateText("MainWinInfoa", Gbk("提示")),
+                                  ? core::TranslateText("MainWinInfo40", Gbk("商品数据库正被其他程序使用："))
+                                  : core::TranslateText("MainWinInfo22", Gbk("无法打开商品数据库："));
+  platform::ShowMessage(heading + "\r\n" + reason, core::TranslateText("MainWinInfoa", Gbk("提示")),
                         platform::MessageButtons::Ok, platform::MessageIcon::Information);
   return false;
 }
@@ -53,7 +53,7 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 }
 
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText) {
-  const int column = FindColumnByTitle(list, app::TranslateText(key, defaultText));
+  const int column = FindColumnByTitle(list, core::TranslateText(key, defaultText));
   return column < 0 ? std::string() : list.CellText(row, column);
 }
 
@@ -62,12 +62,12 @@ bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::Lis
   const int current = list.CurrentRow();
   if (current < 0) return false;
   // Without the key's column the condition would name none of this row's records.
-  const int column = FindColumnByTitle(list, app::TranslateText(titleKey, titleDefault));
+  const int column = FindColumnByTitle(list, core::TranslateText(titleKey, titleDefault));
   if (column < 0) return false;
   const std::string condition =
       SameKeyCondition(table, keyColumn, list.RowValue(current), list.CellText(current, column));
   if (!DeleteRows(connection, table, condition, true)) {
-    ReportFailedStatement(connection, app::TranslateText("MainWinInfoa", Gbk("提示")));
+    ReportFailedStatement(connection, core::TranslateText("MainWinInfoa", Gbk("提示")));
     return false;
   }
   RemoveCurrentRowAndMarkLast(list);
@@ -116,10 +116,10 @@ void EditorWindow::AddButtons(const std::vector<DesignedCaption>& captions, std:
 void EditorWindow::TranslateButtons() {
   for (size_t i = 0; i < buttons_.size(); ++i)
     buttons_[i]->setText(
-        platform::ToQString(app::TranslateText(buttonKeys_[i], platform::FromQString(buttons_[i]->text()))));
+        platform::ToQString(core::TranslateText(buttonKeys_[i], platform::FromQString(buttons_[i]->text()))));
 }
 
-std::string EditorWindow::Title() const { return app::TranslateText(titleKey_, Gbk(titleText_)); }
+std::string EditorWindow::Title() const { return core::TranslateText(titleKey_, Gbk(titleText_)); }
 
 bool EditorWindow::Refuse(const std::string& message, QWidget& field) {
   platform::ShowMessage(message, Title());
@@ -143,7 +143,7 @@ bool EditorWindow::FinishSave(bool written, const std::string& reloadQuery, bool
     return false;
   }
   wrote_ = true;
-  if (platform::ListView* caller = app::EditorCallerList)
+  if (platform::ListView* caller = core::EditorCallerList)
     FillListFromQuery(editorConnection_, *caller, reloadQuery, caller->CurrentRow(), true, nullptr, false);
   if (closeAfter) accept();
   return true;

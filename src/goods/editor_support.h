@@ -92,7 +92,7 @@ class EditorWindow : public QDialog {
   // is selected and focused, and false comes back.
   bool ConfirmOverwrite(const std::string& question, QLineEdit& numberEdit);
   // After the statement: a refused one is reported and the input stays
-  // (false); a written one reloads app::EditorCallerList with the query,
+  // (false); a written one reloads core::EditorCallerList with the query,
   // keeping its current row, and closes the window when closeAfter (true).
   bool FinishSave(bool written, const std::string& reloadQuery, bool closeAfter);
 

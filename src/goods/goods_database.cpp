@@ -90,8 +90,8 @@ void AddMissingIndexes(DatabaseConnection& connection) {
 // The list could not be read, whole or in part.
 void ReportUnreadList(const DatabaseConnection& connection) {
   platform::ShowMessage(
-      app::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
-      app::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
+      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 std::string ClassFilter(const std::string& classFilter) {
@@ -168,10 +168,10 @@ std::string SameKeyCondition(const std::string& table, const std::string& keyCol
   return column + " is (select " + column + record + " and exists (select 1" + record;
 }
 
-bool IsSafeColumnName(const std::string& name) { return app::IsUsableListTitle(name); }
+bool IsSafeColumnName(const std::string& name) { return core::IsUsableListTitle(name); }
 
 std::string ListTitle(const std::string& key, const std::string& defaultText) {
-  std::string title = app::TranslateText(key, defaultText);
+  std::string title = core::TranslateText(key, defaultText);
   return IsSafeColumnName(title) ? title : defaultText;
 }
 
@@ -396,7 +396,7 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
     if (combo) combo->clear();
   } else {
     const int row = list.AddRow(0);
-    list.SetCellText(row, 2, app::TranslateText("ProduWinInfo5", Gbk("全部")));
+    list.SetCellText(row, 2, core::TranslateText("ProduWinInfo5", Gbk("全部")));
   }
   const int columns = list.ColumnCount();
   auto records = connection.RunQuery(query);
@@ -492,7 +492,7 @@ std::optional<std::string> PickerClassNumber(ListView& picker, char letter) {
   const int row = picker.CurrentRow();
   if (row <= 0) return std::nullopt;
   const int column =
-      FindColumnByTitle(picker, app::TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
+      FindColumnByTitle(picker, core::TranslateText(std::string("MainWinListVew") + letter + "1", Gbk("品类编号")));
   // A class whose number is empty is still a class: it filters to its goods.
   return picker.CellText(row, column);
 }

@@ -63,7 +63,7 @@ std::string SqlLiteral(const std::string& value);
 std::string SameKeyCondition(const std::string& table, const std::string& keyColumn, int64_t id,
                              const std::string& keyText);
 // True when a column or alias name can stand between square brackets
-// (app::IsUsableListTitle: decodable, no "]", "?" or control character).
+// (core::IsUsableListTitle: decodable, no "]", "?" or control character).
 bool IsSafeColumnName(const std::string& name);
 // A list column title that also serves as an alias in the list queries:
 // TranslateText, or the default when the translation cannot stand between

@@ -23,7 +23,7 @@
 
 namespace goods {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::FromQString;
 using platform::Gbk;
 using platform::ToQString;
@@ -158,7 +158,7 @@ GoodsEditorWindow::GoodsEditorWindow(QWidget* parent)
     : EditorWindow(parent, "ProduWinInfoa", "提示", "GoodsEditorWindow", QSize(440, 300)) {
   // The page's class as the program-wide state gives it; the page sets it
   // exactly (a class with an empty number included) through SetCallerClass.
-  const std::string& selected = app::SelectedClassNumber;
+  const std::string& selected = core::SelectedClassNumber;
   if (!selected.empty() && selected != TranslateText("ProduWinInfo5", Gbk("全部"))) callerClass_ = selected;
   for (int i = 0; i < kFieldCount; ++i) {
     labels_[i] = new QLabel(ToQString(Gbk(kFields[i].caption.text)), this);
@@ -241,16 +241,16 @@ void GoodsEditorWindow::TranslateGoodsEditor() {
   columns[2].emplace_back(labels_[kFieldCount], classCombo_);
   for (const auto& column : columns) FitCaptionColumn(column);
   TranslateButtons();
-  app::TranslateListColumns(*classComboList_, "a");
+  core::TranslateListColumns(*classComboList_, "a");
 }
 
 void GoodsEditorWindow::AddUserFieldEditors() {
-  const std::string settings = app::SettingsPath();
+  const std::string settings = core::SettingsPath();
   const double listNumber =
       std::trunc(platform::ParseLeadingNumber(platform::ReadSetting(settings, "Addlisttext", "Listnumber", "0")));
   if (!(listNumber > 0)) return;
   // A damaged file must not make thousands of fields.
-  const int n = listNumber > label::kMaxUserColumns ? label::kMaxUserColumns : static_cast<int>(listNumber);
+  const int n = listNumber > goods::kMaxUserColumns ? goods::kMaxUserColumns : static_cast<int>(listNumber);
   const QRect caption = templateCaption_->geometry();
   const QRect edit = templateEdit_->geometry();
   int panelHeight = 0;
@@ -344,10 +344,10 @@ std::string GoodsEditorWindow::BuildUserFieldValueList(size_t first, size_t last
 
 void GoodsEditorWindow::PrepareGoodsEditor() {
   loaded_.reset();
-  if (app::EditorMode == app::kEditorModify) {
+  if (core::EditorMode == core::kEditorModify) {
     std::string classNumber;
     int64_t id = 0;
-    if (platform::ListView* caller = app::EditorCallerList) {
+    if (platform::ListView* caller = core::EditorCallerList) {
       const int row = caller->CurrentRow();
       if (row >= 0) id = caller->RowValue(row);
       SetFieldText(Number, CellUnderTitle(*caller, row, "MainWinListVewc1", Gbk("商品编号")));
@@ -428,9 +428,9 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   if (FieldText(Name).empty()) return Refuse(TranslateText("ProduWinInfo2", Gbk("品名必须填写！")), FieldEditor(Name));
   const size_t count = userFields_.size();
   const std::string classNumber = CurrentClassNumber();
-  const bool modifying = app::EditorMode == app::kEditorModify && loaded_;
+  const bool modifying = core::EditorMode == core::kEditorModify && loaded_;
   const std::string condition = modifying ? loaded_->condition : "[item_no]=" + SqlLiteral(number);
-  bool update = app::EditorMode == app::kEditorModify;
+  bool update = core::EditorMode == core::kEditorModify;
   if (!update && RowExists(editorConnection_, "tGoods", condition)) {
     if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number + " " +
                               GoodsNamesOf(number) + TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
@@ -478,9 +478,9 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
 }
 
 void GoodsEditorWindow::NewGoods() {
-  if (app::EditorMode == app::kEditorAdd && !SaveGoods(false)) return;
+  if (core::EditorMode == core::kEditorAdd && !SaveGoods(false)) return;
   for (int field = Number; field < kFieldCount; ++field) SetFieldText(Field(field), "");
-  app::EditorMode = app::kEditorAdd;
+  core::EditorMode = core::kEditorAdd;
   PrepareGoodsEditor();
 }
 

@@ -112,7 +112,7 @@ class GoodsEditorWindow : public EditorWindow {
   std::optional<Shown> loaded_;
 };
 
-// Opens the goods editor modally for app::EditorMode on app::EditorCallerList.
+// Opens the goods editor modally for core::EditorMode on core::EditorCallerList.
 // When the goods database cannot be opened, endProgram(1) runs and the
 // window is not shown.
 // callerClass: the class the calling list shows (none: all classes).

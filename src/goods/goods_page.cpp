@@ -9,7 +9,7 @@
 
 namespace goods {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::Gbk;
 
 std::string GoodsSearchCondition(const std::string& text) {

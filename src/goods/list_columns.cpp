@@ -39,7 +39,7 @@ const ColumnLayout kClassPickerColumns[] = {{0, ListView::AlignLeft}, {60, ListV
 
 template <size_t N>
 void AddColumns(ListView& list, char letter, const ColumnLayout (&columns)[N]) {
-  const std::vector<std::string>& titles = *app::BuiltInListTitles(letter);
+  const std::vector<std::string>& titles = *core::BuiltInListTitles(letter);
   for (size_t i = 0; i < N; ++i) list.AddColumn(titles[i], columns[i].width, columns[i].alignment);
 }
 

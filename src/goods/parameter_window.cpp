@@ -19,7 +19,7 @@
 
 namespace goods {
 
-using app::TranslateText;
+using core::TranslateText;
 using platform::FromQString;
 using platform::Gbk;
 using platform::ToQString;
@@ -139,7 +139,7 @@ QString OneLine(QString text) {
 }
 
 std::string ReadSource(const char* key, const std::string& defaultValue) {
-  return platform::ReadSetting(app::SettingsPath(), kSourceSection, key, defaultValue);
+  return platform::ReadSetting(core::SettingsPath(), kSourceSection, key, defaultValue);
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ bool ParameterWindow::SaveExternalSource() {
   }
   // Both keys in one write; a password is never readable by other users of
   // the machine, not even for a moment.
-  const std::string settings = app::SettingsPath();
+  const std::string settings = core::SettingsPath();
   if (!platform::WriteSettings(settings, kSourceSection, {{kSourceConnectionKey, connectionText}, {kSourceQueryKey, query}},
                                HasPassword(connectionText) ? platform::FileReaders::OwnerOnly
                                                            : platform::FileReaders::AsBefore))

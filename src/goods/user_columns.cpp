@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 
-namespace label {
+namespace goods {
 namespace {
 
 constexpr const char* kSection = "Addlisttext";
@@ -44,7 +44,7 @@ std::vector<std::string> ListValues(const platform::SettingsFile& settings) {
 
 std::vector<std::string> UserColumnNames() {
   std::vector<std::string> names;
-  for (std::string& value : ListValues(platform::SettingsFile(app::SettingsPath())))
+  for (std::string& value : ListValues(platform::SettingsFile(core::SettingsPath())))
     if (goods::IsSafeColumnName(value)) names.push_back(std::move(value));
   return names;
 }
@@ -54,13 +54,13 @@ void LoadUserItemNames(QListWidget& list) {
 }
 
 bool IsUserColumn(const std::string& name) {
-  for (const std::string& value : ListValues(platform::SettingsFile(app::SettingsPath())))
+  for (const std::string& value : ListValues(platform::SettingsFile(core::SettingsPath())))
     if (value == name) return true;
   return false;
 }
 
 bool RemoveUserItemName(const std::string& name) {
-  const platform::SettingsFile settings(app::SettingsPath());
+  const platform::SettingsFile settings(core::SettingsPath());
   const int n = ListCount(settings);
   std::vector<std::string> kept;
   bool ok = true;
@@ -105,11 +105,11 @@ bool IsPrintListTitle(const std::string& name) {
     return false;
   };
   if (titled()) return true;
-  app::TranslateListColumns(list, "e");
+  core::TranslateListColumns(list, "e");
   if (titled()) return true;
   // The goods editor and the class pages know a goods class by this title.
   const std::string classNumber = platform::Gbk("品类编号");
-  return name == classNumber || name == app::TranslateText("MainWinListVewa1", classNumber);
+  return name == classNumber || name == core::TranslateText("MainWinListVewa1", classNumber);
 }
 
 namespace {
@@ -141,7 +141,7 @@ bool TrimUserColumnNames(platform::DatabaseConnection& connection) {
 
 bool AddUserItemName(const std::string& name) {
   if (!goods::IsSafeColumnName(name)) return false;
-  const platform::SettingsFile settings(app::SettingsPath());
+  const platform::SettingsFile settings(core::SettingsPath());
   const int n = ListCount(settings);
   if (n >= kMaxUserColumns) return false;
   // The key first, so a failed write never leaves a count that names a missing key.
@@ -149,4 +149,4 @@ bool AddUserItemName(const std::string& name) {
          settings.WriteSetting(kSection, kCountKey, std::to_string(n + 1));
 }
 
-}  // namespace label
+}  // namespace goods

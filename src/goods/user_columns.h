@@ -12,7 +12,7 @@ namespace platform {
 class DatabaseConnection;
 }
 
-namespace label {
+namespace goods {
 
 // A damaged Listnumber cannot make the program walk more keys than this.
 inline constexpr int kMaxUserColumns = 1000;
@@ -57,4 +57,4 @@ bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& 
 // agree again. False when a rename failed.
 bool TrimUserColumnNames(platform::DatabaseConnection& connection);
 
-}  // namespace label
+}  // namespace goods

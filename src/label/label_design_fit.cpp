@@ -200,7 +200,7 @@ void LabelDesignWindow::FitShapeRadios() {
   bool fits = true;
   std::vector<int> widths;
   for (const Shape& shape : shapes) {
-    const int picture = 20 + canvas.TextWidth(app::TranslateText(shape.key, platform::Gbk(shape.name))) + 2;
+    const int picture = 20 + canvas.TextWidth(core::TranslateText(shape.key, platform::Gbk(shape.name))) + 2;
     widths.push_back(std::max(shape.control->width(), picture + indicator));
     fits = fits && picture + indicator <= shape.control->width();
   }

@@ -315,7 +315,7 @@ void LabelDesignWindow::ShowPreviousPage() {
 void LabelDesignWindow::UpdateSymbologyDescription() {
   // The descriptions exist only in language files; -1 when nothing is selected.
   const int value = ComboValue(c_.SymbologyList, c_.SymbologyList->currentIndex());
-  SetCaptionText(c_.SymbologyDescription, app::TranslateText("ProjectWinGroBar" + std::to_string(value), ""));
+  SetCaptionText(c_.SymbologyDescription, core::TranslateText("ProjectWinGroBar" + std::to_string(value), ""));
 }
 
 void LabelDesignWindow::ShowSymbologyDescription() {

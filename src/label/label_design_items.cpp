@@ -245,11 +245,12 @@ void LabelDesignWindow::AddUserItem() {
   const std::string title = DesignText("ProjectWinInfo16", "项目增加");
   std::string typed;
   if (!platform::Dialogs()->InputText(DesignText("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
-  const std::string name = TrimItemName(typed);
-  if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || IsUserColumn(name)) return;
+  const std::string name = goods::TrimItemName(typed);
+  if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || goods::IsUserColumn(name)) return;
   // A column of that title or name exists already: the print list would
   // find the wrong one, or the goods table refuse the column.
-  if (IsPrintListTitle(name) || (app::SharedGoodsConnection && IsGoodsColumn(*app::SharedGoodsConnection, name))) {
+  if (goods::IsPrintListTitle(name) ||
+      (core::SharedGoodsConnection && goods::IsGoodsColumn(*core::SharedGoodsConnection, name))) {
     platform::ShowMessage(
         DesignText("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
@@ -265,11 +266,11 @@ void LabelDesignWindow::AddUserItem() {
   if (RefuseComma(name)) return;
 
   const ColumnChange change = ChangeUserColumn(
-      app::SharedGoodsConnection,
+      core::SharedGoodsConnection,
       [&](platform::DatabaseConnection& connection) {
         return AddGoodsColumn(connection, "tGoods", "[" + name + "] varchar(200) NULL");
       },
-      [&] { return AddUserItemName(name); }, [&] { RemoveUserItemName(name); });
+      [&] { return goods::AddUserItemName(name); }, [&] { goods::RemoveUserItemName(name); });
   if (change == ColumnChange::Done) {
     c_.ItemNameList->addItem(platform::ToQString(name));
     c_.ItemNameList->setCurrentRow(c_.ItemNameList->count() - 1);
@@ -282,7 +283,7 @@ void LabelDesignWindow::DeleteUserItem(int keyCode) {
   const int entry = c_.ItemNameList->currentRow();
   if (entry < 0) return;
   const std::string name = ItemName(entry);
-  if (!IsUserColumn(name)) return;
+  if (!goods::IsUserColumn(name)) return;
   const std::string title = DesignText("ProjectWinInfo22", "删除项目");
   const int answer = platform::ShowMessage(DesignText("ProjectWinInfo19", "确定要删除项目") + "[" + name + "]" +
                                                DesignText("ProjectWinInfo20", "吗？") + "\r\n" +
@@ -291,9 +292,9 @@ void LabelDesignWindow::DeleteUserItem(int keyCode) {
   if (answer != platform::AnswerYes) return;
 
   const ColumnChange change = ChangeUserColumn(
-      app::SharedGoodsConnection,
+      core::SharedGoodsConnection,
       [&](platform::DatabaseConnection& connection) { return DropGoodsColumn(connection, "tGoods", name); },
-      [&] { return RemoveUserItemName(name); }, [&] { AddUserItemName(name); });
+      [&] { return goods::RemoveUserItemName(name); }, [&] { goods::AddUserItemName(name); });
   if (change == ColumnChange::Done) {
     RemoveItemRowsByName(name);
     delete c_.ItemNameList->takeItem(entry);

@@ -117,7 +117,7 @@ QPixmap PagePicture(bool upright) {
 
 }  // namespace
 
-std::string DesignText(const char* key, const char* chinese) { return app::TranslateText(key, Gbk(chinese)); }
+std::string DesignText(const char* key, const char* chinese) { return core::TranslateText(key, Gbk(chinese)); }
 
 LabelDesignWindow::LabelDesignWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LabelDesignWindow"));
@@ -400,7 +400,7 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
 void LabelDesignWindow::OnDesignWindowCreated() {
   TranslateDesignWindow();
   FitCaptionsToTexts();
-  LoadUserItemNames(*c_.ItemNameList);
+  goods::LoadUserItemNames(*c_.ItemNameList);
   LoadItemList(*c_.PrintItemList, ItemNameCount());
   FillLabelSettingsControls();
 }
@@ -410,7 +410,7 @@ namespace {
 void TranslateComboItems(QComboBox* combo, const std::string& prefix) {
   for (int i = 0; i < combo->count(); ++i) {
     platform::ProcessPendingMessages();
-    combo->setItemText(i, ToQString(app::TranslateText(prefix + std::to_string(i), ComboText(combo, i))));
+    combo->setItemText(i, ToQString(core::TranslateText(prefix + std::to_string(i), ComboText(combo, i))));
   }
 }
 
@@ -418,19 +418,19 @@ void TranslateListBoxItems(QListWidget* list, const std::string& prefix) {
   for (int i = 0; i < list->count(); ++i) {
     platform::ProcessPendingMessages();
     QListWidgetItem* item = list->item(i);
-    item->setText(ToQString(app::TranslateText(prefix + std::to_string(i), platform::FromQString(item->text()))));
+    item->setText(ToQString(core::TranslateText(prefix + std::to_string(i), platform::FromQString(item->text()))));
   }
 }
 
 }  // namespace
 
 void LabelDesignWindow::TranslateDesignWindow() {
-  setWindowTitle(ToQString(app::TranslateText("ProjectWinTitle", platform::FromQString(windowTitle()))));
+  setWindowTitle(ToQString(core::TranslateText("ProjectWinTitle", platform::FromQString(windowTitle()))));
   for (const Caption& caption : captions_)
-    SetCaptionText(caption.widget, app::TranslateText(caption.key, CaptionText(caption.widget)));
+    SetCaptionText(caption.widget, core::TranslateText(caption.key, CaptionText(caption.widget)));
   TranslateComboItems(c_.ShowTextList, "ProjectWinComboc");
   TranslateComboItems(c_.TextSideList, "ProjectWinCombob");
-  app::TranslateListColumns(*c_.PrintItemList, "a", "ProjectWinVlist");
+  core::TranslateListColumns(*c_.PrintItemList, "a", "ProjectWinVlist");
   TranslateListBoxItems(c_.ItemNameList, "ProjectWinLista");
   TranslateComboItems(c_.FWeight, "ProjectWinComboa");
 }
@@ -545,7 +545,7 @@ void LabelDesignWindow::DrawShapePictures() {
       canvas.DrawRoundRectangle(0, 3, 18, 17, 6, 6);
     }
     canvas.SetTextColour(platform::kBlack);
-    canvas.WriteTextAt(20, 4, app::TranslateText(shape.key, Gbk(shape.name)));
+    canvas.WriteTextAt(20, 4, core::TranslateText(shape.key, Gbk(shape.name)));
     const QPixmap picture = QPixmap::fromImage(canvas.Picture());
     shape.radio->setText(QString());
     shape.radio->setIcon(picture);

@@ -19,15 +19,15 @@ std::string DarknessDefault(const std::string& printerLanguage) {
 std::string ReadLabelSetting(const SettingKey& key) { return ReadLabelSetting(key, key.defaultValue); }
 
 std::string ReadLabelSetting(const SettingKey& key, const std::string& defaultValue) {
-  return platform::ReadSetting(app::SettingsPath(), key.section, key.key, defaultValue);
+  return platform::ReadSetting(core::SettingsPath(), key.section, key.key, defaultValue);
 }
 
 bool WriteLabelSetting(const SettingKey& key, const std::string& value) {
-  return platform::WriteSetting(app::SettingsPath(), key.section, key.key, value);
+  return platform::WriteSetting(core::SettingsPath(), key.section, key.key, value);
 }
 
 bool DeleteLabelSetting(const SettingKey& key) {
-  return platform::DeleteSetting(app::SettingsPath(), key.section, key.key);
+  return platform::DeleteSetting(core::SettingsPath(), key.section, key.key);
 }
 
 double SettingNumber(const std::string& text) { return platform::ParseLeadingNumber(text); }

@@ -21,7 +21,7 @@ float FieldNumber(const std::string& field) { return platform::F32(platform::Par
 int32_t FieldInteger(const std::string& field) { return platform::Trunc(platform::ParseLeadingNumber(field)); }
 
 std::string ReadItemSetting(const std::string& key, const std::string& defaultValue) {
-  return platform::ReadSetting(app::SettingsPath(), kItemSection, key, defaultValue);
+  return platform::ReadSetting(core::SettingsPath(), kItemSection, key, defaultValue);
 }
 
 }  // namespace
@@ -71,17 +71,18 @@ int ItemKeyNumber(const std::string& key) {
 std::string ItemDisplayName(const std::string& key, const std::string& storedName) {
   const int32_t index = platform::Trunc(static_cast<double>(ItemNumber(key)) - 1);
   if (index > kBuiltInItemCount - 1) return storedName;
-  return app::TranslateText("ProjectWinLista" + std::to_string(index), BuiltInItemName(index));
+  return core::TranslateText("ProjectWinLista" + std::to_string(index), BuiltInItemName(index));
 }
 
 std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
   const std::string order = ReadItemSetting(
       kItemOrderKey,
-      app::TranslateText("MainWinInfo14", "Dalitxt1,Dalitxt2,Dalitxt3,Dalitxt4,Dalitxt5,Dalitxt6,Dalitxt7,Dalitxt8,Dalitxt9"));
+      core::TranslateText("MainWinInfo14",
+                          "Dalitxt1,Dalitxt2,Dalitxt3,Dalitxt4,Dalitxt5,Dalitxt6,Dalitxt7,Dalitxt8,Dalitxt9"));
   // The barcode item prints the barcode column, whatever the language calls
   // the two.
   const int32_t barcodeColumn =
-      goods::FindColumnByTitle(printList, app::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
+      goods::FindColumnByTitle(printList, core::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
   std::vector<PrintItem> items;
   for (const std::string& key : SplitFields(order)) {
     if (key.empty()) continue;
@@ -169,7 +170,7 @@ void LoadItemList(platform::ListView& itemList, int nameCount) {
 }
 
 bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber) {
-  const std::string file = app::SettingsPath();
+  const std::string file = core::SettingsPath();
   bool ok = true;
   // Records are rewritten in place and only the others deleted, so records
   // that did not change keep their bytes and their place in the file.

@@ -40,7 +40,7 @@ int64_t CellNumber(const platform::ListView& list, int row, int column) {
   return Trunc(platform::ParseLeadingNumber(list.CellText(row, column)));
 }
 
-std::string Translated(const char* key, const char* chinese) { return app::TranslateText(key, platform::Gbk(chinese)); }
+std::string Translated(const char* key, const char* chinese) { return core::TranslateText(key, platform::Gbk(chinese)); }
 
 void ShowNotice(const std::string& text, platform::MessageIcon icon) {
   platform::ShowMessage(text, Translated("MainWinInfoa", "提示"), platform::MessageButtons::Ok, icon);

@@ -48,7 +48,7 @@ ColumnChange ChangeUserColumn(platform::DatabaseConnection* connection,
 }
 
 bool RenumberItemRecords(int removedNumber, int lastNumber) {
-  const platform::SettingsFile settings(app::SettingsPath());
+  const platform::SettingsFile settings(core::SettingsPath());
   // No stored value holds a line break: it marks a missing key.
   const std::string missing = "\n";
   bool ok = true;

@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 #include "platform/qt_text.h"
-#include "program_directory.h"
+#include "support/program_directory.h"
 
 namespace {
 
-using apptest::Gbk;
-using apptest::ProgramDirectoryTest;
+using testsupport::Gbk;
+using testsupport::ProgramDirectoryTest;
 
 class AboutWindowTest : public ProgramDirectoryTest {};
 

@@ -16,12 +16,12 @@
 #include "core/globals.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
-#include "program_directory.h"
+#include "support/program_directory.h"
 
 namespace {
 
-using apptest::Gbk;
-using apptest::ProgramDirectoryTest;
+using testsupport::Gbk;
+using testsupport::ProgramDirectoryTest;
 
 std::vector<std::string> Entries(const QListWidget* list) {
   std::vector<std::string> texts;
@@ -78,9 +78,9 @@ TEST_F(LanguageWindowTest, SameNameTwiceChecksBoth) {
 }
 
 TEST_F(LanguageWindowTest, BuiltInTextsWithoutSettings) {
-  app::LanguageChanged = 1;
+  core::LanguageChanged = 1;
   app::LanguageWindow window;
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
   EXPECT_EQ(platform::FromQString(window.windowTitle()), Gbk("界面语言 - 中文（简体）"));
   EXPECT_EQ(platform::FromQString(window.LanguageGroup()->title()), Gbk("请选择界面语言："));
   EXPECT_EQ(platform::FromQString(window.OkButton()->text()), Gbk("确定(&O)"));
@@ -98,10 +98,10 @@ TEST_F(LanguageWindowTest, OkStoresTheCheckedCurrentEntry) {
   window.OkButton()->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(app::LanguageChanged, 1);
+  EXPECT_EQ(core::LanguageChanged, 1);
   EXPECT_EQ(Setting("Cuname"), Gbk("中文（繁體）"));
   EXPECT_EQ(Setting("Cufile"), "e_traditional.lng");
-  EXPECT_EQ(app::TranslateText("LanguaWinTitle", "default"), Gbk("介面語言"));
+  EXPECT_EQ(core::TranslateText("LanguaWinTitle", "default"), Gbk("介面語言"));
 }
 
 TEST_F(LanguageWindowTest, AChoiceThatCannotBeStoredIsReportedAndTheWindowStays) {
@@ -110,7 +110,7 @@ TEST_F(LanguageWindowTest, AChoiceThatCannotBeStoredIsReportedAndTheWindowStays)
   app::LanguageWindow window;
   window.show();
   // Settings.ini replaced by a folder: nothing can be written.
-  std::filesystem::create_directory(app::SettingsPath());
+  std::filesystem::create_directory(core::SettingsPath());
   window.LanguageList()->setCurrentRow(1);
   window.LanguageList()->item(1)->setCheckState(Qt::Checked);
   window.OkButton()->click();
@@ -119,7 +119,7 @@ TEST_F(LanguageWindowTest, AChoiceThatCannotBeStoredIsReportedAndTheWindowStays)
   EXPECT_NE(dialogs.shown[0].text.find("Settings.ini"), std::string::npos);
   EXPECT_EQ(dialogs.shown[0].title, Gbk("提示"));
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
   EXPECT_EQ(window.LanguageList()->currentRow(), 1);
 }
 
@@ -131,7 +131,7 @@ TEST_F(LanguageWindowTest, OkWithTheCurrentEntryUncheckedDoesNothing) {
   window.LanguageList()->setCurrentRow(1);
   window.OkButton()->click();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
   EXPECT_EQ(Setting("Cufile"), "a_english.lng");
   EXPECT_EQ(Setting("Cuname"), "English");
 }
@@ -143,18 +143,18 @@ TEST_F(LanguageWindowTest, CancelWritesNothing) {
   window.LanguageList()->item(0)->setCheckState(Qt::Checked);
   window.CancelButton()->click();
   EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
   EXPECT_EQ(Setting("Cufile"), "<absent>");
 }
 
 TEST_F(LanguageWindowTest, EmptyListWithoutALanguageFolder) {
-  QDir(QString::fromStdString(app::LanguageDirectory())).removeRecursively();
+  QDir(QString::fromStdString(core::LanguageDirectory())).removeRecursively();
   app::LanguageWindow window;
   window.show();
   EXPECT_EQ(window.LanguageList()->count(), 0);
   window.OkButton()->click();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
 }
 
 TEST_F(LanguageWindowTest, ListLanguageFilesRefills) {
@@ -191,7 +191,7 @@ TEST_F(LanguageWindowTest, ChooseLanguageRetranslatesAfterAStoredChoice) {
   AnswerLanguageWindow(0, true);
   EXPECT_TRUE(app::ChooseLanguage(nullptr, [&] {
     ++translations;
-    seen = app::TranslateText("LanguaWinTitle", Gbk("界面语言"));
+    seen = core::TranslateText("LanguaWinTitle", Gbk("界面语言"));
   }));
   EXPECT_EQ(translations, 1);
   EXPECT_EQ(seen, "Language");
@@ -233,8 +233,8 @@ TEST_F(LanguageWindowTest, FileNamesWithAnyCharacterWorkWhenChosenAndAfterAResta
     const std::string title = Gbk("标题😀") + std::to_string(i);
     WriteLanguageFile(names[i], "Stelvane", language, {{"LanguaWinTitle", title}});
     ASSERT_TRUE(ChooseEntry(language));
-    EXPECT_EQ(app::LanguageChanged, 1);
-    EXPECT_EQ(app::TranslateText("LanguaWinTitle", "default"), title);
+    EXPECT_EQ(core::LanguageChanged, 1);
+    EXPECT_EQ(core::TranslateText("LanguaWinTitle", "default"), title);
     // A restart reads Settings.ini afresh: the window shows the choice.
     app::LanguageWindow restarted;
     EXPECT_EQ(platform::FromQString(restarted.windowTitle()), title + " - " + language);
@@ -250,14 +250,14 @@ TEST_F(LanguageWindowTest, ANameSettingsCannotHoldIsReported) {
   SelectLanguage("a_english.lng", "English");
   WriteLanguageFile(" blank first.lng", "Stelvane", "Blank", {});
   const auto bytes = [] {
-    std::ifstream in(app::SettingsPath(), std::ios::binary);
+    std::ifstream in(core::SettingsPath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string before = bytes();
   EXPECT_FALSE(ChooseEntry("Blank"));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text.rfind(Gbk("界面语言无法保存到文件："), 0), 0u) << dialogs.shown[0].text;
-  EXPECT_EQ(app::LanguageChanged, 0);
+  EXPECT_EQ(core::LanguageChanged, 0);
   // The refused choice wrote nothing: the previous one stays whole.
   EXPECT_EQ(bytes(), before);
 }
@@ -283,9 +283,9 @@ TEST_F(LanguageWindowTest, StandardButtonsSpeakTheInterfaceLanguage) {
     SCOPED_TRACE(c.file);
     const std::string file = c.file;
     if (file.empty()) {
-      std::filesystem::remove(app::SettingsPath());
+      std::filesystem::remove(core::SettingsPath());
     } else {
-      const std::string path = app::LanguageDirectory() + "/" + file;
+      const std::string path = core::LanguageDirectory() + "/" + file;
       if (!std::filesystem::exists(path))
         std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/language/" + file, path);
       SelectLanguage(file, platform::ReadSetting(path, "Softsystem", "Langname", ""));

@@ -9,11 +9,11 @@
 #include "app/pictures.h"
 #include "app/splash_window.h"
 #include "core/globals.h"
-#include "program_directory.h"
+#include "support/program_directory.h"
 
 namespace {
 
-using apptest::ProgramDirectoryTest;
+using testsupport::ProgramDirectoryTest;
 
 QWidget* FindTopLevel(const QString& name) {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -25,7 +25,7 @@ class StartupTest : public ProgramDirectoryTest {
  protected:
   void SetUp() override {
     ProgramDirectoryTest::SetUp();
-    app::FreeGlobals();
+    core::FreeGlobals();
     app::SetSplashDuration(50);
   }
   void TearDown() override {
@@ -37,29 +37,29 @@ class StartupTest : public ProgramDirectoryTest {
   // Runs the program to its end: the exit code comes back and the state has
   // been released exactly once.
   static void RunProgramExpecting(int exitCode) {
-    const int released = app::GlobalsReleaseCount();
+    const int released = core::GlobalsReleaseCount();
     EXPECT_EQ(app::ProgramEntry(), exitCode);
-    EXPECT_FALSE(app::GlobalsAllocated());
-    EXPECT_EQ(app::GlobalsReleaseCount(), released + 1);
+    EXPECT_FALSE(core::GlobalsAllocated());
+    EXPECT_EQ(core::GlobalsReleaseCount(), released + 1);
   }
 };
 
 TEST_F(StartupTest, GlobalsStartEmptyAndAreReleasedOnce) {
-  app::LanguageChanged = 1;
-  app::EditorMode = app::kEditorModify;
-  app::SelectedClassNumber = "07";
-  app::AllocateGlobals();
-  EXPECT_TRUE(app::GlobalsAllocated());
-  EXPECT_EQ(app::LanguageChanged, 0);
-  EXPECT_EQ(app::EditorMode, app::kEditorAdd);
-  EXPECT_EQ(app::EditorCallerList, nullptr);
-  EXPECT_EQ(app::SharedGoodsConnection, nullptr);
-  EXPECT_EQ(app::SelectedClassNumber, "");
-  const int before = app::GlobalsReleaseCount();
-  app::FreeGlobals();
-  app::FreeGlobals();
-  EXPECT_FALSE(app::GlobalsAllocated());
-  EXPECT_EQ(app::GlobalsReleaseCount(), before + 1);
+  core::LanguageChanged = 1;
+  core::EditorMode = core::kEditorModify;
+  core::SelectedClassNumber = "07";
+  core::AllocateGlobals();
+  EXPECT_TRUE(core::GlobalsAllocated());
+  EXPECT_EQ(core::LanguageChanged, 0);
+  EXPECT_EQ(core::EditorMode, core::kEditorAdd);
+  EXPECT_EQ(core::EditorCallerList, nullptr);
+  EXPECT_EQ(core::SharedGoodsConnection, nullptr);
+  EXPECT_EQ(core::SelectedClassNumber, "");
+  const int before = core::GlobalsReleaseCount();
+  core::FreeGlobals();
+  core::FreeGlobals();
+  EXPECT_FALSE(core::GlobalsAllocated());
+  EXPECT_EQ(core::GlobalsReleaseCount(), before + 1);
 }
 
 // What the program looked like at the moments that matter.
@@ -79,7 +79,7 @@ void WatchStart(Observed& seen) {
     QWidget* splash = FindTopLevel(QStringLiteral("SplashWindow"));
     seen.splashVisibleAtStart = splash && splash->isVisible();
     if (splash) seen.splashSize = splash->size();
-    seen.globalsAtStart = app::GlobalsAllocated();
+    seen.globalsAtStart = core::GlobalsAllocated();
   });
 }
 
@@ -89,7 +89,7 @@ void RegisterMainWindow(Observed& seen, int exitCode) {
   app::SetMainWindowFactory([&seen, exitCode]() -> QWidget* {
     ++seen.creations;
     seen.splashAtCreation = FindTopLevel(QStringLiteral("SplashWindow")) != nullptr;
-    seen.globalsAtCreation = app::GlobalsAllocated();
+    seen.globalsAtCreation = core::GlobalsAllocated();
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("TestMainWindow"));
     QTimer::singleShot(0, window, [&seen, window, exitCode] {

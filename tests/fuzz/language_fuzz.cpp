@@ -32,24 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::WriteFile(directory + "/Settings.ini",
                   "[Language]\r\nCufile=" + fileName + "\r\nCuname=" + languageName + "\r\n");
-  const std::string path = app::LanguageFilePath(fileName);
+  const std::string path = core::LanguageFilePath(fileName);
   // Only a plain name inside the language folder is ever a language file.
   if (!path.empty()) {
-    FUZZ_CHECK(path.rfind(app::LanguageDirectory() + "/", 0) == 0);
-    FUZZ_CHECK(path.find('/', app::LanguageDirectory().size() + 1) == std::string::npos);
+    FUZZ_CHECK(path.rfind(core::LanguageDirectory() + "/", 0) == 0);
+    FUZZ_CHECK(path.find('/', core::LanguageDirectory().size() + 1) == std::string::npos);
     fuzz::WriteFile(path, text);
   }
 
   const std::string fallback = platform::Gbk("默认文本");
   for (const std::string& k : {key, std::string("MainWinInfo14"), std::string("ProjectWinLista0")}) {
-    const std::string translated = app::TranslateText(k, fallback);
+    const std::string translated = core::TranslateText(k, fallback);
     FUZZ_CHECK(!platform::IsBlank(translated));
-    const std::string bare = app::TranslateText(k, "");
+    const std::string bare = core::TranslateText(k, "");
     FUZZ_CHECK(platform::IsBlank(bare) ? bare.empty() : bare == translated);
   }
   if (!path.empty()) {
-    app::IsProgramLanguageFile(path);
-    app::LanguageFileName(path);
+    core::IsProgramLanguageFile(path);
+    core::LanguageFileName(path);
     std::remove(path.c_str());
   }
   return 0;

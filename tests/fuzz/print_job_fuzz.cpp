@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(goods::OpenGoodsDatabase(connection));
   platform::ListView list;
   goods::AddPrintListColumns(list);
-  app::TranslateListColumns(list, "e");
+  core::TranslateListColumns(list, "e");
   goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
   FUZZ_CHECK(list.RowCount() == static_cast<int>(rows.size()));
   const int quantityColumn = goods::FindColumnByTitle(list, goods::ListTitle("MainWinListVewe1", platform::Gbk("打印数量")));

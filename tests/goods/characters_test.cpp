@@ -12,10 +12,10 @@
 
 #include "goods/class_editor.h"
 #include "goods/goods_editor.h"
-#include "label/pdf_pages.h"
-#include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "support/page_test_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 using goods::ClassEditorWindow;
 using goods::GoodsEditorWindow;
-using pagetest::AnswerWhenShown;
+using testsupport::AnswerWhenShown;
 using platform::Gbk;
 
 // Each of them came back as "?" once.
@@ -47,7 +47,7 @@ std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
-class CharactersTest : public pagetest::PageTest {
+class CharactersTest : public testsupport::PageTest {
  protected:
   // Column values of every row as the file holds them (read as hex, so no
   // conversion of the program's takes part), keyed by the first column.
@@ -77,7 +77,7 @@ TEST_F(CharactersTest, AClassKeepsEveryCharacterAndIsTheOnlyRowItsEditsReach) {
   const std::string number = "0😀8";
   const std::string name = std::string("可口可乐") + kSigns;
   Sql({"insert into tClass(item_clsno,item_clsname) values ('0?8','question')"});
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(1);
 
   AnswerWhenShown<ClassEditorWindow> add([&](ClassEditorWindow& editor) {
@@ -130,7 +130,7 @@ TEST_F(CharactersTest, GoodsKeepEveryCharacterAndOnlyThePickedRowIsModifiedOrDel
   const std::string number = "A😀";
   const std::string name = std::string("汉堡🍔包") + kSigns;
   const std::string size = std::string("™½²") + kSigns;
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(2);
   w.GoodsClassPicker().SetCurrentRow(1);  // class 01
   dialogs_.integerAnswers = {{true, 690}};
@@ -184,7 +184,7 @@ TEST_F(CharactersTest, GoodsKeepEveryCharacterAndOnlyThePickedRowIsModifiedOrDel
 
 TEST_F(CharactersTest, AddingANumberAsksOnlyWhenThatVeryNumberExists) {
   Sql({"insert into tGoods(item_no,item_name,item_clsno) values ('B?','question','01')"});
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(2);
   struct Case {
     const char* number;
@@ -194,8 +194,8 @@ TEST_F(CharactersTest, AddingANumberAsksOnlyWhenThatVeryNumberExists) {
     SCOPED_TRACE(c.number);
     dialogs_.shown.clear();
     dialogs_.messageAnswers = {platform::AnswerNo};
-    app::EditorMode = app::kEditorAdd;
-    app::EditorCallerList = &w.GoodsList();
+    core::EditorMode = core::kEditorAdd;
+    core::EditorCallerList = &w.GoodsList();
     GoodsEditorWindow editor(&w);
     ASSERT_TRUE(editor.OnGoodsEditorCreated());
     Type(editor.NumberEdit(), c.number);
@@ -221,7 +221,7 @@ TEST_F(CharactersTest, OddKeysNeverReachRowsThatShowAlike) {
        "insert into tGoods(item_no,item_name) values (cast(x'41ff' as text),'broken')",
        "insert into tClass(item_clsno,item_clsname) values ('0' || char(0) || '1','nul class')"});
   const auto count = [&](const char* table, const char* condition) { return Count(table, condition); };
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(2);
   auto& list = w.GoodsList();
   ASSERT_EQ(list.RowCount(), 4);
@@ -275,14 +275,14 @@ TEST_F(CharactersTest, PrintedLabelsHoldTheCharactersWhole) {
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_TRUE(result.opened) << result.error;
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
-  const std::string text = labeltest::CommandOutput("pdftotext -enc UTF-8 " + labeltest::Quoted(pdf) + " -");
+  const std::string text = testsupport::CommandOutput("pdftotext -enc UTF-8 " + testsupport::Quoted(pdf) + " -");
   std::vector<std::string> lines;
   for (std::string_view line : platform::SplitLines(text)) {
     while (!line.empty() && line.front() == '\f') line.remove_prefix(1);
     if (!line.empty()) lines.emplace_back(line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"汉", "®", "™", "©", "½", "²", "包"})) << text;
-  EXPECT_NE(labeltest::CommandOutput("pdffonts " + labeltest::Quoted(pdf)).find("DejaVuSans"), std::string::npos);
+  EXPECT_NE(testsupport::CommandOutput("pdffonts " + testsupport::Quoted(pdf)).find("DejaVuSans"), std::string::npos);
   // No character came out cut or replaced.
   EXPECT_EQ(text.find('?'), std::string::npos) << text;
   EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;

@@ -4,24 +4,24 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "page_test_fixture.h"
 #include "platform/qt_text.h"
+#include "support/page_test_fixture.h"
 #include "support/readback.h"
 
 namespace {
 
 using goods::ClassEditorWindow;
-using pagetest::AnswerWhenShown;
+using testsupport::AnswerWhenShown;
 namespace fs = std::filesystem;
 using platform::Gbk;
 using platform::ToQString;
 
-class ClassPageTest : public pagetest::PageTest {
+class ClassPageTest : public testsupport::PageTest {
  protected:
   // The main window on its class page, after the goods and print pages were
   // visited so their class pickers are filled.
-  goods::MainWindow& CreateOnClassPage() {
-    goods::MainWindow& w = Create();
+  app::MainWindow& CreateOnClassPage() {
+    app::MainWindow& w = Create();
     w.ShowPage(2);
     w.ShowPage(3);
     w.ShowPage(1);
@@ -30,8 +30,8 @@ class ClassPageTest : public pagetest::PageTest {
 
   // An editor as the page opens it, without its modal loop.
   std::unique_ptr<ClassEditorWindow> Editor(int mode) {
-    app::EditorMode = mode;
-    app::EditorCallerList = &window_->ClassList();
+    core::EditorMode = mode;
+    core::EditorCallerList = &window_->ClassList();
     auto editor = std::make_unique<ClassEditorWindow>(window_.get());
     EXPECT_TRUE(editor->OnClassEditorCreated());
     return editor;
@@ -48,7 +48,7 @@ class ClassPageTest : public pagetest::PageTest {
 };
 
 TEST_F(ClassPageTest, NewButtonAddsAClassAndEveryClassListFollows) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   ASSERT_EQ(w.ClassList().RowCount(), 5);
   ASSERT_EQ(w.GoodsClassPicker().RowCount(), 6);
   const std::string name = Gbk("茶's \"叶\" ]x");
@@ -84,8 +84,8 @@ TEST_F(ClassPageTest, AddingAnExistingNumberAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     Sql({"delete from tClass"});
-    goods::MainWindow& w = CreateOnClassPage();
-    auto editor = Editor(app::kEditorAdd);
+    app::MainWindow& w = CreateOnClassPage();
+    auto editor = Editor(core::kEditorAdd);
     Type(*editor, "01", "A");
     ASSERT_TRUE(editor->SaveClass(false));
     dialogs_.shown.clear();
@@ -110,7 +110,7 @@ TEST_F(ClassPageTest, AddingAnExistingNumberAsks) {
 
 TEST_F(ClassPageTest, EmptyFieldsAreRefusedAndBlanksAreText) {
   CreateOnClassPage();
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   struct Case {
     std::string number, name, message;
     QLineEdit* focus;
@@ -136,8 +136,8 @@ TEST_F(ClassPageTest, EmptyFieldsAreRefusedAndBlanksAreText) {
 }
 
 TEST_F(ClassPageTest, NewInAddModeSavesAndEmptiesOrKeepsARefusedClass) {
-  goods::MainWindow& w = CreateOnClassPage();
-  auto editor = Editor(app::kEditorAdd);
+  app::MainWindow& w = CreateOnClassPage();
+  auto editor = Editor(core::kEditorAdd);
   Type(*editor, "08", Gbk("水果"));
   editor->NewButton().click();
   EXPECT_EQ(NameOf("08"), Gbk("水果"));
@@ -153,7 +153,7 @@ TEST_F(ClassPageTest, NewInAddModeSavesAndEmptiesOrKeepsARefusedClass) {
 }
 
 TEST_F(ClassPageTest, ModifyKeepsTheNumberAndNewDiscardsTheEdits) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   w.ClassList().SetCurrentRow(2);  // 03 粮油
   AnswerWhenShown<ClassEditorWindow> answer([&](ClassEditorWindow& editor) {
     EXPECT_EQ(editor.windowTitle(), ToQString(Gbk("品类设置 －> 修改品类")));
@@ -175,7 +175,7 @@ TEST_F(ClassPageTest, ModifyKeepsTheNumberAndNewDiscardsTheEdits) {
   EXPECT_EQ(NameOf("03"), Gbk("粮油"));
 
   // A saved change reloads the list with the same row current and marked.
-  auto editor = Editor(app::kEditorModify);
+  auto editor = Editor(core::kEditorModify);
   editor->NameEdit().setText(ToQString(Gbk("米面")));
   EXPECT_TRUE(editor->SaveClass(true));
   EXPECT_EQ(NameOf("03"), Gbk("米面"));
@@ -187,7 +187,7 @@ TEST_F(ClassPageTest, ModifyKeepsTheNumberAndNewDiscardsTheEdits) {
 }
 
 TEST_F(ClassPageTest, OpeningEveryClassAndPressingOkLeavesTheFileByteForByte) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   ASSERT_EQ(w.ClassList().RowCount(), 5);
   const std::string before = testsupport::ReadFileBytes(dir_.DatabasePath());
   for (int row = 0; row < 5; ++row) {
@@ -201,7 +201,7 @@ TEST_F(ClassPageTest, OpeningEveryClassAndPressingOkLeavesTheFileByteForByte) {
 }
 
 TEST_F(ClassPageTest, RowActivationOpensTheEditorForThatRow) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   w.ClassList().SetCurrentRow(4);
   std::string number;
   AnswerWhenShown<ClassEditorWindow> answer([&](ClassEditorWindow& editor) {
@@ -215,7 +215,7 @@ TEST_F(ClassPageTest, RowActivationOpensTheEditorForThatRow) {
 }
 
 TEST_F(ClassPageTest, DeleteRemovesTheCurrentClassAtOnce) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   auto& list = w.ClassList();
   list.SetCurrentRow(0);  // 01, which has goods
   w.ClassButton(2).click();
@@ -238,7 +238,7 @@ TEST_F(ClassPageTest, DeleteRemovesTheCurrentClassAtOnce) {
 }
 
 TEST_F(ClassPageTest, ThePickersKeepTheirChosenClassWhenTheClassesChange) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   w.GoodsClassPicker().SetCurrentRow(3);  // class 03
   ASSERT_EQ(w.GoodsList().RowCount(), 5);
   w.ClassList().SetCurrentRow(0);
@@ -250,7 +250,7 @@ TEST_F(ClassPageTest, ThePickersKeepTheirChosenClassWhenTheClassesChange) {
 
 TEST_F(ClassPageTest, ClassButtonsOnAnEmptyListDoNothingButAdd) {
   Sql({"delete from tClass"});
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(1);
   ASSERT_EQ(w.ClassList().RowCount(), 0);
   AnswerWhenShown<ClassEditorWindow> answer([](ClassEditorWindow& editor) { editor.CancelButton().click(); });
@@ -265,7 +265,7 @@ TEST_F(ClassPageTest, ClassButtonsOnAnEmptyListDoNothingButAdd) {
 TEST_F(ClassPageTest, AStatementTheDatabaseRefusesIsReportedAndTheInputKept) {
   Sql({"create trigger refuse_insert before insert on tClass begin select raise(abort, 'no new classes'); end",
        "create trigger refuse_delete before delete on tClass begin select raise(abort, 'classes stay'); end"});
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   AnswerWhenShown<ClassEditorWindow> answer([&](ClassEditorWindow& editor) {
     Type(editor, "09", "x");
     editor.OkButton().click();
@@ -288,7 +288,7 @@ TEST_F(ClassPageTest, AStatementTheDatabaseRefusesIsReportedAndTheInputKept) {
 }
 
 TEST_F(ClassPageTest, AGoodsDatabaseThatCannotBeOpenedEndsTheProgramWithAMessage) {
-  goods::MainWindow& w = CreateOnClassPage();
+  app::MainWindow& w = CreateOnClassPage();
   fs::remove(dir_.DatabasePath());
   AnswerWhenShown<ClassEditorWindow> answer([](ClassEditorWindow& editor) { editor.CancelButton().click(); });
   w.ClassButton(0).click();

@@ -9,15 +9,15 @@
 #include "goods/class_editor.h"
 #include "goods/goods_editor.h"
 #include "goods/parameter_window.h"
-#include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "support/clipped_captions.h"
+#include "support/page_test_fixture.h"
 #include "support/readback.h"
 
 namespace {
 
-class GoodsCaptionsTest : public pagetest::PageTest, public ::testing::WithParamInterface<const char*> {
+class GoodsCaptionsTest : public testsupport::PageTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -34,11 +34,11 @@ class GoodsCaptionsTest : public pagetest::PageTest, public ::testing::WithParam
 
   // An editor of the page, for adding and for modifying, as the page opens it.
   template <typename Editor>
-  void LookAtEditor(goods::MainWindow& w, platform::ListView& caller, bool (Editor::*created)(),
+  void LookAtEditor(app::MainWindow& w, platform::ListView& caller, bool (Editor::*created)(),
                     const std::string& what) {
-    for (int mode : {app::kEditorAdd, app::kEditorModify}) {
-      app::EditorMode = mode;
-      app::EditorCallerList = &caller;
+    for (int mode : {core::kEditorAdd, core::kEditorModify}) {
+      core::EditorMode = mode;
+      core::EditorCallerList = &caller;
       Editor editor(&w);
       ASSERT_TRUE((editor.*created)());
       Look(editor, what + "_mode" + std::to_string(mode));
@@ -47,7 +47,7 @@ class GoodsCaptionsTest : public pagetest::PageTest, public ::testing::WithParam
 
   // The shown column titles of the main window's lists that their columns
   // cut, as "title (needed > width)".
-  static std::vector<std::string> ClippedTitles(goods::MainWindow& w) {
+  static std::vector<std::string> ClippedTitles(app::MainWindow& w) {
     std::vector<std::string> clipped;
     for (platform::ListView* list :
          {&w.ClassList(), &w.GoodsClassPicker(), &w.GoodsList(), &w.PrintClassPicker(), &w.PrintList()})
@@ -74,7 +74,7 @@ TEST_P(GoodsCaptionsTest, EveryCaptionFitsItsControl) {
   platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Listnumber", "1");
   platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List1", platform::Gbk("产地"));
   Sql({platform::Gbk("alter table tGoods add [产地] varchar(200)")});
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   for (int page = 1; page <= 3; ++page) {
     w.ShowPage(page);
     Look(w, "main_window_page" + std::to_string(page));
@@ -97,7 +97,7 @@ TEST_P(GoodsCaptionsTest, EveryCaptionFitsItsControl) {
 TEST_P(GoodsCaptionsTest, ListTitlesFitAfterALanguageChange) {
   const std::string settings = testsupport::ReadFileBytes(dir_.SettingsPath());
   platform::DeleteSetting(dir_.SettingsPath(), "Language", "Cuname");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   for (int page = 1; page <= 3; ++page) w.ShowPage(page);
   testsupport::WriteFileBytes(dir_.SettingsPath(), settings);
   w.TranslateMainWindow(true);

@@ -7,26 +7,26 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "support/page_test_fixture.h"
 #include "support/readback.h"
 
 namespace {
 
 using goods::GoodsEditorWindow;
-using pagetest::AnswerWhenShown;
+using testsupport::AnswerWhenShown;
 using platform::FromQString;
 using platform::Gbk;
 using platform::ToQString;
 namespace fs = std::filesystem;
 
-class GoodsPageTest : public pagetest::PageTest {
+class GoodsPageTest : public testsupport::PageTest {
  protected:
   // The main window on its goods page; classRow chooses a picker row first
   // (-1 leaves none chosen: every goods row shows).
-  goods::MainWindow& CreateOnGoodsPage(int classRow = -1) {
-    goods::MainWindow& w = Create();
+  app::MainWindow& CreateOnGoodsPage(int classRow = -1) {
+    app::MainWindow& w = Create();
     w.ShowPage(2);
     if (classRow >= 0) w.GoodsClassPicker().SetCurrentRow(classRow);
     return w;
@@ -34,9 +34,9 @@ class GoodsPageTest : public pagetest::PageTest {
 
   // An editor as the page opens it, without its modal loop.
   std::unique_ptr<GoodsEditorWindow> Editor(int mode) {
-    app::EditorMode = mode;
-    app::EditorCallerList = &window_->GoodsList();
-    app::SelectedClassNumber = goods::PickerClassNumber(window_->GoodsClassPicker(), 'b').value_or("");
+    core::EditorMode = mode;
+    core::EditorCallerList = &window_->GoodsList();
+    core::SelectedClassNumber = goods::PickerClassNumber(window_->GoodsClassPicker(), 'b').value_or("");
     auto editor = std::make_unique<GoodsEditorWindow>(window_.get());
     EXPECT_TRUE(editor->OnGoodsEditorCreated());
     return editor;
@@ -80,7 +80,7 @@ TEST_F(GoodsPageTest, Ean13FromTheNumberWithTheAskedPrefix) {
 
 TEST_F(GoodsPageTest, NewButtonProposesNumberAndBarcodeAndSavesExactly) {
   Sql({"delete from tGoods where item_clsno='01' and item_no not in ('0001','0002')"});
-  goods::MainWindow& w = CreateOnGoodsPage(1);  // class 01, two goods
+  app::MainWindow& w = CreateOnGoodsPage(1);  // class 01, two goods
   ASSERT_EQ(w.GoodsList().RowCount(), 2);
   w.GoodsList().SetCurrentRow(1);
   dialogs_.integerAnswers = {{true, 690}};
@@ -122,8 +122,8 @@ TEST_F(GoodsPageTest, NewButtonProposesNumberAndBarcodeAndSavesExactly) {
 
 TEST_F(GoodsPageTest, AddingFromTheAllClassesRowProposesTheFirstClass) {
   CreateOnGoodsPage(0);
-  auto editor = Editor(app::kEditorAdd);
-  EXPECT_EQ(app::SelectedClassNumber, "");
+  auto editor = Editor(core::kEditorAdd);
+  EXPECT_EQ(core::SelectedClassNumber, "");
   EXPECT_EQ(ComboText(*editor), Gbk("01 饮料"));
   EXPECT_EQ(editor->CurrentClassNumber(), "01");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01001");           // no number in use begins with 01
@@ -133,7 +133,7 @@ TEST_F(GoodsPageTest, AddingFromTheAllClassesRowProposesTheFirstClass) {
 
 TEST_F(GoodsPageTest, ChoosingAClassProposesOnlyWhatIsMissing) {
   CreateOnGoodsPage(3);  // class 03
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   EXPECT_EQ(ComboText(*editor), Gbk("03 粮油"));
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "03001");
   const int asked = PrefixQuestions();
@@ -162,7 +162,7 @@ TEST_F(GoodsPageTest, ChoosingAClassProposesOnlyWhatIsMissing) {
 
 TEST_F(GoodsPageTest, EmptyNumberOrNameIsRefused) {
   CreateOnGoodsPage();
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   struct Case {
     std::string number, name, message;
     QWidget* focus;
@@ -185,7 +185,7 @@ TEST_F(GoodsPageTest, EmptyNumberOrNameIsRefused) {
 
 TEST_F(GoodsPageTest, AnExistingNumberIsUpdatedOnlyAfterYes) {
   CreateOnGoodsPage();
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   editor->SetFieldText(GoodsEditorWindow::Number, "0001");
   editor->SetFieldText(GoodsEditorWindow::Name, Gbk("新水"));
   dialogs_.shown.clear();
@@ -205,7 +205,7 @@ TEST_F(GoodsPageTest, AnExistingNumberIsUpdatedOnlyAfterYes) {
 
 TEST_F(GoodsPageTest, ModifyShowsTheRowAndSavesIt) {
   Sql({"update tGoods set item_salpri='12.5' where item_no='0002'"});
-  goods::MainWindow& w = CreateOnGoodsPage(1);
+  app::MainWindow& w = CreateOnGoodsPage(1);
   auto& list = w.GoodsList();
   list.SetCurrentRow(1);
   AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
@@ -241,13 +241,13 @@ TEST_F(GoodsPageTest, ModifyShowsTheRowAndSavesIt) {
 }
 
 TEST_F(GoodsPageTest, NewInModifyModeDiscardsTheEditsAndSwitchesToAdding) {
-  goods::MainWindow& w = CreateOnGoodsPage(1);
+  app::MainWindow& w = CreateOnGoodsPage(1);
   w.GoodsList().SetCurrentRow(0);
-  auto editor = Editor(app::kEditorModify);
+  auto editor = Editor(core::kEditorModify);
   editor->SetFieldText(GoodsEditorWindow::Name, "lost");
   editor->NewButton().click();
   EXPECT_EQ(GoodsField("0001", "item_name"), Gbk("矿泉水"));
-  EXPECT_EQ(app::EditorMode, app::kEditorAdd);
+  EXPECT_EQ(core::EditorMode, core::kEditorAdd);
   EXPECT_FALSE(editor->NumberEdit().isReadOnly());
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01001");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Name), "");
@@ -263,9 +263,9 @@ TEST_F(GoodsPageTest, NewInModifyModeDiscardsTheEditsAndSwitchesToAdding) {
 
 TEST_F(GoodsPageTest, ModifyingGoodsOfADeletedClassKeepsTheirClass) {
   Sql({"delete from tClass where item_clsno='01'"});
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   w.GoodsList().SetCurrentRow(0);  // 0001, class 01
-  auto editor = Editor(app::kEditorModify);
+  auto editor = Editor(core::kEditorModify);
   EXPECT_EQ(ComboText(*editor), "01");
   editor->SetFieldText(GoodsEditorWindow::Name, Gbk("新名"));
   EXPECT_TRUE(editor->SaveGoods(true));
@@ -276,7 +276,7 @@ TEST_F(GoodsPageTest, ModifyingGoodsOfADeletedClassKeepsTheirClass) {
 TEST_F(GoodsPageTest, WithoutClassesTheNumberCountsAllGoods) {
   Sql({"delete from tClass"});
   CreateOnGoodsPage();
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   EXPECT_EQ(editor->ClassCombo().count(), 0);
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "00031");
   editor->SetFieldText(GoodsEditorWindow::Name, "x");
@@ -291,8 +291,8 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
   platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List3", Gbk("2色"));
   Sql({"alter table tGoods add [" + Gbk("产地") + "] varchar(200)",
        "alter table tGoods add [" + Gbk("2色") + "] varchar(200)"});
-  goods::MainWindow& w = CreateOnGoodsPage(1);
-  auto editor = Editor(app::kEditorAdd);
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  auto editor = Editor(core::kEditorAdd);
   const auto& fields = editor->UserFields();
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].number, 10001);
@@ -320,7 +320,7 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
 
   // Modifying loads them back, and saves changes to them.
   w.GoodsList().SetCurrentRow(8);
-  auto modify = Editor(app::kEditorModify);
+  auto modify = Editor(core::kEditorModify);
   ASSERT_EQ(modify->UserFields().size(), 2u);
   EXPECT_EQ(modify->UserFields()[0].edit->text(), ToQString(Gbk("杭州 'West'")));
   modify->UserFields()[1].edit->setText(QStringLiteral("blue"));
@@ -333,7 +333,7 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
 TEST_F(GoodsPageTest, ClassChoiceAndSearch) {
   Sql({"update tGoods set item_name='it''s 橙汁' where item_no='0003'",
        "update tGoods set item_netwei='125ml' where item_no='0002'"});
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   auto& list = w.GoodsList();
   EXPECT_EQ(list.RowCount(), 30);
   w.GoodsClassPicker().SetCurrentRow(2);  // class 02
@@ -362,7 +362,7 @@ TEST_F(GoodsPageTest, ClassChoiceAndSearch) {
 }
 
 TEST_F(GoodsPageTest, DeleteAsksWithTheNameAndTheKeyDeletesAtOnce) {
-  goods::MainWindow& w = CreateOnGoodsPage(1);
+  app::MainWindow& w = CreateOnGoodsPage(1);
   auto& list = w.GoodsList();
   list.SetCurrentRow(2);  // 0003 橙汁
   dialogs_.messageAnswers = {platform::AnswerNo};
@@ -394,7 +394,7 @@ TEST_F(GoodsPageTest, DeleteAsksWithTheNameAndTheKeyDeletesAtOnce) {
 
 TEST_F(GoodsPageTest, ModifyAndDeleteNeedACurrentRow) {
   Sql({"delete from tGoods"});
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   ASSERT_EQ(w.GoodsList().RowCount(), 0);
   AnswerWhenShown<GoodsEditorWindow> answer([](GoodsEditorWindow& editor) { editor.CancelButton().click(); });
   w.GoodsButton(1).click();
@@ -405,7 +405,7 @@ TEST_F(GoodsPageTest, ModifyAndDeleteNeedACurrentRow) {
 
 TEST_F(GoodsPageTest, AStatementTheDatabaseRefusesIsReportedAndTheInputKept) {
   Sql({"create trigger refuse before insert on tGoods begin select raise(abort, 'no new goods'); end"});
-  goods::MainWindow& w = CreateOnGoodsPage(1);
+  app::MainWindow& w = CreateOnGoodsPage(1);
   AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
     editor.SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
     editor.OkButton().click();
@@ -421,7 +421,7 @@ TEST_F(GoodsPageTest, AStatementTheDatabaseRefusesIsReportedAndTheInputKept) {
 }
 
 TEST_F(GoodsPageTest, AGoodsDatabaseThatCannotBeOpenedEndsTheProgramWithAMessage) {
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   fs::remove(dir_.DatabasePath());
   AnswerWhenShown<GoodsEditorWindow> answer([](GoodsEditorWindow& editor) { editor.CancelButton().click(); });
   w.GoodsButton(0).click();
@@ -455,7 +455,7 @@ class UntouchedGoodsTest : public GoodsPageTest {
   }
 
   // Opens the goods row with 修改 and lets check look at the editor first.
-  void ModifyRow(goods::MainWindow& w, int row, const std::function<void(GoodsEditorWindow&)>& check) {
+  void ModifyRow(app::MainWindow& w, int row, const std::function<void(GoodsEditorWindow&)>& check) {
     w.GoodsList().SetCurrentRow(row);
     AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
       check(editor);
@@ -467,7 +467,7 @@ class UntouchedGoodsTest : public GoodsPageTest {
 };
 
 TEST_F(UntouchedGoodsTest, OpeningEveryRowAndPressingOkLeavesTheFileByteForByte) {
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   ASSERT_EQ(w.GoodsList().RowCount(), 30);
   const std::string before = testsupport::ReadFileBytes(dir_.DatabasePath());
   for (int row = 0; row < 30; ++row) {
@@ -479,7 +479,7 @@ TEST_F(UntouchedGoodsTest, OpeningEveryRowAndPressingOkLeavesTheFileByteForByte)
 }
 
 TEST_F(UntouchedGoodsTest, PriceAndClassShowAsStored) {
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   struct Case {
     const char* number;
     std::string listPrice, editorPrice, classNumber, comboText;
@@ -522,7 +522,7 @@ TEST_F(UntouchedGoodsTest, PriceAndClassShowAsStored) {
 }
 
 TEST_F(UntouchedGoodsTest, AnEditedPriceOrClassIsSavedAsTyped) {
-  goods::MainWindow& w = CreateOnGoodsPage();
+  app::MainWindow& w = CreateOnGoodsPage();
   ModifyRow(w, 0, [](GoodsEditorWindow& editor) { editor.SetFieldText(GoodsEditorWindow::Price, "3"); });
   EXPECT_EQ(GoodsField("0001", "item_salpri"), "3");
   // 0006 of the vanished class 09 moved to class 02 by the user.
@@ -569,9 +569,9 @@ TEST_F(GoodsPageTest, ProposedNumbersNeverCollide) {
 TEST_F(GoodsPageTest, TheOverwriteQuestionNamesTheGoods) {
   Sql({"delete from tGoods where item_clsno='01' and item_no <> '0001'",
        "update tGoods set item_no='01002' where item_no='0001'"});
-  goods::MainWindow& w = CreateOnGoodsPage(1);
+  app::MainWindow& w = CreateOnGoodsPage(1);
   (void)w;
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "01003");
   editor->SetFieldText(GoodsEditorWindow::Number, "01002");
   editor->SetFieldText(GoodsEditorWindow::Name, Gbk("新水"));
@@ -607,7 +607,7 @@ TEST_F(GoodsPageTest, ABarcodeThatIsNotTwelveDigitsIsRefused) {
   CreateOnGoodsPage(6);  // class A
   dialogs_.shown.clear();
   dialogs_.integerAnswers = {{true, 690}};
-  auto editor = Editor(app::kEditorAdd);
+  auto editor = Editor(core::kEditorAdd);
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Number), "A0001");
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Barcode), "");
   EXPECT_EQ(Messages().size(), 1u);

@@ -9,17 +9,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "support/file_events.h"
+#include "support/page_test_fixture.h"
 #include "support/readback.h"
 
 namespace {
 
 using goods::ParameterWindow;
-using pagetest::AnswerWhenShown;
+using testsupport::AnswerWhenShown;
 using platform::Gbk;
 using platform::ToQString;
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ const char* const kConnectionTemplate = "DSN=DataSourceName;UID=User;PWD=Passwor
 const char* const kQueryTemplate = "select * from Table where Condition";
 const std::string kOnlyRows = Gbk("只有返回数据行的语句才能作为列表的查询语句！");
 
-class ExternalSourceTest : public pagetest::PageTest {
+class ExternalSourceTest : public testsupport::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -53,7 +53,7 @@ class ExternalSourceTest : public pagetest::PageTest {
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
   }
   // The print menu's "&B.外部数据".
-  void ChooseExternalData(goods::MainWindow& w) {
+  void ChooseExternalData(app::MainWindow& w) {
     for (QAction* action : w.Menus()[1]->actions())
       if (action->text() == ToQString(Gbk("&B.外部数据"))) return action->trigger();
     ADD_FAILURE() << "no external data menu entry";
@@ -63,7 +63,7 @@ class ExternalSourceTest : public pagetest::PageTest {
 };
 
 TEST_F(ExternalSourceTest, WithoutASourceTheWindowShowsTheTemplatesAndReturnChangesNothing) {
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   ASSERT_EQ(w.PrintList().RowCount(), 30);
   AnswerWhenShown<ParameterWindow> answer([](ParameterWindow& window) {
@@ -145,7 +145,7 @@ TEST_F(ExternalSourceTest, AStoredSourceIsShownAsStored) {
 }
 
 TEST_F(ExternalSourceTest, TheSourceFillsThePrintListThroughARealConnection) {
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   // The parameters tool bar button opens the window; its OK stores the source.
   AnswerWhenShown<ParameterWindow> setUp([&](ParameterWindow& window) {
@@ -200,7 +200,7 @@ TEST_F(ExternalSourceTest, PrintedRowsOfTheSourceAreCountedByTheirGoodsNumber) {
   ASSERT_TRUE(source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]='0001' where ID=3"));
   Sql({"update tGoods set item_no='0001' where item_no='0002'"});  // two goods rows share 0001
   Store(SourceText(), "select * from ext order by ID desc");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   ChooseExternalData(w);
   auto& list = w.PrintList();
@@ -225,7 +225,7 @@ TEST_F(ExternalSourceTest, PrintedRowsOfTheSourceAreCountedByTheirGoodsNumber) {
 
 TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
   Store(SourceText(), "select * from nowhere");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   ChooseExternalData(w);
   EXPECT_EQ(w.PrintList().RowCount(), 0);
@@ -237,7 +237,7 @@ TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
 
 TEST_F(ExternalSourceTest, ABlankValueOpensTheWindowAndNothingHappensWhenItStaysBlank) {
   Store(SourceText(), Gbk("　 "));
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   AnswerWhenShown<ParameterWindow> answer([&](ParameterWindow& window) {
     EXPECT_EQ(window.ConnectionTextEdit().Text(), SourceText());
@@ -251,7 +251,7 @@ TEST_F(ExternalSourceTest, ABlankValueOpensTheWindowAndNothingHappensWhenItStays
 
 TEST_F(ExternalSourceTest, TranslatedTitlesNameTheFieldsTheQueryMustDeliver) {
   Store(SourceText(), "select * from ext order by ID");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   dir_.UseLanguage("english.lng", "English", {{"MainWinListVewe3", "Name"}});
   w.TranslateMainWindow(true);
   w.LoadPageLists(3, true);
@@ -292,7 +292,7 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
   // Nor does the print list run one that was stored by hand.
   window.reject();
   Store(SourceText(), "delete from ext");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   dialogs_.shown.clear();
   ChooseExternalData(w);
@@ -312,7 +312,7 @@ TEST_F(ExternalSourceTest, OlderConnectionTextsWithODBCStillConnect) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Stored("Databaseconn"), "ODBC;" + SourceText());  // stored as typed
   Store(" odbc;" + SourceText(), "select * from ext order by ID");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.LoadPageLists(3, true);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(w.PrintList().RowCount(), 2);
@@ -342,7 +342,7 @@ TEST_F(ExternalSourceTest, APasswordIsKeptFromOtherUsersAndFromStandardError) {
     window.ConnectionTextEdit().SetText(SourceText() + "UID=u;PWD=s3cret-two;");
     EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : Messages()[0]);
   }
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.LoadPageLists(3, true);
   EXPECT_EQ(w.PrintList().RowCount(), 2);
   const std::string errors = testing::internal::GetCapturedStderr();
@@ -391,7 +391,7 @@ TEST_F(ExternalSourceTest, AStatementThatReturnsRowsChangesNothing) {
       EXPECT_EQ(Messages(), c.givesRows ? std::vector<std::string>{} : std::vector<std::string>{kOnlyRows});
     }
     if (c.givesRows) {
-      goods::MainWindow& w = Create();
+      app::MainWindow& w = Create();
       w.ShowPage(3);
       for (int load = 0; load < 2; ++load) {
         ChooseExternalData(w);
@@ -432,7 +432,7 @@ TEST_F(ExternalSourceTest, CheckingAConnectionTextCreatesNoFile) {
   // Nor does loading a stored source whose file has gone.
   window.reject();
   Store("Driver=SQLite3;Database=" + missing + ";", "select * from ext");
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   dialogs_.shown.clear();
   ChooseExternalData(w);

@@ -7,19 +7,19 @@
 #include <unistd.h>
 
 #include "goods/parameter_window.h"
-#include "label/pdf_pages.h"
-#include "page_test_fixture.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "support/page_test_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/postgres_server.h"
 #include "support/readback.h"
 
 namespace {
 
-using pagetest::AnswerWhenShown;
+using testsupport::AnswerWhenShown;
 using platform::Gbk;
 
-class PostgresSourceTest : public pagetest::PageTest {
+class PostgresSourceTest : public testsupport::PageTest {
  protected:
   void SetUp() override {
     const std::string unavailable = testsupport::PostgresServer::Unavailable();
@@ -48,7 +48,7 @@ class PostgresSourceTest : public pagetest::PageTest {
 };
 
 TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   // The parameter window checks the source on the server and stores it;
   // a statement that would change the goods is refused first.
@@ -88,8 +88,8 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   w.PrintButtonClicked();
   ASSERT_FALSE(dialogs_.shown.empty());
   EXPECT_EQ(dialogs_.shown.back().text, Gbk("商品条码标签打印完成！"));
-  ASSERT_EQ(labeltest::PdfPageCount(pdf), 1);
-  EXPECT_EQ(testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
+  ASSERT_EQ(testsupport::PdfPageCount(pdf), 1);
+  EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
   // The server still holds both goods.
   platform::DatabaseConnection db;
   ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));
@@ -104,7 +104,7 @@ TEST_F(PostgresSourceTest, AStatementThatReturnsRowsChangesNothingOnTheServer) {
       Gbk("update goods set \"品名\" = 'changed' returning *"),
       Gbk("insert into goods (id, \"品名\") values (3, 'new') returning *"),
   };
-  goods::MainWindow& w = Create();
+  app::MainWindow& w = Create();
   w.ShowPage(3);
   for (const std::string& sql : statements) {
     SCOPED_TRACE(sql);

@@ -8,18 +8,18 @@
 #include <chrono>
 #include <fstream>
 
-#include "page_test_fixture.h"
+#include "support/page_test_fixture.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
 using platform::Gbk;
 
-class StartupDatabaseTest : public pagetest::PageTest {
+class StartupDatabaseTest : public testsupport::PageTest {
  protected:
   // Opens the main window as start-up does; false when it ends the program.
   bool Start() {
-    window_ = std::make_unique<goods::MainWindow>();
+    window_ = std::make_unique<app::MainWindow>();
     return window_->OnMainWindowCreated();
   }
 };
@@ -85,7 +85,7 @@ TEST_F(StartupDatabaseTest, ADatabaseHeldByAnotherProgramIsReportedWithinTheDriv
   EXPECT_EQ(text.rfind(Gbk("商品数据库正被其他程序使用：") + "\r\n" + dir_.DatabasePath() + "\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("database is locked"), std::string::npos) << text;
   EXPECT_EQ(dialogs_.shown[0].title, Gbk("提示"));
-  EXPECT_EQ(app::SharedGoodsConnection, nullptr);
+  EXPECT_EQ(core::SharedGoodsConnection, nullptr);
 
   // Once the other program lets go, the program starts.
   other.LetGo();
@@ -120,7 +120,7 @@ TEST_F(StartupDatabaseTest, AFileThatIsNoGoodsDatabaseIsReportedWithItsPath) {
     const std::string text = Messages()[0];
     EXPECT_EQ(text.rfind(Gbk("无法打开商品数据库：") + "\r\n" + path + "\r\n", 0), 0u) << text;
     EXPECT_NE(text.find(c.driverSays), std::string::npos) << text;
-    EXPECT_EQ(app::SharedGoodsConnection, nullptr);
+    EXPECT_EQ(core::SharedGoodsConnection, nullptr);
     // The file is left as it was.
     EXPECT_EQ(testsupport::ReadFileBytes(path), c.bytes);
   }

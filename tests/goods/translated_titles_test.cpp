@@ -4,15 +4,15 @@
 // searches with any text included.
 #include <QLineEdit>
 
-#include "page_test_fixture.h"
 #include "platform/qt_text.h"
+#include "support/page_test_fixture.h"
 
 namespace {
 
 using platform::Gbk;
 using platform::ToQString;
 
-class TranslatedTitlesTest : public pagetest::PageTest {};
+class TranslatedTitlesTest : public testsupport::PageTest {};
 
 TEST_F(TranslatedTitlesTest, TitlesTheDriverCannotCarryLeaveTheListsFilled) {
   struct Case {
@@ -31,7 +31,7 @@ TEST_F(TranslatedTitlesTest, TitlesTheDriverCannotCarryLeaveTheListsFilled) {
     dialogs_.shown.clear();
     dir_.UseLanguage("odd.lng", "Odd",
                      {{"MainWinListVewa2", c.title}, {"MainWinListVewc2", c.title}, {"MainWinListVewe3", c.title}});
-    goods::MainWindow& w = Create();
+    app::MainWindow& w = Create();
     w.ShowPage(1);
     ASSERT_EQ(w.ClassList().RowCount(), 5);
     EXPECT_FALSE(Cell(w.ClassList(), 0, "品类名称").empty());

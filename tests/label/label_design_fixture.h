@@ -48,11 +48,11 @@ class LabelDesignTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(goods::OpenGoodsDatabase(connection_)) << U(connection_.LastError());
-    app::SharedGoodsConnection = &connection_;
+    core::SharedGoodsConnection = &connection_;
   }
   void TearDown() override {
     window_.reset();
-    app::SharedGoodsConnection = nullptr;
+    core::SharedGoodsConnection = nullptr;
   }
 
   // Settings.ini from UTF-8 lines, stored as GBK with CRLF line ends.

@@ -311,7 +311,7 @@ TEST_F(DesignItemsTest, NamesThatCannotBeUserItems) {
 
 TEST_F(DesignItemsTest, WithoutTheGoodsDatabaseAddingFails) {
   Open();
-  app::SharedGoodsConnection = nullptr;
+  core::SharedGoodsConnection = nullptr;
   dialogs_.textAnswers.push_back({true, Gbk("产地")});
   C().AddUserItemButton->click();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目增加[产地]失败！"});

@@ -9,8 +9,8 @@
 #include "goods/user_columns.h"
 #include "label/print_items.h"
 #include "label_design_fixture.h"
-#include "pdf_pages.h"
 #include "platform/preview_canvas.h"
+#include "support/pdf_pages.h"
 #include "support/pixel_count.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
@@ -110,7 +110,7 @@ TEST_F(DesignKeepsTest, UserItemNamesAreTrimmedSoTheGoodsColumnWorks) {
   EXPECT_EQ(Setting("Addlisttext", "List2"), "等级");
   EXPECT_EQ(C().ItemNameList->item(9)->text().toStdString(), "产地");
   // The goods editor saves a user field by the name Settings.ini gives.
-  for (const std::string& name : label::UserColumnNames())
+  for (const std::string& name : goods::UserColumnNames())
     EXPECT_TRUE(connection_.ExecuteStatement("update tGoods set [" + name + "]='x' where item_no='0001'")) << U(name);
 }
 
@@ -138,11 +138,11 @@ TEST_F(DesignKeepsTest, AStoredNameWithBlanksGetsItsColumnBack) {
   WriteSettings({"[Addlisttext]", "Listnumber=1", "List1= 产地 "});
   ASSERT_EQ(Setting("Addlisttext", "List1"), "产地");
   EXPECT_FALSE(connection_.ExecuteStatement("update tGoods set [" + Gbk("产地") + "]='x'"));
-  EXPECT_TRUE(label::TrimUserColumnNames(connection_));
+  EXPECT_TRUE(goods::TrimUserColumnNames(connection_));
   EXPECT_TRUE(connection_.ExecuteStatement("update tGoods set [" + Gbk("产地") + "]='x'"));
   EXPECT_FALSE(GoodsHasColumn(Gbk(" 产地 ")));
   // A second run finds nothing to do.
-  EXPECT_TRUE(label::TrimUserColumnNames(connection_));
+  EXPECT_TRUE(goods::TrimUserColumnNames(connection_));
   // Deleting the item drops its column.
   Open();
   C().ItemNameList->setCurrentRow(9);
@@ -176,8 +176,8 @@ TEST_F(DesignKeepsTest, TheBarcodeItemIsOneItemUnderAnyLanguage) {
   const std::string pdf = dir_.File("odd.pdf");
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
-  ASSERT_GE(PdfPageCount(pdf), 1);
-  const testsupport::Decoded printed = testsupport::ReadBarcode(RenderPdfPage(pdf, 1, 300), "EAN-13");
+  ASSERT_GE(testsupport::PdfPageCount(pdf), 1);
+  const testsupport::Decoded printed = testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 300), "EAN-13");
   EXPECT_TRUE(printed.ok);
   EXPECT_EQ(printed.text, U(result.barcodes.at(0)));
 }

@@ -2,7 +2,7 @@
 // Settings.ini whose lines end in LF byte for byte as it was.
 #include <QPushButton>
 
-#include "label/label_design_fixture.h"
+#include "label_design_fixture.h"
 
 namespace labeltest {
 namespace {

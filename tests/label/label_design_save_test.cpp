@@ -7,7 +7,7 @@
 
 #include "label/print_items.h"
 #include "label_design_fixture.h"
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 
 namespace labeltest {
@@ -250,9 +250,9 @@ TEST_F(DesignSaveTest, ALabelPrinterPrintsOneLabelPerPageOfTheLabelsSize) {
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_TRUE(result.opened);
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
-  const std::vector<PageSize> pages = PdfPageSizes(pdf);
+  const std::vector<testsupport::PageSize> pages = testsupport::PdfPageSizes(pdf);
   ASSERT_EQ(static_cast<int64_t>(pages.size()), result.labels);
-  for (const PageSize& page : pages) {
+  for (const testsupport::PageSize& page : pages) {
     EXPECT_NEAR(page.widthMm, 60.0, 0.5);
     EXPECT_NEAR(page.heightMm, 40.0, 0.5);
   }

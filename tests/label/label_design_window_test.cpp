@@ -424,7 +424,7 @@ TEST_F(LabelDesignTest, TheMainWindowOpensItModally) {
   fs::create_directories(dir_.File("cwd"));
   fs::current_path(dir_.File("cwd"));
   {
-    goods::MainWindow main;
+    app::MainWindow main;
     main.SetExitFunction([](int) {});
     ASSERT_TRUE(main.OnMainWindowCreated());
     // Closes the window once it is up; creating it lets pending events through.
@@ -447,7 +447,7 @@ TEST_F(LabelDesignTest, TheMainWindowOpensItModally) {
     EXPECT_TRUE(seen);
   }
   fs::current_path(previous);
-  app::SharedGoodsConnection = &connection_;
+  core::SharedGoodsConnection = &connection_;
 }
 
 }  // namespace

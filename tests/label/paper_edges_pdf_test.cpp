@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "label_design_fixture.h"
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
 
@@ -157,9 +157,9 @@ TEST_F(PaperEdgesPdfTest, EveryLabelReadBackLiesOnItsPageAndIsCounted) {
 
     std::vector<std::string> read;
     int64_t stray = 0;
-    const int pages = std::max(PdfPageCount(pdf), 0);
+    const int pages = std::max(testsupport::PdfPageCount(pdf), 0);
     for (int page = 1; page <= pages; ++page) {
-      const QImage image = RenderPdfPage(pdf, page, kDpi);
+      const QImage image = testsupport::RenderPdfPage(pdf, page, kDpi);
       ASSERT_FALSE(image.isNull());
       testsupport::SaveForInspection(image, std::string("paper_edges_") + c.name + "_" + std::to_string(page));
       const PageLabels labels(image, c.labelWidth, 40);

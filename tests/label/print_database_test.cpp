@@ -11,12 +11,12 @@
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/print_job.h"
-#include "pdf_pages.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
 #include "support/temp_program_dir.h"
@@ -74,7 +74,7 @@ class PrintDatabaseTest : public ::testing::Test {
     const auto px = [](double mm) { return static_cast<int>(mm * dpi / 25.4); };
     std::vector<std::string> texts;
     for (int page = 1; page <= pages; ++page) {
-      const QImage image = labeltest::RenderPdfPage(pdf, page, dpi);
+      const QImage image = testsupport::RenderPdfPage(pdf, page, dpi);
       EXPECT_FALSE(image.isNull());
       for (int slot = 0; slot < 24 && static_cast<int>(texts.size()) < labels; ++slot) {
         const double left = (slot % 3) * 70.0, top = 0.5 + (slot / 3) * 37.0;
@@ -97,8 +97,8 @@ TEST_F(PrintDatabaseTest, TheShippedLabelPrintsEveryGoodsItemWithAReadableBarcod
   EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
   ASSERT_EQ(result.rows, 30);
   EXPECT_EQ(result.messages, std::vector<std::string>{platform::Gbk("商品条码标签打印完成！")});
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 2);
-  for (const labeltest::PageSize& size : labeltest::PdfPageSizes(pdf)) {
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
+  for (const testsupport::PageSize& size : testsupport::PdfPageSizes(pdf)) {
     EXPECT_NEAR(size.widthMm, 210, 0.2);
     EXPECT_NEAR(size.heightMm, 297, 0.2);
   }
@@ -130,7 +130,7 @@ TEST_F(PrintDatabaseTest, CountsAddToTheTotalTheDatabaseHolds) {
   // The list shows what it printed on top of what it showed.
   const int total = goods::FindColumnByTitle(list, platform::Gbk("共计印数"));
   EXPECT_EQ(list.CellText(0, total), "8");
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 2);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
 }
 
 TEST_F(PrintDatabaseTest, AGoodsNumberWithQuotesAndChineseIsCountedAsTyped) {
@@ -160,14 +160,14 @@ TEST_F(PrintDatabaseTest, ALabelPrinterGetsOnePageOfTheLabelsSizePerLabel) {
     ASSERT_TRUE(platform::WriteSetting(settings, "Labelparameter", key, value));
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
-  const std::vector<labeltest::PageSize> sizes = labeltest::PdfPageSizes(pdf);
+  const std::vector<testsupport::PageSize> sizes = testsupport::PdfPageSizes(pdf);
   ASSERT_EQ(sizes.size(), 30u);
-  for (const labeltest::PageSize& size : sizes) {
+  for (const testsupport::PageSize& size : sizes) {
     EXPECT_NEAR(size.widthMm, 70, 0.2);
     EXPECT_NEAR(size.heightMm, 37, 0.2);
   }
   for (int page : {1, 17, 30}) {
-    const testsupport::Decoded decoded = testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, page, 300), "EAN-13");
+    const testsupport::Decoded decoded = testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, page, 300), "EAN-13");
     EXPECT_EQ(decoded.text, result.barcodes[page - 1]) << page;
   }
 }
@@ -190,9 +190,9 @@ class PrintOnThePaperTest : public PrintDatabaseTest {
   // The barcodes read from pages that each hold one label.
   std::vector<std::string> ReadLabelPages() {
     std::vector<std::string> texts;
-    for (int page = 1; page <= labeltest::PdfPageCount(pdf); ++page) {
+    for (int page = 1; page <= testsupport::PdfPageCount(pdf); ++page) {
       const testsupport::Decoded decoded =
-          testsupport::ReadBarcode(labeltest::RenderPdfPage(pdf, page, 300), "EAN-13");
+          testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, page, 300), "EAN-13");
       if (decoded.ok) texts.push_back(decoded.text);
     }
     return texts;
@@ -205,7 +205,7 @@ TEST_F(PrintOnThePaperTest, ALabelPrinterWithoutAutoComputePrintsEveryLabelItCou
        {"Autosuan", "0"}, {"Pouto", "3"}});
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 30);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 30);
   const std::vector<std::string> read = ReadLabelPages();
   EXPECT_EQ(read, result.barcodes);
   EXPECT_EQ(CountsAdded(), static_cast<int64_t>(read.size()));
@@ -220,7 +220,7 @@ TEST_F(PrintOnThePaperTest, MoreTypedColumnsThanFitAreCutAndTheUserIsWarned) {
             (std::vector<std::string>{platform::Gbk("设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") +
                                           " 8 x 3",
                                       platform::Gbk("商品条码标签打印完成！")}));
-  ASSERT_EQ(labeltest::PdfPageCount(pdf), 2);
+  ASSERT_EQ(testsupport::PdfPageCount(pdf), 2);
   const std::vector<std::string> read = ReadSheets(2, 30);
   EXPECT_EQ(read, result.barcodes);
   EXPECT_EQ(CountsAdded(), static_cast<int64_t>(std::count_if(read.begin(), read.end(),
@@ -240,11 +240,12 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini",
                              program.SettingsPath(), std::filesystem::copy_options::overwrite_existing);
   const std::string pdf = program.File("tool.pdf");
-  const std::string output = labeltest::CommandOutput(tool + " --program-dir " + labeltest::Quoted(program.Path()) +
-                                                      " --out " + labeltest::Quoted(pdf) + " --quantity 3 2>/dev/null");
+  const std::string output =
+      testsupport::CommandOutput(tool + " --program-dir " + testsupport::Quoted(program.Path()) + " --out " +
+                                 testsupport::Quoted(pdf) + " --quantity 3 2>/dev/null");
   EXPECT_EQ(output, "rows 30 labels 90\n");
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
-  EXPECT_EQ(labeltest::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
+  EXPECT_EQ(testsupport::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
       "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n2\n"));
 }
 
@@ -277,8 +278,8 @@ TEST(PrintLabelsPdfTool, AListThatCannotBeReadEndsItWithTheMessage) {
 
   const std::string pdf = program.File("tool.pdf");
   const std::string output =
-      labeltest::CommandOutput("timeout 60 " + tool + " --program-dir " + labeltest::Quoted(program.Path()) +
-                               " --out " + labeltest::Quoted(pdf) + " 2>&1 >/dev/null; echo \"exit $?\"");
+      testsupport::CommandOutput("timeout 60 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+                               " --out " + testsupport::Quoted(pdf) + " 2>&1 >/dev/null; echo \"exit $?\"");
   EXPECT_NE(output.find("数据没能全部读出，列表可能不完整："), std::string::npos) << output;
   EXPECT_NE(output.find("malformed"), std::string::npos) << output;
   EXPECT_NE(output.find("exit 1"), std::string::npos) << output;

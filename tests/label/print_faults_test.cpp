@@ -58,7 +58,7 @@ class PrintFaultTest : public ::testing::Test {
   }
 
   int Column(const char* key, const char* title) {
-    return goods::FindColumnByTitle(list, app::TranslateText(key, Gbk(title)));
+    return goods::FindColumnByTitle(list, core::TranslateText(key, Gbk(title)));
   }
 
   label::PrintOutcome Print() {

@@ -4,9 +4,9 @@
 
 #include "label/print_job.h"
 #include "label_test_fixture.h"
-#include "pdf_pages.h"
 #include "platform/ini.h"
 #include "platform/print_surface.h"
+#include "support/pdf_pages.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ TEST_F(PrintPdfTest, ThirtyLabelsFillOneSheetAndAQuarterOfTheNext) {
   SheetSettings();
   AddRows(30, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 2);
-  for (const labeltest::PageSize& size : labeltest::PdfPageSizes(pdf)) {
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
+  for (const testsupport::PageSize& size : testsupport::PdfPageSizes(pdf)) {
     EXPECT_NEAR(size.widthMm, 210, 0.1);
     EXPECT_NEAR(size.heightMm, 297, 0.1);
   }
   constexpr int dpi = 100;
-  const QImage second = labeltest::RenderPdfPage(pdf, 2, dpi);
+  const QImage second = testsupport::RenderPdfPage(pdf, 2, dpi);
   ASSERT_FALSE(second.isNull());
   // Six labels, each with its name and outline, then nothing.
   for (int slot = 0; slot < 6; ++slot) {
@@ -79,7 +79,7 @@ TEST_F(PrintPdfTest, ThirtyLabelsFillOneSheetAndAQuarterOfTheNext) {
     EXPECT_GT(DarkIn(second, dpi, left + 10, top - 0.3, left + 60, top + 0.4), 50) << "outline of slot " << slot;
   }
   EXPECT_EQ(DarkIn(second, dpi, 0, 0.5 + 2 * 37 + 1, 210, 297), 0);
-  const QImage first = labeltest::RenderPdfPage(pdf, 1, dpi);
+  const QImage first = testsupport::RenderPdfPage(pdf, 1, dpi);
   EXPECT_GT(DarkIn(first, dpi, 140 + 3, 0.5 + 7 * 37 + 3, 140 + 40, 0.5 + 7 * 37 + 10), 30);  // slot 24
 }
 
@@ -91,16 +91,16 @@ TEST_F(PrintPdfTest, ALabelPrinterGetsOneLabelPerPageOfTheLabelsSize) {
   AddRows(1, "2");
   AddRows(1, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
-  const std::vector<labeltest::PageSize> sizes = labeltest::PdfPageSizes(pdf);
+  const std::vector<testsupport::PageSize> sizes = testsupport::PdfPageSizes(pdf);
   ASSERT_EQ(sizes.size(), 3u);
   // Qt writes PDF page sizes in whole points (0.35 mm).
-  for (const labeltest::PageSize& size : sizes) {
+  for (const testsupport::PageSize& size : sizes) {
     EXPECT_NEAR(size.widthMm, 60, 0.18);
     EXPECT_NEAR(size.heightMm, 40, 0.18);
   }
   constexpr int dpi = 150;
   for (int page = 1; page <= 3; ++page) {
-    const QImage image = labeltest::RenderPdfPage(pdf, page, dpi);
+    const QImage image = testsupport::RenderPdfPage(pdf, page, dpi);
     EXPECT_GT(DarkIn(image, dpi, 2, 2, 40, 9), 30) << page;
     EXPECT_GT(DarkIn(image, dpi, 0, 0, 2, 0.5), 5) << page;     // cut line at the top-left corner
     EXPECT_EQ(DarkIn(image, dpi, 25, 35, 35, 40), 0) << page;  // the bottom edge's middle is clear
@@ -112,7 +112,7 @@ TEST_F(PrintPdfTest, CopiesFromThePrinterDialogAreDrawnByTheJob) {
   dialogs.printerAnswers.push_back({true, 3});
   AddRows(2, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 3);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 3);
   EXPECT_EQ(surface.Printer().copyCount(), 1);
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown.front().kind, "printer");
@@ -123,24 +123,24 @@ TEST_F(PrintPdfTest, ACancelledDialogWritesNoFile) {
   dialogs.printerAnswers.push_back({false, 1});
   AddRows(2, "1");
   EXPECT_EQ(Print(), PrintOutcome::Cancelled);
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), -1);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), -1);
 }
 
 TEST_F(PrintPdfTest, ABlankFirstPageComesOutAndNoBlankPageTrails) {
   SheetSettings({"StartPosit=25"});
   AddRows(1, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(labeltest::PdfPageCount(pdf), 2);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
   constexpr int dpi = 50;
-  EXPECT_EQ(DarkIn(labeltest::RenderPdfPage(pdf, 1, dpi), dpi, 0, 0, 210, 297), 0);
-  EXPECT_GT(DarkIn(labeltest::RenderPdfPage(pdf, 2, dpi), dpi, 0, 0, 70, 38), 0);
+  EXPECT_EQ(DarkIn(testsupport::RenderPdfPage(pdf, 1, dpi), dpi, 0, 0, 210, 297), 0);
+  EXPECT_GT(DarkIn(testsupport::RenderPdfPage(pdf, 2, dpi), dpi, 0, 0, 70, 38), 0);
 }
 
 TEST_F(PrintPdfTest, LandscapePaperIsTurned) {
   SheetSettings({"PaperDirec=1"});
   AddRows(1, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
-  const std::vector<labeltest::PageSize> sizes = labeltest::PdfPageSizes(pdf);
+  const std::vector<testsupport::PageSize> sizes = testsupport::PdfPageSizes(pdf);
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_NEAR(sizes[0].widthMm, 297, 0.1);
   EXPECT_NEAR(sizes[0].heightMm, 210, 0.1);
@@ -152,7 +152,7 @@ TEST_F(PrintPdfTest, ATurnedPageMirrorsTheLabelsThroughItsCentre) {
   AddRows(1, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
   constexpr int dpi = 100;
-  const QImage page = labeltest::RenderPdfPage(pdf, 1, dpi);
+  const QImage page = testsupport::RenderPdfPage(pdf, 1, dpi);
   // The first label lies at the bottom right, its name upside down near its
   // bottom edge.
   EXPECT_EQ(DarkIn(page, dpi, 1, 1, 69, 37), 0);

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "goods/goods_database.h"
-#include "pdf_pages.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"
 #include "platform/text.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/temp_program_dir.h"
 
@@ -73,7 +73,7 @@ class PrintRasterTest : public ::testing::TestWithParam<RasterCase> {
   int Print(const std::string& pdf, bool coalescing) {
     const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 2, coalescing);
     EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
-    return labeltest::PdfPageCount(pdf);
+    return testsupport::PdfPageCount(pdf);
   }
 
   TempProgramDir program;
@@ -86,8 +86,8 @@ TEST_P(PrintRasterTest, FewerDrawingCallsLeaveEveryPixelAsItWas) {
   ASSERT_EQ(Print(coalesced, true), pages);
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    const QImage before = labeltest::RenderPdfPage(perCall, page, 300);
-    const QImage after = labeltest::RenderPdfPage(coalesced, page, 300);
+    const QImage before = testsupport::RenderPdfPage(perCall, page, 300);
+    const QImage after = testsupport::RenderPdfPage(coalesced, page, 300);
     ASSERT_FALSE(before.isNull());
     const PixelDifference difference = ComparePages(before, after);
     EXPECT_EQ(difference.count, 0) << difference.first;
@@ -102,7 +102,7 @@ TEST_P(PrintRasterTest, FewerDrawingCallsLeaveEveryPixelAsItWas) {
   const std::string changed = program.File("changed.pdf");
   ASSERT_EQ(Print(changed, true), pages);
   const PixelDifference difference =
-      ComparePages(labeltest::RenderPdfPage(coalesced, 1, 300), labeltest::RenderPdfPage(changed, 1, 300));
+      ComparePages(testsupport::RenderPdfPage(coalesced, 1, 300), testsupport::RenderPdfPage(changed, 1, 300));
   EXPECT_GT(difference.count, 0);
 }
 

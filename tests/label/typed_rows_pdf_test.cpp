@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "label_design_fixture.h"
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
 
@@ -32,8 +32,8 @@ class TypedRowsPdfTest : public LabelDesignTest {
     constexpr int kDpi = 200;
     const auto px = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
     std::vector<std::string> read;
-    for (int page = 1; page <= PdfPageCount(pdf); ++page) {
-      const QImage image = RenderPdfPage(pdf, page, kDpi);
+    for (int page = 1; page <= testsupport::PdfPageCount(pdf); ++page) {
+      const QImage image = testsupport::RenderPdfPage(pdf, page, kDpi);
       testsupport::SaveForInspection(image, "typed_rows_page_" + std::to_string(page));
       for (int row = 0; px(4 + row * 57) < image.height(); ++row)
         for (int column = 0; column < columns; ++column) {
@@ -75,7 +75,7 @@ TEST_F(TypedRowsPdfTest, TypedRowsOnALandscapeSheetPrintEveryCountedLabelAfterAR
   EXPECT_EQ(counted, result.labels);
 
   // 2 rows of 3 labels on each landscape page.
-  EXPECT_EQ(PdfPageCount(pdf), (result.labels + 5) / 6);
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), (result.labels + 5) / 6);
   std::vector<std::string> read = ReadLabels(pdf, 3);
   EXPECT_EQ(static_cast<int64_t>(read.size()), counted);
   std::vector<std::string> expected;

@@ -15,7 +15,7 @@ namespace testsupport {
 
 void AddPrintPageColumns(platform::ListView& list) {
   goods::AddPrintListColumns(list);
-  app::TranslateListColumns(list, "e");
+  core::TranslateListColumns(list, "e");
 }
 
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList) {
@@ -42,8 +42,9 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
     return result;
   }
   const int quantityColumn =
-      goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe1", platform::Gbk("打印数量")));
-  const int barcodeColumn = goods::FindColumnByTitle(list, app::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
+      goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe1", platform::Gbk("打印数量")));
+  const int barcodeColumn =
+      goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
   for (int row = 0; row < list.RowCount(); ++row) {
     list.SetRowChecked(row, true);
     list.SetCellText(row, quantityColumn, std::to_string(quantity));

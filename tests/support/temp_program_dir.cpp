@@ -136,7 +136,7 @@ TempProgramDir::~TempProgramDir() {
 
 void TempProgramDir::UseLanguage(const std::string& fileName, const std::string& languageName,
                                  const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string text = "[Softsystem]\r\nPrname=" + std::string(app::kProductName) + "\r\nLangname=" + languageName +
+  std::string text = "[Softsystem]\r\nPrname=" + std::string(core::kProductName) + "\r\nLangname=" + languageName +
                      "\r\n[TranslateLang]\r\n";
   for (const auto& [key, value] : entries) text += key + "=" + value + "\r\n";
   WriteFileBytes(path_ + "/language/" + fileName, text);

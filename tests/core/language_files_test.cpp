@@ -7,11 +7,11 @@
 #include <set>
 #include <sstream>
 
-#include "program_directory.h"
+#include "support/program_directory.h"
 
 namespace {
 
-using apptest::Gbk;
+using testsupport::Gbk;
 namespace fs = std::filesystem;
 
 const fs::path kShippedFolder = fs::path(STELVANE_SOURCE_DIR) / "resources" / "language";
@@ -159,11 +159,11 @@ TEST(LanguageFilesTest, BuildCopiesThemNextToTheProgram) {
   }
 }
 
-class ShippedLanguageTest : public apptest::ProgramDirectoryTest {
+class ShippedLanguageTest : public testsupport::ProgramDirectoryTest {
  protected:
   void SetUp() override {
     ProgramDirectoryTest::SetUp();
-    fs::copy(kShippedFolder, app::LanguageDirectory());
+    fs::copy(kShippedFolder, core::LanguageDirectory());
   }
 };
 
@@ -172,12 +172,12 @@ TEST_F(ShippedLanguageTest, EachFileTranslates) {
   for (const fs::path& file : ShippedFiles()) {
     SCOPED_TRACE(file.filename().string());
     SelectLanguage(file.filename().string(), Read(file, "Softsystem", "Langname"));
-    EXPECT_EQ(app::TranslateText("MainWinMenu14", "default"), Read(file, "TranslateLang", "MainWinMenu14"));
+    EXPECT_EQ(core::TranslateText("MainWinMenu14", "default"), Read(file, "TranslateLang", "MainWinMenu14"));
   }
   SelectLanguage("english.lng", "English");
-  EXPECT_EQ(app::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), "&L.Language");
+  EXPECT_EQ(core::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), "&L.Language");
   SelectLanguage("tchinese.lng", Gbk("中文（繁體）"));
-  EXPECT_EQ(app::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), Gbk("&L.介面語言"));
+  EXPECT_EQ(core::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), Gbk("&L.介面語言"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/text.h"
 #include "support/temp_program_dir.h"
 
-namespace pagetest {
+namespace testsupport {
 
 namespace fs = std::filesystem;
 
@@ -71,13 +71,13 @@ class PageTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     fs::current_path(previous_);
-    app::SharedGoodsConnection = nullptr;
-    app::EditorCallerList = nullptr;
-    app::SelectedClassNumber.clear();
+    core::SharedGoodsConnection = nullptr;
+    core::EditorCallerList = nullptr;
+    core::SelectedClassNumber.clear();
   }
 
-  goods::MainWindow& Create() {
-    window_ = std::make_unique<goods::MainWindow>();
+  app::MainWindow& Create() {
+    window_ = std::make_unique<app::MainWindow>();
     window_->SetExitFunction([this](int code) { exitCodes_.push_back(code); });
     EXPECT_TRUE(window_->OnMainWindowCreated()) << window_->DatabaseError();
     window_->show();
@@ -132,8 +132,8 @@ class PageTest : public ::testing::Test {
   fs::path previous_;
   platform::ScriptedDialogs dialogs_;
   platform::ScopedDialogProvider scoped_{&dialogs_};
-  std::unique_ptr<goods::MainWindow> window_;
+  std::unique_ptr<app::MainWindow> window_;
   std::vector<int> exitCodes_;
 };
 
-}  // namespace pagetest
+}  // namespace testsupport

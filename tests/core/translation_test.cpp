@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "platform/list_view.h"
-#include "program_directory.h"
 #include "support/file_events.h"
+#include "support/program_directory.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
-using apptest::Gbk;
-using apptest::ProgramDirectoryTest;
+using testsupport::Gbk;
+using testsupport::ProgramDirectoryTest;
 
 class TranslationTest : public ProgramDirectoryTest {};
 
@@ -77,12 +77,12 @@ TEST_F(TranslationTest, LookupRules) {
       WriteLanguageFile(c.fileName, c.prname, c.langname, texts);
     }
     if (c.writeSettings) {
-      ASSERT_TRUE(platform::WriteSetting(app::SettingsPath(), "Language", "Cufile", c.cufile));
+      ASSERT_TRUE(platform::WriteSetting(core::SettingsPath(), "Language", "Cufile", c.cufile));
       if (c.cuname) {
-        ASSERT_TRUE(platform::WriteSetting(app::SettingsPath(), "Language", "Cuname", *c.cuname));
+        ASSERT_TRUE(platform::WriteSetting(core::SettingsPath(), "Language", "Cuname", *c.cuname));
       }
     }
-    EXPECT_EQ(app::TranslateText(kKey, defaultText), c.translated ? *c.value : defaultText);
+    EXPECT_EQ(core::TranslateText(kKey, defaultText), c.translated ? *c.value : defaultText);
   }
 }
 
@@ -94,22 +94,22 @@ TEST_F(TranslationTest, CufileCannotLeaveTheLanguageFolder) {
        std::vector<std::string>{"../beside.lng", "..\\beside.lng", "/" + Root() + "/beside.lng", Root() + "/beside.lng",
                                 "./../beside.lng"}) {
     SelectLanguage(cufile, "English");
-    EXPECT_EQ(app::TranslateText(kKey, "default"), "default") << cufile;
+    EXPECT_EQ(core::TranslateText(kKey, "default"), "default") << cufile;
   }
   SelectLanguage("inside.lng", "English");
-  EXPECT_EQ(app::TranslateText(kKey, "default"), "inside");
+  EXPECT_EQ(core::TranslateText(kKey, "default"), "inside");
 }
 
 TEST_F(TranslationTest, ChangesApplyAtTheNextCall) {
   const std::string path = WriteLanguageFile("en.lng", "Stelvane", "English", {{kKey, "first"}});
   SelectLanguage("en.lng", "English");
-  EXPECT_EQ(app::TranslateText(kKey, "default"), "first");
+  EXPECT_EQ(core::TranslateText(kKey, "default"), "first");
   ASSERT_TRUE(platform::WriteSetting(path, "TranslateLang", kKey, "second"));
-  EXPECT_EQ(app::TranslateText(kKey, "default"), "second");
-  ASSERT_TRUE(platform::WriteSetting(app::SettingsPath(), "Language", "Cuname", "Other"));
-  EXPECT_EQ(app::TranslateText(kKey, "default"), "default");
+  EXPECT_EQ(core::TranslateText(kKey, "default"), "second");
+  ASSERT_TRUE(platform::WriteSetting(core::SettingsPath(), "Language", "Cuname", "Other"));
+  EXPECT_EQ(core::TranslateText(kKey, "default"), "default");
   ASSERT_TRUE(platform::WriteSetting(path, "Softsystem", "Langname", "Other"));
-  EXPECT_EQ(app::TranslateText(kKey, "default"), "second");
+  EXPECT_EQ(core::TranslateText(kKey, "default"), "second");
 }
 
 // A language file is parsed once and used until it changes, whatever its
@@ -121,22 +121,22 @@ TEST_F(TranslationTest, ALanguageFileIsReadOnceUntilItChanges) {
                        std::string(kKey) + "=&L.Language\r\nMainWinListVewe3=Name\r\n";
     for (int i = 0; text.size() + 40 < size; ++i) text += "Filler" + std::to_string(i) + "=text of a filler\r\n";
     text.resize(size, ' ');
-    const std::string path = app::LanguageDirectory() + "/big.lng";
-    std::filesystem::create_directories(app::LanguageDirectory());
+    const std::string path = core::LanguageDirectory() + "/big.lng";
+    std::filesystem::create_directories(core::LanguageDirectory());
     testsupport::WriteFileBytes(path, text);
     // Last changed a while ago, as a shipped file is.
     const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(path, anHourAgo);
     SelectLanguage("big.lng", "English");
-    EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Language");
+    EXPECT_EQ(core::TranslateText(kKey, "default"), "&L.Language");
 
     testsupport::FileEvents reads(path, IN_ACCESS);
     ASSERT_TRUE(reads.ok());
     for (int i = 0; i < 30; ++i) {
-      EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Language");
-      EXPECT_EQ(app::TranslateText("MainWinListVewe3", Gbk("品名")), "Name");
-      EXPECT_EQ(app::TranslateText("Filler7", "default"), "text of a filler");
-      EXPECT_EQ(app::TranslateText("MainWinMenu1", "default"), "default");
+      EXPECT_EQ(core::TranslateText(kKey, "default"), "&L.Language");
+      EXPECT_EQ(core::TranslateText("MainWinListVewe3", Gbk("品名")), "Name");
+      EXPECT_EQ(core::TranslateText("Filler7", "default"), "text of a filler");
+      EXPECT_EQ(core::TranslateText("MainWinMenu1", "default"), "default");
     }
     EXPECT_TRUE(reads.Take().empty()) << "the language file was read again";
 
@@ -144,14 +144,14 @@ TEST_F(TranslationTest, ALanguageFileIsReadOnceUntilItChanges) {
     text.replace(text.find("&L.Language"), 11, "&L.Sprache!");
     testsupport::WriteFileBytes(path, text);
     std::filesystem::last_write_time(path, anHourAgo);
-    EXPECT_EQ(app::TranslateText(kKey, "default"), "&L.Sprache!");
+    EXPECT_EQ(core::TranslateText(kKey, "default"), "&L.Sprache!");
   }
 }
 
 TEST_F(TranslationTest, ReturnsTheDefaultForAnEmptyKey) {
   WriteLanguageFile("en.lng", "Stelvane", "English", {{kKey, "text"}});
   SelectLanguage("en.lng", "English");
-  EXPECT_EQ(app::TranslateText("", "default"), "default");
+  EXPECT_EQ(core::TranslateText("", "default"), "default");
 }
 
 // A list with the given column titles.
@@ -192,22 +192,22 @@ class TranslateListColumnsTest : public ProgramDirectoryTest {
 
 TEST_F(TranslateListColumnsTest, DefaultPrefixKeepsTitlesWithoutKeys) {
   ListFixture f({"*", Gbk("品类编号"), Gbk("品类名称"), Gbk("备注")});
-  app::TranslateListColumns(f.list, "a");
+  core::TranslateListColumns(f.list, "a");
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"*", "Class No.", "Class Name", Gbk("备注")}));
 }
 
 TEST_F(TranslateListColumnsTest, GivenAndBlankPrefixes) {
   ListFixture given({"a", "b", "c"});
-  app::TranslateListColumns(given.list, "a", "ProjectWinVlist");
+  core::TranslateListColumns(given.list, "a", "ProjectWinVlist");
   EXPECT_EQ(given.Titles(), (std::vector<std::string>{"Item", "b", "Left"}));
   ListFixture blank({"a", "b", "c"});
-  app::TranslateListColumns(blank.list, "a", Gbk(" 　"));
+  core::TranslateListColumns(blank.list, "a", Gbk(" 　"));
   EXPECT_EQ(blank.Titles(), (std::vector<std::string>{"a", "Class No.", "Class Name"}));
 }
 
 TEST_F(TranslateListColumnsTest, UserColumnsKeepTheirTitlesAndShiftNoKeys) {
   ListFixture f(PrintListTitles(2));
-  app::TranslateListColumns(f.list, "e", "", 10, 2);
+  core::TranslateListColumns(f.list, "e", "", 10, 2);
   std::vector<std::string> expected;
   for (int i = 0; i <= 10; ++i) expected.push_back("E" + std::to_string(i));
   expected.insert(expected.end(), {"user1", "user2", "E11", "E12", "E13"});
@@ -226,29 +226,29 @@ TEST_F(TranslateListColumnsTest, WithoutACompleteRangeEveryColumnUsesItsIndex) {
                              RangeCase{"negative count", 10, -2}, RangeCase{"only after", 10, std::nullopt},
                              RangeCase{"only count", std::nullopt, 2}}) {
     ListFixture f(PrintListTitles(2));
-    app::TranslateListColumns(f.list, "e", "", c.after, c.count);
+    core::TranslateListColumns(f.list, "e", "", c.after, c.count);
     EXPECT_EQ(f.Titles(), byIndex) << c.name;
   }
 }
 
 TEST_F(TranslateListColumnsTest, UserColumnsAtTheEndWhenThereIsNoAnchor) {
   ListFixture f({"e0", "e1", "e2", "user1", "user2"});
-  app::TranslateListColumns(f.list, "e", "", -1, 2);
+  core::TranslateListColumns(f.list, "e", "", -1, 2);
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"E0", "E1", "E2", "user1", "user2"}));
 }
 
 TEST_F(TranslateListColumnsTest, ListWithoutColumns) {
   platform::ListView list;
-  app::TranslateListColumns(list, "e", "", 10, 2);
+  core::TranslateListColumns(list, "e", "", 10, 2);
   EXPECT_EQ(list.ColumnCount(), 0);
 }
 
 TEST_F(TranslateListColumnsTest, MissingKeysKeepThePreviousLanguagesText) {
   WriteLanguageFile("b.lng", "Stelvane", "B", {{"MainWinListVewa1", "Nummer"}});
   ListFixture f({"*", Gbk("品类编号"), Gbk("品类名称")});
-  app::TranslateListColumns(f.list, "a");
+  core::TranslateListColumns(f.list, "a");
   SelectLanguage("b.lng", "B");
-  app::TranslateListColumns(f.list, "a");
+  core::TranslateListColumns(f.list, "a");
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"*", "Nummer", "Class Name"}));
 }
 
@@ -301,23 +301,23 @@ TEST_F(TranslateListColumnsTest, UnusableOrEqualTitlesFallBackToTheBuiltInOnes) 
   };
   for (const Case& c : cases) {
     // The caller's default does not matter: the built-in title is taken.
-    EXPECT_EQ(app::TranslateText(c.key, "whatever"), c.expected) << c.key;
+    EXPECT_EQ(core::TranslateText(c.key, "whatever"), c.expected) << c.key;
   }
   // Texts compared with those titles fall back with them.
   WriteLanguageFile("bad.lng", "Stelvane", "Bad",
                     {{"ProjectWinLista0", "No."}, {"MainWinInfo1", "Mix]"}, {"MainWinListVewe10", "Mix]"},
                      {"ProjectWinLista7", "Date"}, {"ProjectWinInfo11", "Bar"}});
-  EXPECT_EQ(app::TranslateText("ProjectWinLista0", Gbk("品名")), Gbk("品名"));
-  EXPECT_EQ(app::TranslateText("MainWinInfo1", Gbk("配料")), Gbk("配料"));
-  EXPECT_EQ(app::TranslateText("ProjectWinLista7", Gbk("生产日期")), "Date");
-  EXPECT_EQ(app::TranslateText("ProjectWinInfo11", Gbk("条码")), "Bar");  // not the list's text: as translated
+  EXPECT_EQ(core::TranslateText("ProjectWinLista0", Gbk("品名")), Gbk("品名"));
+  EXPECT_EQ(core::TranslateText("MainWinInfo1", Gbk("配料")), Gbk("配料"));
+  EXPECT_EQ(core::TranslateText("ProjectWinLista7", Gbk("生产日期")), "Date");
+  EXPECT_EQ(core::TranslateText("ProjectWinInfo11", Gbk("条码")), "Bar");  // not the list's text: as translated
   // Column headers come out the same.
   std::vector<std::string> builtIn = {Gbk("打印"),   Gbk("打印数量"), Gbk("生产日期"), Gbk("品名"),
                                       Gbk("条码"),   Gbk("品类"),     Gbk("价格"),     Gbk("净含量"),
                                       Gbk("保质期"), Gbk("生产标准号"), Gbk("配料"),   Gbk("最近印数"),
                                       Gbk("共计印数"), Gbk("商品编号")};
   ListFixture f(builtIn);
-  app::TranslateListColumns(f.list, "e");
+  core::TranslateListColumns(f.list, "e");
   std::vector<std::string> expected = builtIn;
   expected[2] = "Date";
   expected[9] = Gbk("标准");

@@ -16,7 +16,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 
-namespace apptest {
+namespace testsupport {
 
 using platform::Gbk;
 
@@ -25,7 +25,7 @@ class ProgramDirectoryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     platform::SetProgramDirectory(Root());
-    app::LanguageChanged = 0;
+    core::LanguageChanged = 0;
   }
   void TearDown() override { platform::SetProgramDirectory(""); }
 
@@ -35,8 +35,8 @@ class ProgramDirectoryTest : public ::testing::Test {
   // prname or langname leave the key out.
   std::string WriteLanguageFile(const std::string& name, const std::string& prname, const std::string& langname,
                                 const std::vector<std::pair<std::string, std::string>>& texts) {
-    std::filesystem::create_directories(app::LanguageDirectory());
-    const std::string path = app::LanguageDirectory() + "/" + name;
+    std::filesystem::create_directories(core::LanguageDirectory());
+    const std::string path = core::LanguageDirectory() + "/" + name;
     WriteLanguageFileAt(path, prname, langname, texts);
     return path;
   }
@@ -55,16 +55,16 @@ class ProgramDirectoryTest : public ::testing::Test {
 
   // Selects a language in Settings.ini as the language window would.
   static void SelectLanguage(const std::string& cufile, const std::string& cuname) {
-    ASSERT_TRUE(platform::WriteSetting(app::SettingsPath(), "Language", "Cufile", cufile));
-    ASSERT_TRUE(platform::WriteSetting(app::SettingsPath(), "Language", "Cuname", cuname));
+    ASSERT_TRUE(platform::WriteSetting(core::SettingsPath(), "Language", "Cufile", cufile));
+    ASSERT_TRUE(platform::WriteSetting(core::SettingsPath(), "Language", "Cuname", cuname));
   }
 
   static std::string Setting(const std::string& key) {
-    return platform::ReadSetting(app::SettingsPath(), "Language", key, "<absent>");
+    return platform::ReadSetting(core::SettingsPath(), "Language", key, "<absent>");
   }
 
  private:
   QTemporaryDir dir_;
 };
 
-}  // namespace apptest
+}  // namespace testsupport

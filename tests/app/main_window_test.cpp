@@ -14,17 +14,17 @@
 
 #include "core/globals.h"
 #include "goods/goods_database.h"
-#include "page_test_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
+#include "support/page_test_fixture.h"
 #include "support/readback.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
-using goods::MainWindow;
+using app::MainWindow;
 using platform::Gbk;
 using platform::ScriptedDialogs;
 using platform::ToQString;
@@ -32,7 +32,7 @@ using testsupport::TempProgramDir;
 
 namespace fs = std::filesystem;
 
-class MainWindowTest : public pagetest::PageTest {
+class MainWindowTest : public testsupport::PageTest {
  protected:
   int Column(const char* title) { return ColumnOf(window_->PrintList(), title); }
 };
@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, StartsOnTheHomePageWithNothingLoaded) {
   EXPECT_EQ(w.ToolBar().actions().size(), 12);  // the kept first button and eleven
   EXPECT_EQ(w.StatusText(), ToQString(Gbk("准备就绪")));
   EXPECT_FALSE(w.ProgressBar().isVisible());
-  EXPECT_EQ(app::SharedGoodsConnection, &w.GoodsConnection());
+  EXPECT_EQ(core::SharedGoodsConnection, &w.GoodsConnection());
   EXPECT_EQ(w.PrintList().ColumnCount(), 14);
 }
 
@@ -397,7 +397,7 @@ TEST_F(MainWindowTest, MissingDatabaseIsReportedWithItsPath) {
   EXPECT_FALSE(window_->OnMainWindowCreated());
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_NE(dialogs_.shown[0].text.find("StelvaneDB.db"), std::string::npos);
-  EXPECT_EQ(app::SharedGoodsConnection, nullptr);
+  EXPECT_EQ(core::SharedGoodsConnection, nullptr);
 }
 
 }  // namespace
@@ -466,10 +466,10 @@ TEST_F(MainWindowTest, UnusableTranslatedTitlesFallBackInListsQueriesAndPrinting
 }
 
 TEST(MainWindowHelp, TheCodePageChoosesTheHelpFileAndEveryOneShips) {
-  EXPECT_EQ(goods::HelpFileName(936), "helpme.htm");
-  EXPECT_EQ(goods::HelpFileName(950), "helpmet.htm");
-  EXPECT_EQ(goods::HelpFileName(1252), "helpmee.htm");
-  EXPECT_EQ(goods::HelpFileName(0), "helpmee.htm");
+  EXPECT_EQ(app::HelpFileName(936), "helpme.htm");
+  EXPECT_EQ(app::HelpFileName(950), "helpmet.htm");
+  EXPECT_EQ(app::HelpFileName(1252), "helpmee.htm");
+  EXPECT_EQ(app::HelpFileName(0), "helpmee.htm");
   for (const char* name : {"helpme.htm", "helpmet.htm", "helpmee.htm"})
     EXPECT_TRUE(fs::exists(fs::path(STELVANE_PROGRAM_DIR) / name)) << name;
 }

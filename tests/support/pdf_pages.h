@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace labeltest {
+namespace testsupport {
 
 inline std::string CommandOutput(const std::string& command) {
   std::string out;
@@ -57,4 +57,4 @@ inline QImage RenderPdfPage(const std::string& pdf, int page, int dpi) {
   return QImage(QString::fromStdString(prefix + ".png"));
 }
 
-}  // namespace labeltest
+}  // namespace testsupport

@@ -35,28 +35,28 @@ class UserColumnsTest : public ::testing::Test {
 };
 
 TEST_F(UserColumnsTest, NoSectionMeansNoColumns) {
-  EXPECT_TRUE(label::UserColumnNames().empty());
-  EXPECT_FALSE(label::IsUserColumn(""));
-  EXPECT_FALSE(label::IsUserColumn(Gbk("产地")));
+  EXPECT_TRUE(goods::UserColumnNames().empty());
+  EXPECT_FALSE(goods::IsUserColumn(""));
+  EXPECT_FALSE(goods::IsUserColumn(Gbk("产地")));
 }
 
 TEST_F(UserColumnsTest, EmptyKeysAreSkippedAndAnAdditionAppends) {
   WriteSettings({"[Language]", "Cufile=", "[addlisttext]", "listnumber=3", "List1=产地", "List2=", "LIST3=等级 A"});
-  EXPECT_EQ(label::UserColumnNames(), (std::vector<std::string>{Gbk("产地"), Gbk("等级 A")}));
+  EXPECT_EQ(goods::UserColumnNames(), (std::vector<std::string>{Gbk("产地"), Gbk("等级 A")}));
   QListWidget list;
   list.addItem(QString::fromUtf8("品名"));
-  label::LoadUserItemNames(list);
+  goods::LoadUserItemNames(list);
   ASSERT_EQ(list.count(), 3);
   EXPECT_EQ(list.item(1)->text(), QString::fromUtf8("产地"));
   EXPECT_EQ(list.item(2)->text(), QString::fromUtf8("等级 A"));
-  EXPECT_TRUE(label::IsUserColumn(Gbk("产地")));
-  EXPECT_TRUE(label::IsUserColumn(""));  // List2 holds the empty text
-  EXPECT_FALSE(label::IsUserColumn(Gbk("等级")));
+  EXPECT_TRUE(goods::IsUserColumn(Gbk("产地")));
+  EXPECT_TRUE(goods::IsUserColumn(""));  // List2 holds the empty text
+  EXPECT_FALSE(goods::IsUserColumn(Gbk("等级")));
 
-  ASSERT_TRUE(label::AddUserItemName(Gbk("颜色")));
+  ASSERT_TRUE(goods::AddUserItemName(Gbk("颜色")));
   EXPECT_EQ(Setting("Listnumber"), "4");
   EXPECT_EQ(Setting("List4"), Gbk("颜色"));
-  EXPECT_EQ(label::UserColumnNames(), (std::vector<std::string>{Gbk("产地"), Gbk("等级 A"), Gbk("颜色")}));
+  EXPECT_EQ(goods::UserColumnNames(), (std::vector<std::string>{Gbk("产地"), Gbk("等级 A"), Gbk("颜色")}));
   // The file stays GBK with CRLF line ends and keeps the other sections.
   const std::string bytes = ReadFileBytes(dir_.SettingsPath());
   EXPECT_NE(bytes.find("List4=" + Gbk("颜色") + "\r\n"), std::string::npos);
@@ -66,19 +66,19 @@ TEST_F(UserColumnsTest, EmptyKeysAreSkippedAndAnAdditionAppends) {
 
 TEST_F(UserColumnsTest, RemovingRenumbersWithoutGaps) {
   WriteSettings({"[Addlisttext]", "Listnumber=3", "List1=产地", "List2=等级", "List3=颜色"});
-  ASSERT_TRUE(label::RemoveUserItemName(Gbk("等级")));
+  ASSERT_TRUE(goods::RemoveUserItemName(Gbk("等级")));
   EXPECT_EQ(Setting("Listnumber"), "2");
   EXPECT_EQ(Setting("List1"), Gbk("产地"));
   EXPECT_EQ(Setting("List2"), Gbk("颜色"));
   EXPECT_EQ(Setting("List3"), "<missing>");
 
-  ASSERT_TRUE(label::RemoveUserItemName(Gbk("产地")));
-  ASSERT_TRUE(label::RemoveUserItemName(Gbk("颜色")));
+  ASSERT_TRUE(goods::RemoveUserItemName(Gbk("产地")));
+  ASSERT_TRUE(goods::RemoveUserItemName(Gbk("颜色")));
   EXPECT_EQ(Setting("Listnumber"), "<missing>");
   EXPECT_EQ(Setting("List1"), "<missing>");
-  EXPECT_TRUE(label::UserColumnNames().empty());
+  EXPECT_TRUE(goods::UserColumnNames().empty());
   // Adding after that starts again at List1.
-  ASSERT_TRUE(label::AddUserItemName("Vol."));
+  ASSERT_TRUE(goods::AddUserItemName("Vol."));
   EXPECT_EQ(Setting("Listnumber"), "1");
   EXPECT_EQ(Setting("List1"), "Vol.");
 }
@@ -86,7 +86,7 @@ TEST_F(UserColumnsTest, RemovingRenumbersWithoutGaps) {
 TEST_F(UserColumnsTest, RemovingDropsEveryCopyAndEmptyKeys) {
   WriteSettings(
       {"[Addlisttext]", "Listnumber=5", "List1=a", "List2=b", "List3=", "List4=a", "List5=c", "List6=beyond"});
-  ASSERT_TRUE(label::RemoveUserItemName("a"));
+  ASSERT_TRUE(goods::RemoveUserItemName("a"));
   EXPECT_EQ(Setting("Listnumber"), "2");
   EXPECT_EQ(Setting("List1"), "b");
   EXPECT_EQ(Setting("List2"), "c");
@@ -95,20 +95,20 @@ TEST_F(UserColumnsTest, RemovingDropsEveryCopyAndEmptyKeys) {
 
   // A name that is not registered still renumbers the list.
   WriteSettings({"[Addlisttext]", "Listnumber=3", "List1=a", "List2=", "List3=b"});
-  ASSERT_TRUE(label::RemoveUserItemName("zzz"));
+  ASSERT_TRUE(goods::RemoveUserItemName("zzz"));
   EXPECT_EQ(Setting("Listnumber"), "2");
   EXPECT_EQ(Setting("List2"), "b");
 }
 
 TEST_F(UserColumnsTest, NamesThatCannotBeColumnsAreSkippedButKept) {
   WriteSettings({"[Addlisttext]", "Listnumber=4", "List1=a]b", "List2=ok", "List3=x\x01y", "List4=产地"});
-  EXPECT_EQ(label::UserColumnNames(), (std::vector<std::string>{"ok", Gbk("产地")}));
-  EXPECT_TRUE(label::IsUserColumn("a]b"));
-  ASSERT_TRUE(label::RemoveUserItemName("ok"));
+  EXPECT_EQ(goods::UserColumnNames(), (std::vector<std::string>{"ok", Gbk("产地")}));
+  EXPECT_TRUE(goods::IsUserColumn("a]b"));
+  ASSERT_TRUE(goods::RemoveUserItemName("ok"));
   EXPECT_EQ(Setting("List1"), "a]b");  // not the user's data to throw away
-  EXPECT_FALSE(label::AddUserItemName("c]d"));
-  EXPECT_FALSE(label::AddUserItemName(""));
-  EXPECT_FALSE(label::AddUserItemName("tab\there"));
+  EXPECT_FALSE(goods::AddUserItemName("c]d"));
+  EXPECT_FALSE(goods::AddUserItemName(""));
+  EXPECT_FALSE(goods::AddUserItemName("tab\there"));
   EXPECT_EQ(Setting("Listnumber"), "3");
 }
 
@@ -119,11 +119,11 @@ TEST_F(UserColumnsTest, DamagedCountsAreBounded) {
   };
   for (const auto& [line, count] : cases) {
     WriteSettings({"[Addlisttext]", line, "List1=a", "List2=b"});
-    EXPECT_EQ(label::UserColumnNames().size(), count) << line;
+    EXPECT_EQ(goods::UserColumnNames().size(), count) << line;
   }
   // A full list takes no more names.
   WriteSettings({"[Addlisttext]", "Listnumber=1000"});
-  EXPECT_FALSE(label::AddUserItemName("more"));
+  EXPECT_FALSE(goods::AddUserItemName("more"));
 }
 
 TEST_F(UserColumnsTest, UnwritableSettingsReportFailure) {
@@ -131,8 +131,8 @@ TEST_F(UserColumnsTest, UnwritableSettingsReportFailure) {
   // Settings.ini replaced by a folder: nothing can be written.
   std::filesystem::remove(dir_.SettingsPath());
   std::filesystem::create_directory(dir_.SettingsPath());
-  EXPECT_FALSE(label::AddUserItemName("b"));
-  EXPECT_TRUE(label::UserColumnNames().empty());
+  EXPECT_FALSE(goods::AddUserItemName("b"));
+  EXPECT_TRUE(goods::UserColumnNames().empty());
 }
 
 }  // namespace
