@@ -14,7 +14,7 @@
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
-#include "label/print_job.h"
+#include "label/page_plan.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"

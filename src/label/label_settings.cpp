@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/translation.h"
-#include "label/print_job.h"
+#include "label/page_plan.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "platform/units.h"

@@ -12,6 +12,7 @@ namespace label {
 
 using platform::F32;
 using platform::Trunc;
+using platform::TruncF;
 using platform::Axis;
 
 namespace {
@@ -25,9 +26,6 @@ constexpr int kPageMarginPixels = 6;
 // A page of labels of no size holds them all in one place; the preview
 // shows no more than this many, more than any page shows apart.
 constexpr int64_t kMaxLayoutSlots = 100000;
-
-// A computed coordinate: held as a 32-bit float, then truncated.
-int32_t TruncF(double v) { return Trunc(F32(v)); }
 
 // Rounded to 4 decimals, halves away from zero.
 float Round4(double v) { return F32(std::round(v * 10000.0) / 10000.0); }

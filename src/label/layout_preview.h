@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "label/label_preview.h"
-#include "label/print_job.h"
+#include "label/page_plan.h"
 #include "platform/preview_canvas.h"
 
 namespace label {

@@ -27,4 +27,7 @@ inline int32_t Trunc(double v) {
   return static_cast<int32_t>(v);
 }
 
+// A computed coordinate: held as a 32-bit float, then truncated toward zero.
+inline int32_t TruncF(double v) { return Trunc(F32(v)); }
+
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "goods/list_columns.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
+#include "label/print_job_settings.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
 #include "platform/text.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "label/layout_preview.h"
+#include "label/print_job.h"
 #include "label_design_fixture.h"
 #include "label_test_fixture.h"
 #include "platform/preview_canvas.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "label/print_job.h"
+#include "label/page_plan.h"
 #include "label_test_fixture.h"
 
 namespace {

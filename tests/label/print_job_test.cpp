@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "label/print_job.h"
+#include "label/print_slot.h"
 #include "label_test_fixture.h"
 #include "support/recording_print_target.h"
 

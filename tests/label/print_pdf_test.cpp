@@ -2,6 +2,7 @@
 // poppler reads back.
 #include <gtest/gtest.h>
 
+#include "label/page_plan.h"
 #include "label/print_job.h"
 #include "label_test_fixture.h"
 #include "platform/ini.h"

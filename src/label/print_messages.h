@@ -1,0 +1,30 @@
+// The print job's messages: its notices and the closing message of each
+// outcome.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "goods/goods_database.h"
+#include "label/print_outcome.h"
+#include "platform/dialogs.h"
+#include "platform/odbc.h"
+
+namespace label {
+
+// A text of the print job: the key looked up in the language file in use,
+// the built-in Chinese text as the default.
+std::string PrintText(const char* key, const char* chinese);
+
+// A message box titled as the main window's notices, with an OK button.
+void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
+
+// The message that closes a job: done, cancelled, failed, no slot, or the
+// labels whose counts the goods database did not take (printed labels and
+// the connection's error when the whole write failed; else the counts that
+// found no goods row, or several).
+void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<goods::PrintCount>& counts,
+                      const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection);
+
+}  // namespace label

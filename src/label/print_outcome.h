@@ -1,0 +1,15 @@
+// How a print job ended.
+#pragma once
+
+namespace label {
+
+enum class PrintOutcome {
+  Printed,            // the document went to the printer and its counts were recorded
+  Cancelled,          // the printer dialog was cancelled
+  Failed,             // the printer could not start or stopped printing; no count changed
+  NoLabelSlot,        // not even one label fits on the page; nothing was printed
+  NothingToPrint,     // no marked row asks for a whole label; nothing was printed
+  CountsNotRecorded,  // printed, but the goods database did not take all of the counts
+};
+
+}  // namespace label

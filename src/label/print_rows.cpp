@@ -1,0 +1,124 @@
+// The print job's walk over the marked rows of the print list and their
+// counts.
+#include "label/print_rows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text.h"
+#include "platform/units.h"
+
+namespace label {
+
+using platform::Trunc;
+
+int64_t CellNumber(const platform::ListView& list, int row, int column) {
+  return Trunc(platform::ParseLeadingNumber(list.CellText(row, column)));
+}
+
+RowCursor::RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy)
+    : list_(list), columns_(columns), countBy_(countBy) {
+  live_.lastPrintedColumn = columns.lastPrinted;
+  live_.totalPrintedColumn = columns.totalPrinted;
+}
+
+void RowCursor::Reset() {
+  row_ = 0;
+  quantity_ = done_ = 0;
+  nextShown_ = 0;
+}
+
+int RowCursor::Next() {
+  for (; row_ < list_.RowCount(); ++row_) {
+    if (!list_.RowChecked(row_)) continue;
+    if (quantity_ == 0 && done_ == 0) Load();
+    if (done_ < quantity_) {
+      ++done_;
+      Shown& shown = shown_[current_];
+      shown.lastPrinted = done_;
+      shown.totalPrinted = base_ + done_;
+      dirtyFrom_ = std::min(dirtyFrom_, current_);
+      dirtyTo_ = std::max(dirtyTo_, current_ + 1);
+      live_.row = row_;
+      live_.lastPrinted = shown.lastPrinted;
+      live_.totalPrinted = shown.totalPrinted;
+      // Counted as printed: a job cut short counts only its labels.
+      if (shown.count != kNoCount) {
+        ++counts_[shown.count].lastRun;
+        ++counts_[shown.count].added;
+      }
+      return row_;
+    }
+    quantity_ = done_ = 0;
+  }
+  return -1;
+}
+
+void RowCursor::Show() {
+  if (dirtyFrom_ < dirtyTo_) {
+    std::vector<platform::ListView::CellChange> changes;
+    changes.reserve(2 * (dirtyTo_ - dirtyFrom_));
+    for (size_t i = dirtyFrom_; i < dirtyTo_; ++i) {
+      const Shown& shown = shown_[i];
+      if (shown.lastPrinted < 0) continue;
+      changes.push_back({shown.row, columns_.lastPrinted, std::to_string(shown.lastPrinted)});
+      changes.push_back({shown.row, columns_.totalPrinted, std::to_string(shown.totalPrinted)});
+    }
+    list_.SetCellTexts(changes);
+    dirtyFrom_ = SIZE_MAX;
+    dirtyTo_ = 0;
+  }
+  if (!shown_.empty() && shown_[current_].row != scrolledTo_) {
+    scrolledTo_ = shown_[current_].row;
+    list_.scrollTo(list_.model()->index(scrolledTo_, 0));
+  }
+}
+
+void RowCursor::Restore(const std::vector<bool>& keep) {
+  std::vector<platform::ListView::CellChange> changes;
+  for (const Shown& shown : shown_) {
+    if (!keep.empty() && shown.count < keep.size() && keep[shown.count]) continue;
+    changes.push_back({shown.row, columns_.lastPrinted, shown.oldLastPrinted});
+    changes.push_back({shown.row, columns_.totalPrinted, shown.oldTotalPrinted});
+  }
+  list_.SetCellTexts(changes);
+  dirtyFrom_ = SIZE_MAX;
+  dirtyTo_ = 0;
+}
+
+void RowCursor::Load() {
+  // Rows load in list order, and every copy loads the same ones again.
+  if (nextShown_ < shown_.size() && shown_[nextShown_].row == row_) {
+    current_ = nextShown_++;
+  } else {
+    Shown shown{row_, list_.CellText(row_, columns_.lastPrinted), list_.CellText(row_, columns_.totalPrinted)};
+    shown.count = CountOf(row_);
+    shown_.push_back(std::move(shown));
+    current_ = shown_.size() - 1;
+    nextShown_ = shown_.size();
+  }
+  const Shown& shown = shown_[current_];
+  quantity_ = CellNumber(list_, row_, columns_.quantity);
+  base_ = shown.lastPrinted >= 0 ? shown.totalPrinted : Trunc(platform::ParseLeadingNumber(shown.oldTotalPrinted));
+  // The row's last run starts again with every copy.
+  if (shown.count != kNoCount) counts_[shown.count].lastRun = 0;
+}
+
+size_t RowCursor::CountOf(int row) {
+  goods::PrintCount key;
+  key.goodsNumber = list_.CellText(row, columns_.goodsNumber);
+  if (countBy_ == CountRowsBy::Id) {
+    // A row without its ID cannot be found again: reported, never guessed.
+    const int64_t id = list_.RowValue(row);
+    key.rowId = id > 0 ? id : -1;
+  } else if (columns_.goodsNumber < 0) {
+    // Without its goods number a row cannot be told apart from the others.
+    return kNoCount;
+  }
+  const std::string index = key.rowId > 0 ? "#" + std::to_string(key.rowId) : "n" + key.goodsNumber;
+  auto [at, added] = countIndex_.try_emplace(key.rowId < 0 ? "row" + std::to_string(row) : index, counts_.size());
+  if (added) counts_.push_back(std::move(key));
+  return at->second;
+}
+
+}  // namespace label

@@ -1,0 +1,97 @@
+// The print job's walk over the marked rows of the print list: which row
+// each printed slot takes, the counts the list shows while the job runs, and
+// the counts that go to the goods database at its end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "goods/goods_database.h"
+#include "label/print_slot.h"
+#include "platform/list_view.h"
+
+namespace label {
+
+// How the job finds the goods row of a print list row for its counts: by
+// the row's value, the goods row's ID (a list filled from the goods
+// database), or by the goods number cell (a list from another data source,
+// whose rows carry no ID of the goods database).
+enum class CountRowsBy { Id, GoodsNumber };
+
+// A cell as a whole number: its leading number truncated toward zero.
+int64_t CellNumber(const platform::ListView& list, int row, int column);
+
+// The walk over the marked rows: each row fills as many printed slots as its
+// quantity. The counts of a loaded row are kept for the database, which gets
+// them all at the end of the job, one per goods row, with the labels
+// actually printed. The list shows the
+// labels printed so far only when Show is called, a few times a second, so
+// a long job does not spend its time repainting; the slots read the counts
+// of the row being printed from Live. Restore puts the cells back as they
+// were.
+class RowCursor {
+ public:
+  struct Columns {
+    int quantity = -1;
+    int lastPrinted = -1;
+    int totalPrinted = -1;
+    int goodsNumber = -1;
+  };
+
+  RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy);
+
+  void Reset();
+
+  // The row of the next printed slot, -1 when no marked row is left.
+  int Next();
+
+  const LiveCounts& Live() const { return live_; }
+
+  // Brings the list up to the job: the counts of the rows printed since the
+  // last call, and the row being printed scrolled into view.
+  void Show();
+
+  // The counts to record, one per goods row.
+  const std::vector<goods::PrintCount>& Counts() const { return counts_; }
+
+  // Puts back the cells of the rows whose counts were not recorded (all when
+  // keep is empty; else those whose count is not kept).
+  void Restore(const std::vector<bool>& keep = {});
+
+ private:
+  static constexpr size_t kNoCount = SIZE_MAX;
+
+  struct Shown {
+    int row;
+    std::string oldLastPrinted, oldTotalPrinted;
+    size_t count = kNoCount;    // its entry in counts_
+    int64_t lastPrinted = -1;   // -1: nothing printed yet, the cells unchanged
+    int64_t totalPrinted = 0;
+  };
+
+  void Load();
+
+  // The entry in counts_ of the row's goods row, made on its first load.
+  size_t CountOf(int row);
+
+  platform::ListView& list_;
+  Columns columns_;
+  CountRowsBy countBy_;
+  int row_ = 0;
+  int64_t quantity_ = 0;
+  int64_t done_ = 0;
+  int64_t base_ = 0;  // the row's total when it was loaded
+  std::vector<goods::PrintCount> counts_;
+  std::map<std::string, size_t> countIndex_;
+  std::vector<Shown> shown_;
+  size_t current_ = 0;    // the loaded row's entry in shown_
+  size_t nextShown_ = 0;  // where the next load looks, so a copy finds its rows again
+  size_t dirtyFrom_ = SIZE_MAX, dirtyTo_ = 0;
+  int scrolledTo_ = -1;
+  LiveCounts live_;
+};
+
+}  // namespace label

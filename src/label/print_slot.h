@@ -1,0 +1,48 @@
+// One printed label: its text items, its barcode and its border or cut marks
+// drawn in its slot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "barcode/barcode.h"
+#include "label/page_plan.h"
+#include "label/print_items.h"
+#include "label/print_job_settings.h"
+#include "platform/list_view.h"
+#include "platform/print_surface.h"
+
+namespace label {
+
+// The counts of the row being printed, which the list shows only now and
+// then; a text item of those columns prints them.
+struct LiveCounts {
+  int row = -1;
+  int lastPrintedColumn = -1;
+  int totalPrintedColumn = -1;
+  int64_t lastPrinted = 0;
+  int64_t totalPrinted = 0;
+};
+
+// What the job needs to draw one slot.
+struct SlotContext {
+  platform::ShapeSurface* surface = nullptr;
+  platform::ListView* printList = nullptr;
+  const std::vector<PrintItem>* items = nullptr;
+  const PrintJobSettings* job = nullptr;
+  int32_t pageWidth = 0;     // 0.01 mm
+  int32_t pageHeight = 0;
+  const LiveCounts* live = nullptr;
+};
+
+// The barcode item's request for a label whose left and top edges are given
+// in 0.01 mm.
+barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const PrintItem& item, const std::string& data,
+                                           int32_t labelLeft, int32_t labelTop);
+
+// Draws one printed slot: the row's items (none when row is -1), then the
+// border or cut marks.
+void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row);
+
+}  // namespace label
