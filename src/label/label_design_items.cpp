@@ -90,6 +90,15 @@ bool LabelDesignWindow::RefuseComma(const std::string& text) {
   return true;
 }
 
+// ---- Names of the items ----
+
+std::string LabelDesignWindow::ItemName(int position) const {
+  const QListWidgetItem* item = c_.ItemNameList->item(position);
+  return item ? platform::FromQString(item->text()) : std::string();
+}
+
+int LabelDesignWindow::ItemNameCount() const { return c_.ItemNameList->count(); }
+
 // ---- Print item rows ----
 
 void LabelDesignWindow::AddItemFromNames() {

@@ -1,5 +1,5 @@
-// The label design window: its controls, their translation and filling them
-// from Settings.ini when the window opens.
+// The label design window: its controls and where they stand on its two
+// pages.
 #include "label/label_design_window.h"
 
 #include <QButtonGroup>
@@ -18,20 +18,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <cmath>
 
-#include "barcode/barcode.h"
 #include "core/translation.h"
-#include "goods/user_columns.h"
 #include "label/design_tables.h"
-#include "label/label_settings.h"
 #include "label/print_items.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
 #include "platform/qt_text.h"
-#include "platform/system.h"
 #include "platform/text.h"
-#include "platform/units.h"
 
 namespace label {
 namespace {
@@ -85,11 +79,6 @@ platform::PreviewCanvas* AddPreviewCanvas(QWidget* parent, QFrame*& frame, const
   auto* canvas = new platform::PreviewCanvas(frame, canvasSize.width(), canvasSize.height());
   canvas->move((frameGeometry.width() - canvasSize.width()) / 2, 8);
   return canvas;
-}
-
-// Selects the entry at position, or none when the position is outside the list.
-void SelectPosition(QComboBox* combo, int position) {
-  combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
 }
 
 // Radios that choose one setting together, whatever other radios their page
@@ -394,230 +383,5 @@ void LabelDesignWindow::BuildPrintSettingsPage(QWidget* page) {
   c_.DarknessEdit->SetSpinnerRange(0, 15);
   c_.DarknessEdit->hide();
 }
-
-// ---- Creation ----
-
-void LabelDesignWindow::OnDesignWindowCreated() {
-  TranslateDesignWindow();
-  FitCaptionsToTexts();
-  goods::LoadUserItemNames(*c_.ItemNameList);
-  LoadItemList(*c_.PrintItemList, ItemNameCount());
-  FillLabelSettingsControls();
-}
-
-namespace {
-
-void TranslateComboItems(QComboBox* combo, const std::string& prefix) {
-  for (int i = 0; i < combo->count(); ++i) {
-    platform::ProcessPendingMessages();
-    combo->setItemText(i, ToQString(core::TranslateText(prefix + std::to_string(i), ComboText(combo, i))));
-  }
-}
-
-void TranslateListBoxItems(QListWidget* list, const std::string& prefix) {
-  for (int i = 0; i < list->count(); ++i) {
-    platform::ProcessPendingMessages();
-    QListWidgetItem* item = list->item(i);
-    item->setText(ToQString(core::TranslateText(prefix + std::to_string(i), platform::FromQString(item->text()))));
-  }
-}
-
-}  // namespace
-
-void LabelDesignWindow::TranslateDesignWindow() {
-  setWindowTitle(ToQString(core::TranslateText("ProjectWinTitle", platform::FromQString(windowTitle()))));
-  for (const Caption& caption : captions_)
-    SetCaptionText(caption.widget, core::TranslateText(caption.key, CaptionText(caption.widget)));
-  TranslateComboItems(c_.ShowTextList, "ProjectWinComboc");
-  TranslateComboItems(c_.TextSideList, "ProjectWinCombob");
-  core::TranslateListColumns(*c_.PrintItemList, "a", "ProjectWinVlist");
-  TranslateListBoxItems(c_.ItemNameList, "ProjectWinLista");
-  TranslateComboItems(c_.FWeight, "ProjectWinComboa");
-}
-
-void LabelDesignWindow::FillSymbologyList(QComboBox* combo, int selected) {
-  for (int i = 0; i < barcode::kSymbologyCount; ++i) AddComboEntry(combo, barcode::kSymbologyNames[i], i);
-  SelectPosition(combo, selected);
-}
-
-void LabelDesignWindow::FillLabelSettingsControls() {
-  c_.TabControl->setCurrentIndex(0);
-  FillSymbologyList(c_.SymbologyList, 12);
-  c_.Textlinespa->SetText(ReadLabelSetting(kLineSpacingKey));
-  c_.LabelWidthEdit->SetText(ReadLabelSetting(kLabelWidthKey));
-  c_.LabelHeightEdit->SetText(ReadLabelSetting(kLabelHeightKey));
-
-  const std::string shape = ReadLabelSetting(kShapeKey);
-  SetRadio(c_.RectangleRadio, SettingIs(shape, 0));
-  SetRadio(c_.EllipseRadio, SettingIs(shape, 1));
-  SetRadio(c_.DiamondRadio, SettingIs(shape, 2));
-  SetRadio(c_.RoundedRectangleRadio, SettingIs(shape, 3));
-  ShowCornerSizeField(SettingIs(shape, 3));
-  c_.CornerSizeEdit->SetText(ShownCornerSize());
-
-  SelectPosition(c_.RotationList, SettingInteger(ReadLabelSetting(kBarcodeRotationKey)));
-  SelectPosition(c_.PaperList, SettingInteger(ReadLabelSetting(kPaperTypeKey)));
-  SelectPosition(c_.SymbologyList, SettingInteger(ReadLabelSetting(kSymbologyKey)));
-  SelectPosition(c_.ShowTextList, SettingInteger(ReadLabelSetting(kShowTextKey)));
-  SelectPosition(c_.TextSideList, SettingInteger(ReadLabelSetting(kTextSideKey)));
-  c_.PaperWidthEdit->SetText(ReadLabelSetting(kPaperWidthKey));
-  c_.PaperHeightEdit->SetText(ReadLabelSetting(kPaperHeightKey));
-  c_.FlipCheckBox->setChecked(ReadLabelSetting(kDirectionKey) != "T");
-  c_.CheckDigitCheckBox->setChecked(!SettingIs(ReadLabelSetting(kCheckDigitKey), 0));
-  c_.XOffsetEdit->SetText(ShownOffset(kXOffsetKey));
-  c_.YOffsetEdit->SetText(ShownOffset(kYOffsetKey));
-
-  SelectPosition(c_.PortList, SettingInteger(ReadLabelSetting(kPortNumberKey)) - 1);
-  const std::string language = ReadLabelSetting(kPrinterLanguageKey);
-  int languageEntry = -1;
-  for (int i = 0; i < c_.PrinterLanguageList->count() && languageEntry < 0; ++i) {
-    const std::string entry = ComboText(c_.PrinterLanguageList, i);
-    if (entry.size() >= language.size() && platform::EqualsIgnoreAsciiCase(entry.substr(0, language.size()), language))
-      languageEntry = i;
-  }
-  c_.PrinterLanguageList->setCurrentIndex(languageEntry);
-  const bool ppla = languageEntry == 0;
-  c_.DarknessEdit->SetText(ReadLabelSetting(kDarknessKey, ppla ? "10" : "8"));
-  c_.SpeedEdit->SetText(ReadLabelSetting(kSpeedKey));
-  c_.DarknessEdit->SetSpinnerRange(0, ppla ? 20 : 15);
-
-  UpdateSizeCaptions();
-
-  const std::string printerType = ReadLabelSetting(kPrinterTypeKey);
-  if (SettingIs(printerType, 0)) {
-    SetRadio(c_.OrdinaryPrinterRadio, true);
-    c_.PaperGroup->setEnabled(true);
-    SetPaperListEditable(false);
-  } else {
-    SetRadio(c_.OrdinaryPrinterRadio, false);
-  }
-  if (SettingIs(printerType, 1)) {
-    SetRadio(c_.LabelMachineRadio, true);
-    c_.PaperGroup->setEnabled(false);
-    SetPaperListEditable(true);
-  } else {
-    SetRadio(c_.LabelMachineRadio, false);
-  }
-  if (c_.OrdinaryPrinterRadio->isChecked() && c_.PaperList->currentIndex() == c_.PaperList->count() - 1) {
-    c_.PaperWidthEdit->setEnabled(true);
-    c_.PaperHeightEdit->setEnabled(true);
-  }
-  UpdateSymbologyDescription();
-
-  DrawShapePictures();
-  FillLayoutControls();
-}
-
-void LabelDesignWindow::ShowCornerSizeField(bool show) {
-  c_.CornerSizeCaption->setVisible(show);
-  c_.CornerSizeEdit->setVisible(show);
-  RecomputeRowsColumns(true, true);
-  DrawLabelPreview();
-  DrawLayoutPreview();
-}
-
-void LabelDesignWindow::DrawShapePictures() {
-  platform::PreviewCanvas& canvas = *c_.ShapePictureCanvas;
-  canvas.SetBackgroundColour(palette().color(QPalette::Window));
-  const struct {
-    QRadioButton* radio;
-    const char* key;
-    const char* name;
-  } shapes[] = {
-      {c_.RectangleRadio, "ProjectWinInfo1", "矩形"},
-      {c_.EllipseRadio, "ProjectWinInfo2", "圆形"},
-      {c_.DiamondRadio, "ProjectWinInfo3", "菱形"},
-      {c_.RoundedRectangleRadio, "ProjectWinInfo4", "圆角矩形"},
-  };
-  for (const auto& shape : shapes) {
-    canvas.ClearCanvas();
-    canvas.ResizeCanvas(shape.radio->width(), 20);
-    canvas.SetDrawingUnit(platform::DrawingUnit::Pixels);
-    canvas.SetPen(platform::PenStyle::Solid, 1, platform::kBlack);
-    canvas.SetBrush(platform::BrushHollow, platform::kBlack);
-    if (shape.radio == c_.RectangleRadio) {
-      canvas.DrawRectangle(0, 3, 18, 17);
-    } else if (shape.radio == c_.EllipseRadio) {
-      canvas.DrawEllipse(0, 3, 18, 17);
-    } else if (shape.radio == c_.DiamondRadio) {
-      canvas.DrawPolygon({{0, 10}, {9, 17}, {18, 10}, {9, 3}});
-    } else {
-      canvas.DrawRoundRectangle(0, 3, 18, 17, 6, 6);
-    }
-    canvas.SetTextColour(platform::kBlack);
-    canvas.WriteTextAt(20, 4, core::TranslateText(shape.key, Gbk(shape.name)));
-    const QPixmap picture = QPixmap::fromImage(canvas.Picture());
-    shape.radio->setText(QString());
-    shape.radio->setIcon(picture);
-    shape.radio->setIconSize(picture.size());
-  }
-  canvas.SetDrawingUnit(platform::DrawingUnit::Hundredths);
-}
-
-void LabelDesignWindow::FillLayoutControls() {
-  SetRadio(c_.PortraitRadio, SettingIs(ReadLabelSetting(kOrientationKey), 0));
-  SetRadio(c_.LandscapeRadio, !c_.PortraitRadio->isChecked());
-
-  c_.HorizontalGapEdit->SetText(ReadLabelSetting(kHorizontalGapKey));
-  c_.VerticalGapEdit->SetText(ReadLabelSetting(kVerticalGapKey));
-  c_.TopMarginEdit->SetText(ReadLabelSetting(kTopMarginKey));
-  c_.LeftMarginEdit->SetText(ReadLabelSetting(kLeftMarginKey));
-  const PageSetup& page = ProgramLabelSettings().pageSetup;
-  int rows = page.Rows;
-  if (rows == 0) {
-    // The rows that fit the paper as the controls show it; at least one.
-    const auto mm = [](const DesignEdit* edit) { return platform::F32(SettingNumber(edit->Text())); };
-    rows = std::max(FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit),
-                                mm(c_.PaperHeightEdit), mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit),
-                                mm(c_.VerticalGapEdit)),
-                    1);
-  }
-  c_.RowsEdit->SetText(std::to_string(rows));
-  c_.ColumnsEdit->SetText(ReadLabelSetting(kColumnsKey));
-  c_.AutoComputeCheckBox->setChecked(page.AutoCompute);
-  c_.RowsEdit->setEnabled(!page.AutoCompute);
-  c_.ColumnsEdit->setEnabled(!page.AutoCompute);
-
-  c_.StartPositionEdit->SetText(ReadLabelSetting(kStartPositionKey));
-  SetRadio(c_.RowOrderRadio, SettingIs(ReadLabelSetting(kSlotOrderKey), 0));
-  SetRadio(c_.ColumnOrderRadio, !c_.RowOrderRadio->isChecked());
-  c_.MirrorCheckBox->setChecked(SettingIs(ReadLabelSetting(kMirrorKey), 1));
-  const std::string border = ReadLabelSetting(kBorderKey);
-  c_.BorderCheckBox->setChecked(SettingIs(border, 1));
-  c_.CutLinesCheckBox->setChecked(SettingIs(border, 2));
-  c_.CutPointsCheckBox->setChecked(SettingIs(border, 3));
-  c_.DefaultPrinterCheckBox->setChecked(ReadLabelSetting(kPrinterDialogKey) == "0");
-  EnableCutMarks();
-
-  RecomputeRowsColumns(true, true);
-  DrawLabelPreview();
-  DrawLayoutPreview();
-}
-
-int LabelDesignWindow::ConvertScreenLength(int length, bool toPixels) const {
-  return c_.LabelScratchCanvas->ConvertUnits(length, platform::Axis::Horizontal, toPixels);
-}
-
-std::string LabelDesignWindow::ShownCornerSize() const {
-  return std::to_string(ConvertScreenLength(SettingInteger(ReadLabelSetting(kCornerSizeKey)), true));
-}
-
-std::string LabelDesignWindow::ShownOffset(const SettingKey& key) {
-  return ShortestText(DotsToTenthsMm(platform::F32(SettingNumber(ReadLabelSetting(key)))));
-}
-
-void LabelDesignWindow::SetPaperListEditable(bool editable) {
-  c_.PaperList->setEditable(editable);
-  if (editable) c_.PaperList->setEditText(ToQString(DesignText("ProjectWinInfo9", "标签纸")));
-}
-
-// ---- Names of the items ----
-
-std::string LabelDesignWindow::ItemName(int position) const {
-  const QListWidgetItem* item = c_.ItemNameList->item(position);
-  return item ? platform::FromQString(item->text()) : std::string();
-}
-
-int LabelDesignWindow::ItemNameCount() const { return c_.ItemNameList->count(); }
 
 }  // namespace label
