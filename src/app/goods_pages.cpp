@@ -95,7 +95,7 @@ void MainWindow::RefillClassPickers() {
 
 void MainWindow::ShowGoodsOfClass() {
   FillListFromQuery(goodsConnection_, *goodsList_,
-                    GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
+                    GoodsQuery() + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
                     nullptr, false);
 }
 
@@ -105,7 +105,7 @@ void MainWindow::SearchGoods() {
     ShowGoodsOfClass();
     return;
   }
-  std::string query = GoodsListQuery("") + " where " + GoodsSearchCondition(text);
+  std::string query = GoodsQuery() + " where " + GoodsSearchCondition(text);
   if (const auto classNumber = PickerClassNumber(*goodsClassPicker_, 'b'))
     query += " and [item_clsno]=" + SqlLiteral(*classNumber);
   FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);

@@ -300,6 +300,14 @@ void MainWindow::ShowPage(int page) {
   LoadPageLists(page);
 }
 
+std::string MainWindow::GoodsQuery() {
+  return GoodsListQuery("", GoodsFieldsForList(goodsConnection_, *goodsList_));
+}
+
+std::string MainWindow::PrintQuery() {
+  return PrintListQuery("", GoodsFieldsForList(goodsConnection_, *printList_));
+}
+
 void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
   auto refillPicker = [this](ListView& picker, char letter) {
     if (picker.RowCount() < 2 || picker.RowCount() != classList_->RowCount() + 1) {
@@ -317,7 +325,7 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       refillPicker(*goodsClassPicker_, 'b');
       if (goodsList_->RowCount() == 0)
         FillListFromQuery(goodsConnection_, *goodsList_,
-                          GoodsListQuery("") + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0,
+                          GoodsQuery() + ClassFilterClause(PickerClassNumber(*goodsClassPicker_, 'b')), 0,
                           false, nullptr, false);
       break;
     case 3:
@@ -328,7 +336,7 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       refillPicker(*printClassPicker_, 'd');
       if (printList_->RowCount() == 0)
         FillListFromQuery(goodsConnection_, *printList_,
-                          PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')), 0,
+                          PrintQuery() + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')), 0,
                           false, rowEditorStrip_, true);
       break;
     default:

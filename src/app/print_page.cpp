@@ -255,7 +255,7 @@ void MainWindow::RefillPrintList(const std::string& query) {
 }
 
 void MainWindow::ReloadPrintList() {
-  RefillPrintList(PrintListQuery("") + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')));
+  RefillPrintList(PrintQuery() + ClassFilterClause(PickerClassNumber(*printClassPicker_, 'd')));
 }
 
 void MainWindow::SearchPrintList() {
@@ -267,7 +267,7 @@ void MainWindow::SearchPrintList() {
   std::string condition = GoodsSearchCondition(text);
   if (const auto classNumber = PickerClassNumber(*printClassPicker_, 'd'))
     condition += " and [item_clsno]=" + SqlLiteral(*classNumber);
-  RefillPrintList(PrintListQuery("") + " where " + condition);
+  RefillPrintList(PrintQuery() + " where " + condition);
 }
 
 void MainWindow::SetAllProductionDates() {
