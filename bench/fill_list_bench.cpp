@@ -57,7 +57,8 @@ void BM_FillPrintList(benchmark::State& state) {
   AddPrintListColumns(list);
   list.resize(1000, 600);
   list.show();
-  const std::string query = goods::PrintListQuery("");
+  // As the print page asks for it: only the fields the list reads.
+  const std::string query = goods::PrintListQuery("", goods::GoodsFieldsForList(db, list));
   QElapsedTimer clock;
   qint64 last = 0, longest = 0;
   QTimer ticker;

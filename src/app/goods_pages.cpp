@@ -94,10 +94,9 @@ void MainWindow::RefillClassPickers() {
 }
 
 void MainWindow::ShowGoodsOfClass() {
-  goods::FillListFromQuery(
-      goodsConnection_, *goodsList_,
-      goods::GoodsListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
-      nullptr, false);
+  goods::FillListFromQuery(goodsConnection_, *goodsList_,
+                           GoodsQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')),
+                           0, false, nullptr, false);
 }
 
 void MainWindow::SearchGoods() {
@@ -106,7 +105,7 @@ void MainWindow::SearchGoods() {
     ShowGoodsOfClass();
     return;
   }
-  std::string query = goods::GoodsListQuery("") + " where " + goods::GoodsSearchCondition(text);
+  std::string query = GoodsQuery() + " where " + goods::GoodsSearchCondition(text);
   if (const auto classNumber = goods::PickerClassNumber(*goodsClassPicker_, 'b'))
     query += " and [item_clsno]=" + goods::SqlLiteral(*classNumber);
   goods::FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);

@@ -300,6 +300,14 @@ void MainWindow::ShowPage(int page) {
   LoadPageLists(page);
 }
 
+std::string MainWindow::GoodsQuery() {
+  return goods::GoodsListQuery("", goods::GoodsFieldsForList(goodsConnection_, *goodsList_));
+}
+
+std::string MainWindow::PrintQuery() {
+  return goods::PrintListQuery("", goods::GoodsFieldsForList(goodsConnection_, *printList_));
+}
+
 void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
   auto refillPicker = [this](ListView& picker, char letter) {
     if (picker.RowCount() < 2 || picker.RowCount() != classList_->RowCount() + 1) {
@@ -318,8 +326,8 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       if (goodsList_->RowCount() == 0)
         goods::FillListFromQuery(
             goodsConnection_, *goodsList_,
-            goods::GoodsListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')), 0,
-            false, nullptr, false);
+            GoodsQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*goodsClassPicker_, 'b')), 0, false,
+            nullptr, false);
       break;
     case 3:
       if (fromExternalSource) {
@@ -330,8 +338,8 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       if (printList_->RowCount() == 0)
         goods::FillListFromQuery(
             goodsConnection_, *printList_,
-            goods::PrintListQuery("") + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')), 0,
-            false, rowEditorStrip_, true);
+            PrintQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')), 0, false,
+            rowEditorStrip_, true);
       break;
     default:
       break;

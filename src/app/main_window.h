@@ -148,6 +148,10 @@ class MainWindow : public QMainWindow {
   void WriteStripDate();
   void RefillPrintList(const std::string& query);
   void RefillClassPickers();
+  // The goods and print list queries without their class filter, naming
+  // only the goods fields the lists read.
+  std::string GoodsQuery();
+  std::string PrintQuery();
 
   platform::DatabaseConnection goodsConnection_;
   std::unique_ptr<platform::DatabaseConnection> externalConnection_;

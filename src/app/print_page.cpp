@@ -255,8 +255,7 @@ void MainWindow::RefillPrintList(const std::string& query) {
 }
 
 void MainWindow::ReloadPrintList() {
-  RefillPrintList(goods::PrintListQuery("") +
-                  goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')));
+  RefillPrintList(PrintQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')));
 }
 
 void MainWindow::SearchPrintList() {
@@ -268,7 +267,7 @@ void MainWindow::SearchPrintList() {
   std::string condition = goods::GoodsSearchCondition(text);
   if (const auto classNumber = goods::PickerClassNumber(*printClassPicker_, 'd'))
     condition += " and [item_clsno]=" + goods::SqlLiteral(*classNumber);
-  RefillPrintList(goods::PrintListQuery("") + " where " + condition);
+  RefillPrintList(PrintQuery() + " where " + condition);
 }
 
 void MainWindow::SetAllProductionDates() {

@@ -437,7 +437,7 @@ std::string ClassListQuery(char letter) {
          Alias("[item_clsname]", prefix + "2", "品类名称") + " from tClass";
 }
 
-std::string GoodsListQuery(const std::string& classFilter) {
+std::string GoodsListQuery(const std::string& classFilter, const std::string& fields) {
   struct Column {
     const char* name;
     const char* title;
@@ -447,7 +447,7 @@ std::string GoodsListQuery(const std::string& classFilter) {
       {"item_subno", "条码"},    {"item_salpri", "价格"},        {"item_period", "保质期"},
       {"item_netwei", "净含量"}, {"item_proarea", "生产标准号"}, {"item_supoth", "配料"},
   };
-  std::string sql = "select *";
+  std::string sql = "select " + fields;
   int n = 1;
   for (const Column& column : kColumns)
     sql.append(",").append(
@@ -455,7 +455,7 @@ std::string GoodsListQuery(const std::string& classFilter) {
   return sql + " from tGoods" + ClassFilter(classFilter);
 }
 
-std::string PrintListQuery(const std::string& classFilter) {
+std::string PrintListQuery(const std::string& classFilter, const std::string& fields) {
   struct Column {
     std::string expression;
     int number;
@@ -478,10 +478,25 @@ std::string PrintListQuery(const std::string& classFilter) {
       {"[item_proarea]", 9, "生产标准号"},
       {"[item_supoth]", 10, "配料"},
   };
-  std::string sql = "select *";
+  std::string sql = "select " + fields;
   for (const Column& column : columns)
     sql.append(",").append(Alias(column.expression, "MainWinListVewe" + std::to_string(column.number), column.title));
   return sql + " from tGoods" + ClassFilter(classFilter);
+}
+
+std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list) {
+  const auto probe = connection.RunQuery("select * from tGoods where 1 = 0;");
+  if (!probe || probe->Failed()) return "*";
+  std::string fields;
+  for (const std::string& name : probe->FieldNames()) {
+    bool read = platform::EqualsIgnoreAsciiCase(name, "ID");
+    for (int column = 1; !read && column < list.ColumnCount(); ++column)
+      read = platform::EqualsIgnoreAsciiCase(name, list.ColumnTitle(column));
+    if (!read) continue;
+    if (!IsSafeColumnName(name)) return "*";
+    fields += (fields.empty() ? "[" : ",[") + name + "]";
+  }
+  return fields.empty() ? "*" : fields;
 }
 
 std::string ClassFilterClause(const std::optional<std::string>& classNumber) {

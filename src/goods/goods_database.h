@@ -131,10 +131,17 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
                    bool comboMode);
 
 // The list queries. letter: a, b or d for the class lists. classFilter is a
-// class number, or "" for all classes.
+// class number, or "" for all classes. fields: the fields of tGoods that the
+// query brings in besides its titled ones ("*": all of them).
 std::string ClassListQuery(char letter);
-std::string GoodsListQuery(const std::string& classFilter);
-std::string PrintListQuery(const std::string& classFilter);
+std::string GoodsListQuery(const std::string& classFilter, const std::string& fields = "*");
+std::string PrintListQuery(const std::string& classFilter, const std::string& fields = "*");
+// The fields of tGoods that a fill of this list reads from "*": the record's
+// ID and every column named like one of the list's titles, in the table's
+// order, so the fill finds exactly the fields it finds with "*". Naming them
+// leaves the driver far fewer fields to copy per record. "*" when the
+// table's columns cannot be read or a name cannot stand between brackets.
+std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list);
 // " where [item_clsno]=" and the literal of the class number, or "" for all
 // classes; an empty class number filters to the goods without one.
 std::string ClassFilterClause(const std::optional<std::string>& classNumber);

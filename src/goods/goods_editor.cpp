@@ -469,7 +469,11 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
     written = InsertRow(editorConnection_, "tGoods", "(" + columns + ") values (" + values + ")");
   }
   // The caller shows the page's class again; a search is dropped.
-  const bool reloaded = FinishSave(written, GoodsListQuery("") + ClassFilterClause(callerClass_), closeAfter);
+  // Asked only after a write that went in: the question would replace the
+  // driver's message of one that did not.
+  platform::ListView* caller = core::EditorCallerList;
+  const std::string fields = written && caller ? GoodsFieldsForList(editorConnection_, *caller) : "*";
+  const bool reloaded = FinishSave(written, GoodsListQuery("", fields) + ClassFilterClause(callerClass_), closeAfter);
   if (reloaded && !closeAfter && modifying) {
     loaded_ = Snapshot();
     loaded_->condition = condition;

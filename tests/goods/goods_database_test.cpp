@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -667,6 +668,48 @@ TEST_F(GoodsDatabaseTest, UserColumnsComeInThroughSelectStar) {
   EXPECT_EQ(list.CellText(0, 10), Gbk("杭州产地"));
   EXPECT_EQ(list.CellText(0, 11), Gbk("杭州") + "Vol.");
   EXPECT_EQ(list.CellText(1, 10), "");
+}
+
+// The lists name the fields they read instead of "*"; every cell, row
+// value and order must come out as with "*": user columns (one differing
+// from its title only in ASCII case), a title that is also a built-in column
+// name (the table's field comes first, as under "*"), and a title no field
+// has.
+TEST_F(GoodsDatabaseTest, NamedFieldsFillTheListsAsSelectStarDoes) {
+  const std::string columns[] = {Gbk("产地½"), "Vol."};
+  for (const std::string& column : columns) {
+    ASSERT_TRUE(db_.ExecuteStatement("alter table tGoods add column [" + column + "] varchar(200)"));
+    ASSERT_TRUE(
+        goods::UpdateRows(db_, "tGoods", "[" + column + "]=" + SqlLiteral(Gbk("杭州") + column), "[item_no]='0001'"));
+  }
+  for (const bool printList : {false, true}) {
+    SCOPED_TRACE(printList ? "print list" : "goods list");
+    const auto fill = [&](const std::string& fields) {
+      auto list = std::make_unique<ListView>();
+      AddGoodsColumns(*list);
+      for (const std::string& title : {columns[0], std::string("VOL."), std::string("item_period"),
+                                       std::string("item_name"), Gbk("没有的列")})
+        list->AddColumn(title, 60);
+      const std::string read = fields == "named" ? goods::GoodsFieldsForList(db_, *list) : fields;
+      const std::string query = printList ? goods::PrintListQuery("", read) : goods::GoodsListQuery("", read);
+      EXPECT_TRUE(goods::FillListFromQuery(db_, *list, query, 0, false, nullptr, false));
+      return list;
+    };
+    const auto star = fill("*");
+    const auto named = fill("named");
+    ASSERT_EQ(named->RowCount(), 30);
+    ASSERT_EQ(named->RowCount(), star->RowCount());
+    for (int row = 0; row < star->RowCount(); ++row) {
+      EXPECT_EQ(named->RowValue(row), star->RowValue(row));
+      for (int column = 1; column < star->ColumnCount(); ++column)
+        EXPECT_EQ(named->CellText(row, column), star->CellText(row, column)) << row << "," << column;
+    }
+    EXPECT_EQ(named->CellText(0, 10), Gbk("杭州产地½"));
+    EXPECT_EQ(named->CellText(0, 11), Gbk("杭州") + "Vol.");
+  }
+  ListView plain;
+  AddGoodsColumns(plain);
+  EXPECT_EQ(goods::GoodsFieldsForList(db_, plain), "[ID]");
 }
 
 TEST_F(GoodsDatabaseTest, TranslatedAliasesAndUnsafeTranslations) {
