@@ -179,6 +179,8 @@ std::string TranslateText(const std::string& key, const std::string& defaultText
   return text;
 }
 
+std::string Translated(const char* key, const char* chinese) { return TranslateText(key, platform::Gbk(chinese)); }
+
 void TranslateListColumns(platform::ListView& list, const std::string& listLetter, const std::string& keyPrefix,
                           std::optional<int> userColumnsAfter, std::optional<int> userColumnCount) {
   const std::string prefix = platform::IsBlank(keyPrefix) ? std::string(kListColumnPrefix) : keyPrefix;

@@ -25,6 +25,9 @@ inline constexpr const char* kListColumnPrefix = "MainWinListVew";
 // queries and every reader of the list agree.
 std::string TranslateText(const std::string& key, const std::string& defaultText);
 
+// TranslateText with the built-in text as written in the source (UTF-8).
+std::string Translated(const char* key, const char* chinese);
+
 // The built-in (GBK) titles of a main-window list by key index, for list
 // letters a (class list), b and d (class pickers), c (goods list) and e
 // (print list); nullptr for any other letter.

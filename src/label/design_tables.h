@@ -7,10 +7,6 @@
 
 namespace label {
 
-// A caption or message: the translation of key, the Chinese text (UTF-8 in
-// the source) by default.
-std::string DesignText(const char* key, const char* chinese);
-
 struct PaperSize {
   const char* name;
   const char* size;  // "width*height" in mm; empty for the custom entry

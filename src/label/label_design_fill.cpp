@@ -244,7 +244,7 @@ std::string LabelDesignWindow::ShownOffset(const SettingKey& key) {
 
 void LabelDesignWindow::SetPaperListEditable(bool editable) {
   c_.PaperList->setEditable(editable);
-  if (editable) c_.PaperList->setEditText(ToQString(DesignText("ProjectWinInfo9", "标签纸")));
+  if (editable) c_.PaperList->setEditText(ToQString(core::Translated("ProjectWinInfo9", "标签纸")));
 }
 
 }  // namespace label

@@ -138,7 +138,7 @@ void LabelDesignWindow::RefuseNegativeMargin(DesignEdit* edit) {
   if (!(Number(edit) < -1e-7)) return;
   // Cleared first: the message takes the focus, which clears it anyway.
   edit->SetEditingMark(false);
-  platform::ShowMessage(DesignText("ProjectWinInfo32", "边距不能小于0，请重新输入！"), DesignText("ProjectWinInfoa", "提示"),
+  platform::ShowMessage(core::Translated("ProjectWinInfo32", "边距不能小于0，请重新输入！"), core::Translated("ProjectWinInfoa", "提示"),
                         platform::MessageButtons::Ok, platform::MessageIcon::Warning);
   edit->SetText("0.00");
 }
@@ -210,8 +210,8 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
                                                                 FloatNumber(c_.HorizontalGapEdit))));
   }
   const auto warn = [] {
-    platform::ShowMessage(DesignText("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
-                          DesignText("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+    platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
   if (!(Number(c_.RowsEdit) > 1e-7)) {
@@ -294,10 +294,10 @@ void LabelDesignWindow::CommitPaperHeight() { CommitSize(c_.PaperHeightEdit, nul
 void LabelDesignWindow::UpdateSizeCaptions() {
   const std::string labelSize = c_.LabelWidthEdit->Text() + " x " + c_.LabelHeightEdit->Text();
   const std::string paperSize = c_.PaperWidthEdit->Text() + " x " + c_.PaperHeightEdit->Text();
-  SetCaptionText(c_.LabelSizeCaption, DesignText("ProjectWinInfo5", "标签大小：") + labelSize);
-  SetCaptionText(c_.PaperSizeCaption, DesignText("ProjectWinInfo6", "纸张大小：") + paperSize);
-  SetCaptionText(c_.SettingsLabelSizeCaption, DesignText("ProjectWinInfo7", "标签大小：") + labelSize);
-  SetCaptionText(c_.SettingsPaperSizeCaption, DesignText("ProjectWinInfo8", "纸张大小：") + paperSize);
+  SetCaptionText(c_.LabelSizeCaption, core::Translated("ProjectWinInfo5", "标签大小：") + labelSize);
+  SetCaptionText(c_.PaperSizeCaption, core::Translated("ProjectWinInfo6", "纸张大小：") + paperSize);
+  SetCaptionText(c_.SettingsLabelSizeCaption, core::Translated("ProjectWinInfo7", "标签大小：") + labelSize);
+  SetCaptionText(c_.SettingsPaperSizeCaption, core::Translated("ProjectWinInfo8", "纸张大小：") + paperSize);
 }
 
 void LabelDesignWindow::ShowNextPage() {

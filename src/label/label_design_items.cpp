@@ -37,7 +37,7 @@ enum ItemCell {
   CellItalic, CellWeight,
 };
 
-std::string Notice() { return DesignText("ProjectWinInfoa", "提示"); }
+std::string Notice() { return core::Translated("ProjectWinInfoa", "提示"); }
 
 void ShowNotice(const std::string& text) {
   platform::ShowMessage(text, Notice(), MessageButtons::Ok, MessageIcon::Information);
@@ -80,12 +80,12 @@ bool LabelDesignWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int LabelDesignWindow::NameColumn() {
-  return goods::FindColumnByTitle(*c_.PrintItemList, DesignText("ProjectWinInfo13", "项目"));
+  return goods::FindColumnByTitle(*c_.PrintItemList, core::Translated("ProjectWinInfo13", "项目"));
 }
 
 bool LabelDesignWindow::RefuseComma(const std::string& text) {
   if (text.find(',') == std::string::npos) return false;
-  platform::ShowMessage(DesignText("ProjectWinInfo23", "项目名称和字体名称中不能含有逗号“,”：") + "[" + text + "]",
+  platform::ShowMessage(core::Translated("ProjectWinInfo23", "项目名称和字体名称中不能含有逗号“,”：") + "[" + text + "]",
                         Notice(), MessageButtons::Ok, MessageIcon::Warning);
   return true;
 }
@@ -107,7 +107,7 @@ void LabelDesignWindow::AddItemFromNames() {
   const std::string name = ItemName(entry);
   const int number = entry + 1;
   if (ItemRowExists(name, number)) {
-    ShowNotice(DesignText("ProjectWinInfo12", "项目设置列表中已存在此项目，请直接设置！"));
+    ShowNotice(core::Translated("ProjectWinInfo12", "项目设置列表中已存在此项目，请直接设置！"));
     return;
   }
   // The record keeps its fields apart with commas.
@@ -145,7 +145,7 @@ void LabelDesignWindow::LoadItemFields() {
   c_.FItalic->SetText(list.CellText(row, CellItalic));
   c_.FWeight->setCurrentIndex(WeightEntryIndex(list.CellText(row, CellWeight)));
   SetCaptionText(c_.ApplyItemButton,
-                 DesignText("ProjectWinInfo14", "设置当前项目") + "[" + c_.Listname->Text() + "]");
+                 core::Translated("ProjectWinInfo14", "设置当前项目") + "[" + c_.Listname->Text() + "]");
 }
 
 int LabelDesignWindow::WeightEntryIndex(const std::string& text) {
@@ -245,15 +245,15 @@ bool LabelDesignWindow::ListBoxHasItem(const std::string& text, QListWidget* lis
 void LabelDesignWindow::ReportColumnChange(ColumnChange change, const std::string& heading,
                                            const std::string& name) {
   if (change == ColumnChange::SettingsFailed) ReportFailedSettingsWrite();
-  const std::string result = change == ColumnChange::Done ? DesignText("ProjectWinInfo17", "成功！")
-                                                          : DesignText("ProjectWinInfo18", "失败！");
+  const std::string result = change == ColumnChange::Done ? core::Translated("ProjectWinInfo17", "成功！")
+                                                          : core::Translated("ProjectWinInfo18", "失败！");
   ShowNotice(heading + "[" + name + "]" + result);
 }
 
 void LabelDesignWindow::AddUserItem() {
-  const std::string title = DesignText("ProjectWinInfo16", "项目增加");
+  const std::string title = core::Translated("ProjectWinInfo16", "项目增加");
   std::string typed;
-  if (!platform::Dialogs()->InputText(DesignText("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
+  if (!platform::Dialogs()->InputText(core::Translated("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
   const std::string name = goods::TrimItemName(typed);
   if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || goods::IsUserColumn(name)) return;
   // A column of that title or name exists already: the print list would
@@ -261,14 +261,14 @@ void LabelDesignWindow::AddUserItem() {
   if (goods::IsPrintListTitle(name) ||
       (core::SharedGoodsConnection && goods::IsGoodsColumn(*core::SharedGoodsConnection, name))) {
     platform::ShowMessage(
-        DesignText("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
+        core::Translated("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
   // The name becomes a column name in SQL and a field of the item record.
   if (!goods::IsSafeColumnName(name)) {
     platform::ShowMessage(
-        DesignText("ProjectWinInfo24", "项目名称中不能含有“]”、“?”或控制字符：") + "[" + name + "]", Notice(),
+        core::Translated("ProjectWinInfo24", "项目名称中不能含有“]”、“?”或控制字符：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
@@ -293,10 +293,10 @@ void LabelDesignWindow::DeleteUserItem(int keyCode) {
   if (entry < 0) return;
   const std::string name = ItemName(entry);
   if (!goods::IsUserColumn(name)) return;
-  const std::string title = DesignText("ProjectWinInfo22", "删除项目");
-  const int answer = platform::ShowMessage(DesignText("ProjectWinInfo19", "确定要删除项目") + "[" + name + "]" +
-                                               DesignText("ProjectWinInfo20", "吗？") + "\r\n" +
-                                               DesignText("ProjectWinInfo21", "删除项目的同时将删除项目所对应的全部数据！"),
+  const std::string title = core::Translated("ProjectWinInfo22", "删除项目");
+  const int answer = platform::ShowMessage(core::Translated("ProjectWinInfo19", "确定要删除项目") + "[" + name + "]" +
+                                               core::Translated("ProjectWinInfo20", "吗？") + "\r\n" +
+                                               core::Translated("ProjectWinInfo21", "删除项目的同时将删除项目所对应的全部数据！"),
                                            title, MessageButtons::YesNo, MessageIcon::Question);
   if (answer != platform::AnswerYes) return;
 

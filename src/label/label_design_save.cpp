@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "core/translation.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
@@ -36,8 +37,8 @@ std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const Design
 }
 
 void LabelDesignWindow::ReportFailedSettingsWrite() {
-  platform::ShowMessage(DesignText("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！"),
-                        DesignText("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+  platform::ShowMessage(core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！"),
+                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                         platform::MessageIcon::Error);
 }
 
@@ -54,8 +55,8 @@ void LabelDesignWindow::SaveDesignSettings() {
   // A list the user emptied prints no item once stored: asked first. One
   // that opened empty stays as the file has it.
   const bool emptied = c_.PrintItemList->RowCount() == 0 && itemRowsDeleted_;
-  if (emptied && platform::ShowMessage(DesignText("ProjectWinInfo31", "打印项目列表已清空，标签将不打印任何项目。确定要保存吗？"),
-                                       DesignText("ProjectWinInfoa", "提示"), platform::MessageButtons::YesNo,
+  if (emptied && platform::ShowMessage(core::Translated("ProjectWinInfo31", "打印项目列表已清空，标签将不打印任何项目。确定要保存吗？"),
+                                       core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::YesNo,
                                        platform::MessageIcon::Question) != platform::AnswerYes)
     return;
   const int nameCount = ItemNameCount();

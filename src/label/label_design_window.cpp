@@ -106,8 +106,6 @@ QPixmap PagePicture(bool upright) {
 
 }  // namespace
 
-std::string DesignText(const char* key, const char* chinese) { return core::TranslateText(key, Gbk(chinese)); }
-
 LabelDesignWindow::LabelDesignWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LabelDesignWindow"));
   setModal(true);

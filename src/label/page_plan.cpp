@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/translation.h"
 #include "label/print_messages.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -142,8 +143,8 @@ LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeig
   LabelGrid grid = FittingGrid(orientation, paperWidth, paperHeight, labelWidth, labelHeight, horizontalGap,
                                verticalGap, topMargin, leftMargin);
   const auto warn = [] {
-    platform::ShowMessage(PrintText("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
-                          PrintText("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+    platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
   if (grid.rows <= 0) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/translation.h"
 #include "goods/goods_database.h"
 #include "label/page_plan.h"
 #include "label/print_items.h"
@@ -77,7 +78,7 @@ bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet&
   sheet.layout = plan.layout;
   if (!plan.HasSlots()) return false;
   if (plan.Cut())
-    ShowPrintNotice(PrintText("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
+    ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
                         std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
                     platform::MessageIcon::Warning);
   return true;
@@ -93,10 +94,10 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   platform::ProcessPendingMessages();
   const PrintJobSettings job = ReadPrintJobSettings(settings);
   RowCursor::Columns columns;
-  columns.quantity = goods::FindColumnByTitle(printList, PrintText("MainWinListVewe1", "打印数量"));
-  columns.lastPrinted = goods::FindColumnByTitle(printList, PrintText("MainWinListVewe11", "最近印数"));
-  columns.totalPrinted = goods::FindColumnByTitle(printList, PrintText("MainWinListVewe12", "共计印数"));
-  columns.goodsNumber = goods::FindColumnByTitle(printList, PrintText("MainWinListVewe13", "商品编号"));
+  columns.quantity = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe1", "打印数量"));
+  columns.lastPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe11", "最近印数"));
+  columns.totalPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe12", "共计印数"));
+  columns.goodsNumber = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe13", "商品编号"));
   SlotContext context;
 
   // The labels wanted: the marked rows' quantities, or the fallback; but
@@ -111,7 +112,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   if (quantity <= 0) quantity = job.fallbackQuantity;
   quantity = std::min(quantity, fromRows);
   if (quantity <= 0) {
-    ShowPrintNotice(PrintText("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
+    ShowPrintNotice(core::Translated("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
                     platform::MessageIcon::Warning);
     return PrintOutcome::NothingToPrint;
   }

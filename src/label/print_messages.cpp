@@ -7,17 +7,15 @@
 
 namespace label {
 
-std::string PrintText(const char* key, const char* chinese) { return core::TranslateText(key, platform::Gbk(chinese)); }
-
 void ShowPrintNotice(const std::string& text, platform::MessageIcon icon) {
-  platform::ShowMessage(text, PrintText("MainWinInfoa", "提示"), platform::MessageButtons::Ok, icon);
+  platform::ShowMessage(text, core::Translated("MainWinInfoa", "提示"), platform::MessageButtons::Ok, icon);
 }
 
 namespace {
 
 std::string NotRecordedText(int64_t labels, const std::string& why) {
-  return PrintText("MainWinInfo31", "标签已打印") + " " + std::to_string(labels) + " " +
-         PrintText("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
+  return core::Translated("MainWinInfo31", "标签已打印") + " " + std::to_string(labels) + " " +
+         core::Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
 }
 
 // The counts that found no row, or several, with their labels.
@@ -32,10 +30,10 @@ std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
     labels += counts[i].added;
     if (named++ == kNamed) lines += "\r\n...";
     if (named > kNamed) continue;
-    lines += (lines.empty() ? "" : "\r\n") + PrintText("MainWinListVewe13", "商品编号") + " " + counts[i].goodsNumber +
+    lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + counts[i].goodsNumber +
              platform::Gbk("：") +
-             (missed[i] == goods::CountMiss::NoRow ? PrintText("MainWinInfo41", "这一行已不在商品数据库中")
-                                                   : PrintText("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
+             (missed[i] == goods::CountMiss::NoRow ? core::Translated("MainWinInfo41", "这一行已不在商品数据库中")
+                                                   : core::Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
   }
   return NotRecordedText(labels, lines);
 }
@@ -46,16 +44,16 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
                       const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection) {
   switch (outcome) {
     case PrintOutcome::Printed:
-      ShowPrintNotice(PrintText("MainWinInfo15", "商品条码标签打印完成！"), platform::MessageIcon::Information);
+      ShowPrintNotice(core::Translated("MainWinInfo15", "商品条码标签打印完成！"), platform::MessageIcon::Information);
       break;
     case PrintOutcome::Cancelled:
-      ShowPrintNotice(PrintText("MainWinInfo19", "打印已取消，没有打印任何标签。"), platform::MessageIcon::Information);
+      ShowPrintNotice(core::Translated("MainWinInfo19", "打印已取消，没有打印任何标签。"), platform::MessageIcon::Information);
       break;
     case PrintOutcome::Failed:
-      ShowPrintNotice(PrintText("MainWinInfo20", "打印机出错，标签没有全部打印！"), platform::MessageIcon::Warning);
+      ShowPrintNotice(core::Translated("MainWinInfo20", "打印机出错，标签没有全部打印！"), platform::MessageIcon::Warning);
       break;
     case PrintOutcome::NoLabelSlot:
-      ShowPrintNotice(PrintText("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！"),
+      ShowPrintNotice(core::Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！"),
                       platform::MessageIcon::Warning);
       break;
     case PrintOutcome::CountsNotRecorded:

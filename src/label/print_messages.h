@@ -13,10 +13,6 @@
 
 namespace label {
 
-// A text of the print job: the key looked up in the language file in use,
-// the built-in Chinese text as the default.
-std::string PrintText(const char* key, const char* chinese);
-
 // A message box titled as the main window's notices, with an OK button.
 void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
 

@@ -246,6 +246,22 @@ std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string
   return std::unique_ptr<PreparedStatement>(new PreparedStatement(this, stmt));
 }
 
+namespace {
+
+// Frees a statement handle and takes its owner off the connection's list of
+// open ones, so closing the connection never reaches it again.
+template <typename Owner>
+void ReleaseStatement(void*& stmt, DatabaseConnection*& connection, std::vector<Owner*>* open, Owner* owner) {
+  if (stmt) {
+    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt));
+    stmt = nullptr;
+  }
+  if (open) open->erase(std::remove(open->begin(), open->end(), owner), open->end());
+  connection = nullptr;
+}
+
+}  // namespace
+
 PreparedStatement::PreparedStatement(DatabaseConnection* connection, void* stmt)
     : connection_(connection), stmt_(stmt) {
   connection_->prepared_.push_back(this);
@@ -253,17 +269,7 @@ PreparedStatement::PreparedStatement(DatabaseConnection* connection, void* stmt)
 
 PreparedStatement::~PreparedStatement() { Close(); }
 
-void PreparedStatement::Close() {
-  if (stmt_) {
-    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
-    stmt_ = nullptr;
-  }
-  if (connection_) {
-    auto& statements = connection_->prepared_;
-    statements.erase(std::remove(statements.begin(), statements.end(), this), statements.end());
-    connection_ = nullptr;
-  }
-}
+void PreparedStatement::Close() { ReleaseStatement(stmt_, connection_, connection_ ? &connection_->prepared_ : nullptr, this); }
 
 bool PreparedStatement::Execute(const std::vector<Value>& values) {
   rowsAffected_ = 0;
@@ -330,15 +336,7 @@ Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql
 Recordset::~Recordset() { Close(); }
 
 void Recordset::Close() {
-  if (stmt_) {
-    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
-    stmt_ = nullptr;
-  }
-  if (connection_) {
-    auto& sets = connection_->openSets_;
-    sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
-    connection_ = nullptr;
-  }
+  ReleaseStatement(stmt_, connection_, connection_ ? &connection_->openSets_ : nullptr, this);
   end_ = true;
 }
 
