@@ -335,10 +335,8 @@ void MainWindow::SetAllPrintMarks(int mark) {
 }
 
 void MainWindow::LoadExternalPrintList() {
-  // The list is refilled exactly when a new connection opened.
-  const platform::DatabaseConnection* before = externalConnection_.get();
-  goods::LoadExternalPrintList(this, externalConnection_, *printList_, rowEditorStrip_);
-  if (externalConnection_.get() != before) printListExternal_ = true;
+  if (goods::LoadExternalPrintList(this, externalConnection_, *printList_, rowEditorStrip_))
+    printListExternal_ = true;
 }
 
 void MainWindow::PrintButtonClicked() {

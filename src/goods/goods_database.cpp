@@ -484,11 +484,15 @@ std::string PrintListQuery(const std::string& classFilter, const std::string& fi
   return sql + " from tGoods" + ClassFilter(classFilter);
 }
 
+std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection) {
+  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
+  if (!columns || columns->Failed()) return {};
+  return columns->FieldNames();
+}
+
 std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list) {
-  const auto probe = connection.RunQuery("select * from tGoods where 1 = 0;");
-  if (!probe || probe->Failed()) return "*";
   std::string fields;
-  for (const std::string& name : probe->FieldNames()) {
+  for (const std::string& name : GoodsColumnNames(connection)) {
     bool read = platform::EqualsIgnoreAsciiCase(name, "ID");
     for (int column = 1; !read && column < list.ColumnCount(); ++column)
       read = platform::EqualsIgnoreAsciiCase(name, list.ColumnTitle(column));

@@ -136,6 +136,8 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
 std::string ClassListQuery(char letter);
 std::string GoodsListQuery(const std::string& classFilter, const std::string& fields = "*");
 std::string PrintListQuery(const std::string& classFilter, const std::string& fields = "*");
+// The column names of tGoods, in the table's order; none when they cannot be read.
+std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection);
 // The fields of tGoods that a fill of this list reads from "*": the record's
 // ID and every column named like one of the list's titles, in the table's
 // order, so the fill finds exactly the fields it finds with "*". Naming them

@@ -250,7 +250,7 @@ bool ParameterWindow::SaveExternalSource() {
   return true;
 }
 
-void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
+bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
                            platform::ListView& printList, QWidget* rowEditorStrip) {
   std::string connectionText = ReadSource(kSourceConnectionKey, "");
   std::string query = ReadSource(kSourceQueryKey, "");
@@ -259,10 +259,11 @@ void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
     window.exec();
     connectionText = ReadSource(kSourceConnectionKey, "");
     query = ReadSource(kSourceQueryKey, "");
-    if (platform::IsBlank(connectionText) || platform::IsBlank(query)) return;
+    if (platform::IsBlank(connectionText) || platform::IsBlank(query)) return false;
   }
   const auto notice = [](const std::string& message) {
     platform::ShowMessage(message, TranslateText("MainWinInfoa", Gbk("提示")));
+    return false;
   };
   // The connection held so far stays until a new one opens.
   auto opened = std::make_unique<platform::DatabaseConnection>();
@@ -275,6 +276,7 @@ void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   // no rows; one that fails leaves the list empty, as any failing query.
   if (CheckQuery(*connection, query) == QueryCheck::NoRows) return notice(OnlyRowsMessage());
   FillListFromQuery(*connection, printList, query, 0, false, rowEditorStrip, true);
+  return true;
 }
 
 }  // namespace goods

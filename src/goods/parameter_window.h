@@ -67,8 +67,9 @@ class ParameterWindow : public QDialog {
 // Fills the print list from the external source. Opens the parameter window
 // first when the stored connection text or query is blank, and stops when
 // they are still blank. A connection that cannot be opened is reported and
-// the list keeps its rows; a successful open replaces connection.
-void LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
+// the list keeps its rows; a successful open replaces connection. True when
+// the list was filled again, from the source.
+bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
                            platform::ListView& printList, QWidget* rowEditorStrip);
 
 }  // namespace goods

@@ -112,16 +112,6 @@ bool IsPrintListTitle(const std::string& name) {
   return name == classNumber || name == core::TranslateText("MainWinListVewa1", classNumber);
 }
 
-namespace {
-
-std::vector<std::string> GoodsColumnNames(platform::DatabaseConnection& connection) {
-  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
-  if (!columns || columns->Failed()) return {};
-  return columns->FieldNames();
-}
-
-}  // namespace
-
 bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name) {
   for (const std::string& column : GoodsColumnNames(connection))
     if (platform::EqualsIgnoreAsciiCase(column, name)) return true;

@@ -119,20 +119,14 @@ void LabelDesignWindow::FillLabelSettingsControls() {
 
   UpdateSizeCaptions();
 
+  // A stored type that is neither kind leaves both radios clear and the paper as it is.
   const std::string printerType = ReadLabelSetting(kPrinterTypeKey);
-  if (SettingIs(printerType, 0)) {
-    SetRadio(c_.OrdinaryPrinterRadio, true);
-    c_.PaperGroup->setEnabled(true);
-    SetPaperListEditable(false);
-  } else {
-    SetRadio(c_.OrdinaryPrinterRadio, false);
-  }
-  if (SettingIs(printerType, 1)) {
-    SetRadio(c_.LabelMachineRadio, true);
-    c_.PaperGroup->setEnabled(false);
-    SetPaperListEditable(true);
-  } else {
-    SetRadio(c_.LabelMachineRadio, false);
+  const bool ordinary = SettingIs(printerType, 0), labelMachine = SettingIs(printerType, 1);
+  SetRadio(c_.OrdinaryPrinterRadio, ordinary);
+  SetRadio(c_.LabelMachineRadio, labelMachine);
+  if (ordinary || labelMachine) {
+    c_.PaperGroup->setEnabled(ordinary);
+    SetPaperListEditable(labelMachine);
   }
   if (c_.OrdinaryPrinterRadio->isChecked() && c_.PaperList->currentIndex() == c_.PaperList->count() - 1) {
     c_.PaperWidthEdit->setEnabled(true);

@@ -189,16 +189,22 @@ void DatabaseConnection::RollbackTransaction() {
   SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }
 
-bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
+void* DatabaseConnection::NewStatement() {
   if (!connected_) {
     lastError_ = "not connected";
-    return false;
+    return nullptr;
   }
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
     lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
-    return false;
+    return nullptr;
   }
+  return stmt;
+}
+
+bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
+  SQLHANDLE stmt = NewStatement();
+  if (!stmt) return false;
   std::string text = GbkToUtf8(sql);
   SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   bool ok = Ok(rc) || rc == SQL_NO_DATA;
@@ -211,15 +217,8 @@ bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
 }
 
 std::unique_ptr<Recordset> DatabaseConnection::RunQuery(const std::string& sql) {
-  if (!connected_) {
-    lastError_ = "not connected";
-    return nullptr;
-  }
-  SQLHANDLE stmt = SQL_NULL_HANDLE;
-  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
-    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
-    return nullptr;
-  }
+  SQLHANDLE stmt = NewStatement();
+  if (!stmt) return nullptr;
   std::unique_ptr<Recordset> rs(new Recordset(this, stmt, GbkToUtf8(sql)));
   lastError_.clear();
   if (!rs->MoveFirst()) return nullptr;
@@ -227,15 +226,8 @@ std::unique_ptr<Recordset> DatabaseConnection::RunQuery(const std::string& sql) 
 }
 
 std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string& sql) {
-  if (!connected_) {
-    lastError_ = "not connected";
-    return nullptr;
-  }
-  SQLHANDLE stmt = SQL_NULL_HANDLE;
-  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
-    lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
-    return nullptr;
-  }
+  SQLHANDLE stmt = NewStatement();
+  if (!stmt) return nullptr;
   std::string text = GbkToUtf8(sql);
   if (!Ok(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
     lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);

@@ -66,6 +66,9 @@ class DatabaseConnection {
  private:
   friend class Recordset;
   friend class PreparedStatement;
+  // A statement handle on this connection; nullptr, with the reason kept,
+  // when there is none.
+  void* NewStatement();
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;

@@ -232,13 +232,21 @@ TEST_F(PrintOnThePaperTest, MoreTypedColumnsThanFitAreCutAndTheUserIsWarned) {
 namespace {
 
 // The command-line tool, built next to this test program.
-TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
-  const std::string tool =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
-  TempProgramDir program;
+std::string PrintTool() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+}
+
+// The program directory gets the shipped label design.
+void UseShippedLabel(TempProgramDir& program) {
   std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini",
                              program.SettingsPath(), std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
+  const std::string tool = PrintTool();
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  TempProgramDir program;
+  UseShippedLabel(program);
   const std::string pdf = program.File("tool.pdf");
   const std::string output =
       testsupport::CommandOutput(tool + " --program-dir " + testsupport::Quoted(program.Path()) + " --out " +
@@ -252,12 +260,10 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
 // A print list that cannot be read ends the tool with the message on
 // standard error, instead of a message box that nobody would answer.
 TEST(PrintLabelsPdfTool, AListThatCannotBeReadEndsItWithTheMessage) {
-  const std::string tool =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+  const std::string tool = PrintTool();
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
   TempProgramDir program;
-  std::filesystem::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/program/Settings.ini",
-                             program.SettingsPath(), std::filesystem::copy_options::overwrite_existing);
+  UseShippedLabel(program);
   int64_t root = 0, pageSize = 0;
   {
     platform::DatabaseConnection connection;
