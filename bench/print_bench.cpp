@@ -6,6 +6,8 @@
 // runs, as the print page shows it. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
 // smaller; see Summarise) and that the peak memory stays under 200 MB.
+// BM_RecordPrintCounts times the job's closing write alone: the counts of
+// 10,000 goods items written back by their IDs.
 //
 // Everything lies on the real disk: the program directories and the PDF files
 // are made in the folder "print-bench" next to this program (in the build
@@ -25,6 +27,7 @@
 #include <sys/vfs.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +182,32 @@ void PrintLabelsToPdf(benchmark::State& state, bool showList) {
 void BM_PrintLabelsToPdf(benchmark::State& state) { PrintLabelsToPdf(state, false); }
 void BM_PrintLabelsFromTheWindow(benchmark::State& state) { PrintLabelsToPdf(state, true); }
 
+// The closing write of a job that printed one label of each of 10,000 goods
+// items, by their IDs, in this process: the counts the print list gives
+// RecordPrintCounts, against the goods database on the real disk.
+void BM_RecordPrintCounts(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  testsupport::TempProgramDir program(testsupport::TempProgramDir::Database::SchemaOnly);
+  platform::DatabaseConnection connection;
+  if (!FillGoods(program, rows) || !goods::OpenGoodsDatabase(connection)) {
+    state.SkipWithError("cannot fill the goods database");
+    return;
+  }
+  std::vector<goods::PrintCount> counts;
+  if (auto ids = connection.RunQuery("select [ID],[item_no] from tGoods order by [ID]"))
+    for (; !ids->IsEnd(); ids->MoveNext()) counts.push_back({std::atoll(ids->Field(0).c_str()), ids->Field(1), 1, 1});
+  for (auto _ : state) {
+    std::vector<goods::CountMiss> missed;
+    if (!goods::RecordPrintCounts(connection, counts, &missed) ||
+        std::count(missed.begin(), missed.end(), goods::CountMiss::None) != rows) {
+      state.SkipWithError("the counts were not recorded");
+      return;
+    }
+  }
+  state.counters["rows"] = rows;
+}
+
+BENCHMARK(BM_RecordPrintCounts)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrintLabelsToPdf)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PrintLabelsFromTheWindow)

@@ -91,7 +91,11 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
   const bool modifying = core::EditorMode == core::kEditorModify && loaded_;
   const std::string condition = modifying ? loaded_->condition : "[item_clsno]=" + SqlLiteral(number);
   bool written = true;
-  if (core::EditorMode == core::kEditorAdd && !RowExists(editorConnection_, "tClass", condition)) {
+  const bool exists = core::EditorMode == core::kEditorAdd && RowExists(editorConnection_, "tClass", condition);
+  // A file that another program holds is waited for once: nothing more is tried.
+  if (core::EditorMode == core::kEditorAdd && !exists && !editorConnection_.LastError().empty())
+    return FinishSave(false, {}, closeAfter);
+  if (core::EditorMode == core::kEditorAdd && !exists) {
     written = InsertRow(editorConnection_, "tClass",
                         "([item_clsno],[item_clsname]) values (" + SqlLiteral(number) + "," + SqlLiteral(name) + ")");
   } else {

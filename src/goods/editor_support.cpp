@@ -49,7 +49,8 @@ bool OpenGoodsDatabaseAtStartUpOrReport(platform::DatabaseConnection& connection
 }
 
 void ReportFailedStatement(const platform::DatabaseConnection& connection, const std::string& title) {
-  platform::ShowMessage(connection.LastError(), title, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  platform::ShowMessage(NothingSavedMessage(connection), title, platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
 }
 
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText) {

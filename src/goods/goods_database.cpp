@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "core/translation.h"
@@ -15,6 +16,7 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace goods {
 namespace {
@@ -135,9 +137,7 @@ bool OpenGoodsDatabase(DatabaseConnection& connection) {
 }
 
 bool ProbeGoodsDatabase(DatabaseConnection& probe) {
-  // The driver waits its timeout for a held file once as it connects and
-  // again at the first read: half of it each, so the answer comes in time.
-  if (!ConnectGoodsDatabase(probe, kGoodsDatabaseTimeoutMs / 2)) return false;
+  if (!ConnectGoodsDatabase(probe, kGoodsDatabaseTimeoutMs)) return false;
   return probe.RunQuery("select (select count(*) from [tGoods] where 0 = 1) + (select count(*) from [tClass] where 0 = 1)") !=
          nullptr;
 }
@@ -145,6 +145,10 @@ bool ProbeGoodsDatabase(DatabaseConnection& probe) {
 bool GoodsDatabaseInUse(const DatabaseConnection& connection) {
   constexpr int kSqliteBusy = 5;  // the primary result code, also under its extended ones
   return (connection.LastNativeError() & 0xFF) == kSqliteBusy;
+}
+
+std::string NothingSavedMessage(const DatabaseConnection& connection) {
+  return core::TranslateText("MainWinInfo43", Gbk("没有保存任何改动：")) + "\r\n" + connection.LastError();
 }
 
 std::string SqlLiteral(const std::string& value) {
@@ -240,50 +244,80 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
   return records->Field(fieldName);
 }
 
+GoodsWrite::GoodsWrite(DatabaseConnection& connection) : connection_(connection) {
+  // "exclusive": the lock for the commit is taken now too, so the commit
+  // never waits for another program's readers.
+  begun_ = connection_.ExecuteStatement("begin exclusive");
+}
+
+GoodsWrite::~GoodsWrite() {
+  if (begun_) Fail();
+}
+
+bool GoodsWrite::Fail() {
+  if (begun_) {
+    const std::string message = connection_.LastError();
+    const int native = connection_.LastNativeError();
+    connection_.ExecuteStatement("rollback");
+    connection_.SetLastError(message, native);
+    begun_ = false;
+  }
+  return false;
+}
+
+bool GoodsWrite::Commit() {
+  if (!begun_) return false;
+  if (!connection_.ExecuteStatement("commit")) return Fail();
+  begun_ = false;
+  return true;
+}
+
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
   if (counts.empty()) return true;
   platform::ProcessPendingMessages();
-  if (!connection.BeginTransaction()) return false;
-  const auto fail = [&connection] {
-    const std::string message = connection.LastError();
-    connection.RollbackTransaction();
-    connection.SetLastError(message);
-    return false;
-  };
-  // The total adds to what the database holds, so a stale list or a second
-  // running copy of the program loses no count.
-  const std::string assignments =
-      "update tGoods set [item_prinum]=?,[item_totalpri]=CAST(CAST(IFNULL([item_totalpri],'') AS INTEGER)+? AS TEXT)";
-  std::unique_ptr<platform::PreparedStatement> byId, byNumber, numberRows;
+  GoodsWrite write(connection);
+  if (!write.Begun()) return false;
+  const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
+  // The SQLite driver compiles an update anew at every run unless it starts
+  // with WITH; so written, it is compiled once and run per row.
+  std::unique_ptr<platform::PreparedStatement> byId = connection.Prepare(rows + "[ID]=?"),
+                                                     byNumber = connection.Prepare(rows + "[item_no]=?"),
+                                                     update = connection.Prepare(
+                                                         "with [v]([id],[last],[total]) as (select ?,?,?) update tGoods "
+                                                         "set [item_prinum]=(select [last] from [v]),"
+                                                         "[item_totalpri]=(select [total] from [v]) "
+                                                         "where [ID]=(select [id] from [v])");
+  if (!byId || !byNumber || !update) return write.Fail();
+  std::vector<std::string> fields;
   for (size_t i = 0; i < counts.size(); ++i) {
     const PrintCount& count = counts[i];
-    const std::string lastRun = std::to_string(count.lastRun), added = std::to_string(count.added);
-    CountMiss miss = CountMiss::None;
-    if (count.rowId != 0) {
-      if (!byId && !(byId = connection.Prepare(assignments + " where [ID]=?"))) return fail();
-      if (!byId->Execute({lastRun, added, count.rowId})) return fail();
-      if (byId->RowsAffected() != 1) miss = byId->RowsAffected() == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
-    } else {
-      // A goods number names a row only when one row has it.
-      if (!numberRows && !(numberRows = connection.Prepare("select count(*) from tGoods where [item_no]=?")))
-        return fail();
-      int64_t rows = 0;
-      if (!numberRows->Execute({count.goodsNumber}) || !numberRows->FirstInteger(&rows)) return fail();
-      if (rows > 1) {
-        miss = CountMiss::SeveralRows;
-      } else if (rows == 1) {
-        if (!byNumber && !(byNumber = connection.Prepare(assignments + " where [item_no]=?"))) return fail();
-        if (!byNumber->Execute({lastRun, added, count.goodsNumber})) return fail();
+    platform::PreparedStatement& find = count.rowId != 0 ? *byId : *byNumber;
+    if (!find.Execute({count.rowId != 0 ? platform::PreparedStatement::Value(count.rowId)
+                                        : platform::PreparedStatement::Value(count.goodsNumber)}))
+      return write.Fail();
+    // A count lands only on the one row it names.
+    int found = 0;
+    int64_t id = 0;
+    std::string stored;
+    while (find.FetchRow(&fields))
+      if (++found == 1 && fields.size() == 2) {
+        id = std::strtoll(fields[0].c_str(), nullptr, 10);
+        stored = fields[1];
       }
+    if (find.Failed()) return write.Fail();
+    if (found != 1) {
+      if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
+      continue;
     }
-    if (missed) (*missed)[i] = miss;
+    const int64_t total = platform::Trunc(platform::ParseLeadingNumber(stored)) + count.added;
+    if (!update->Execute({id, std::to_string(count.lastRun), std::to_string(total)})) return write.Fail();
   }
   byId.reset();
   byNumber.reset();
-  numberRows.reset();
-  return connection.CommitTransaction();
+  update.reset();
+  return write.Commit();
 }
 
 int FindColumnByTitle(ListView& list, const std::string& title) {

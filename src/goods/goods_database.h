@@ -52,6 +52,10 @@ bool ProbeGoodsDatabase(DatabaseConnection& probe);
 // another program holds.
 bool GoodsDatabaseInUse(const DatabaseConnection& connection);
 
+// The message of a write that the database refused: nothing was saved, and
+// the driver's text.
+std::string NothingSavedMessage(const DatabaseConnection& connection);
+
 // An SQL text literal: the value in single quotes, inner quotes doubled.
 std::string SqlLiteral(const std::string& value);
 // The condition that finds the rows whose keyColumn holds exactly what the
@@ -89,6 +93,27 @@ std::string CountRows(DatabaseConnection& connection, const std::string& table, 
 std::string ReadField(DatabaseConnection& connection, const std::string& table, const std::string& fieldName,
                       const std::string& condition);
 
+// A change of the goods database, made whole or not at all. It takes the
+// file for itself before its first statement, so a file that another
+// program holds costs one wait of the driver's timeout, there, and nothing
+// after it waits (not even the commit). What is not committed is rolled
+// back when it goes; a failure keeps the driver's text in LastError().
+class GoodsWrite {
+ public:
+  explicit GoodsWrite(DatabaseConnection& connection);
+  ~GoodsWrite();
+  GoodsWrite(const GoodsWrite&) = delete;
+  GoodsWrite& operator=(const GoodsWrite&) = delete;
+  bool Begun() const { return begun_; }
+  bool Commit();
+  // Rolls back, keeping the failure's text; returns false for the caller.
+  bool Fail();
+
+ private:
+  DatabaseConnection& connection_;
+  bool begun_ = false;
+};
+
 // The print counts of one goods row after a print job: the labels of its
 // last print run and the labels to add to its total. The row is found by
 // its ID, or, with no ID (a list from another data source), by its goods
@@ -101,13 +126,13 @@ struct PrintCount {
 };
 // Why a count was not written.
 enum class CountMiss { None, NoRow, SeveralRows };
-// Writes the counts in one transaction through one prepared update: all of
-// them or, when a statement or the commit fails, none (connection.LastError()
-// then tells why, and false is returned). A count whose row is gone, or
-// whose goods number several rows share, is left out and named in missed
-// (one entry per count); a goods number that no row has is nothing to
-// record. A busy database is waited for once, by the first statement that
-// meets it.
+// Writes the counts in one GoodsWrite through statements prepared once: all
+// of them or, when a statement or the commit fails, none (connection.LastError()
+// then tells why, and false is returned). A count whose row is gone, whose
+// goods number no row has, or whose goods number several rows share, is left
+// out and named in missed (one entry per count). The total grows from the
+// stored one read as the print list reads it (its leading number), inside
+// the write, so jobs running side by side lose no count.
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed);
 

@@ -431,7 +431,10 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   const bool modifying = core::EditorMode == core::kEditorModify && loaded_;
   const std::string condition = modifying ? loaded_->condition : "[item_no]=" + SqlLiteral(number);
   bool update = core::EditorMode == core::kEditorModify;
-  if (!update && RowExists(editorConnection_, "tGoods", condition)) {
+  const bool exists = !update && RowExists(editorConnection_, "tGoods", condition);
+  // A file that another program holds is waited for once: nothing more is tried.
+  if (!update && !exists && !editorConnection_.LastError().empty()) return FinishSave(false, {}, closeAfter);
+  if (exists) {
     if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number + " " +
                               GoodsNamesOf(number) + TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
                           *numberEdit_))

@@ -35,15 +35,17 @@ constexpr const char* kQueryTemplate = "select * from Table where Condition";
 
 // Blanks and "ODBC;" before the attributes, as older settings stored them,
 // mean nothing to the driver manager. The source is only read, so no file is
-// to be made for it: the SQLite driver makes a missing database file unless
-// told NoCreat=1, and the first of repeated attributes counts, so it goes
-// first, before what the user wrote. Other drivers pass over an attribute
-// they do not know.
+// to be made for it and no code loaded into the program: the SQLite driver
+// makes a missing database file unless told NoCreat=1, and loads the
+// libraries that LoadExt names; the first of repeated attributes counts, so
+// both go first, before what the user wrote. Other drivers pass over an
+// attribute they do not know.
 std::string ConnectionTextForDriver(const std::string& text) {
+  const std::string fixed = "NoCreat=1;LoadExt=;";
   const size_t start = std::min(text.find_first_not_of(' '), text.size());
   if (text.size() - start >= 5 && platform::EqualsIgnoreAsciiCase(text.substr(start, 5), "ODBC;"))
-    return "NoCreat=1;" + text.substr(start + 5);
-  return "NoCreat=1;" + text;
+    return fixed + text.substr(start + 5);
+  return fixed + text;
 }
 
 // True when a connection text gives a password (PWD or Password with a value).
@@ -67,30 +69,193 @@ bool HasPassword(const std::string& connectionText) {
   return false;
 }
 
-// True when the text holds one statement: nothing but blanks and ";" after
-// the first ";" that stands outside quotes, brackets and comments.
-bool IsOneStatement(const std::string& sql) {
-  char quote = 0;
-  for (size_t i = 0; i < sql.size(); ++i) {
+// A statement cut into its words, names, texts and signs, as a database
+// reads it: comments and blanks dropped, quotes kept apart from words.
+struct Token {
+  enum Kind { Word, Name, Text, Sign } kind;
+  std::string text;  // a word in upper case; a sign as itself
+};
+
+// Two ways of reading quotes and comments: the common one (SQLite's), and
+// PostgreSQL's (nested comments, $$ texts, E'' texts with backslashes).
+// The check passes only when both readings find a reading statement, so no
+// reading a database could take differently lets a change through.
+// False when a quote or comment does not end.
+bool Tokenize(const std::string& sql, bool postgres, std::vector<Token>* tokens) {
+  const auto isWordByte = [](unsigned char c) {
+    return c >= 0x80 || c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  tokens->clear();
+  size_t i = 0;
+  const size_t n = sql.size();
+  while (i < n) {
     const char c = sql[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '\'' || c == '"' || c == '`') {
-      quote = c;
-    } else if (c == '[') {
-      quote = ']';
-    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      i = std::min(sql.find('\n', i), sql.size());
-    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-      const size_t close = sql.find("*/", i + 2);
-      i = close == std::string::npos ? sql.size() : close + 1;
-    } else if (c == ';') {
-      return sql.find_first_not_of(" \t\r\n;", i) == std::string::npos;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      ++i;
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      i = std::min(sql.find('\n', i), n);
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      int depth = 1;
+      i += 2;
+      while (depth > 0) {
+        if (i + 1 >= n) return false;
+        if (sql[i] == '*' && sql[i + 1] == '/') {
+          --depth;
+          i += 2;
+        } else if (postgres && sql[i] == '/' && sql[i + 1] == '*') {
+          ++depth;
+          i += 2;
+        } else {
+          ++i;
+        }
+      }
+    } else if (c == '\'' || c == '"' || c == '`' || (c == '[' && !postgres) ||
+               (postgres && (c == 'E' || c == 'e') && i + 1 < n && sql[i + 1] == '\'' &&
+                (i == 0 || !isWordByte(static_cast<unsigned char>(sql[i - 1]))))) {
+      const bool escapes = c == 'E' || c == 'e';
+      if (escapes) ++i;
+      const char open = sql[i];
+      const char close = open == '[' ? ']' : open;
+      std::string text;
+      for (++i;; ++i) {
+        if (i >= n) return false;
+        if (escapes && sql[i] == '\\' && i + 1 < n) {
+          text += sql[++i];
+        } else if (sql[i] == close) {
+          if (close != ']' && i + 1 < n && sql[i + 1] == close) {
+            text += sql[++i];
+          } else {
+            break;
+          }
+        } else {
+          text += sql[i];
+        }
+      }
+      ++i;
+      tokens->push_back({open == '\'' ? Token::Text : Token::Name, text});
+    } else if (postgres && c == '$' && (i == 0 || !isWordByte(static_cast<unsigned char>(sql[i - 1])))) {
+      // $tag$ ... $tag$ (a $ with digits is a parameter, read as a word)
+      size_t tagEnd = i + 1;
+      while (tagEnd < n && isWordByte(static_cast<unsigned char>(sql[tagEnd])) && sql[tagEnd] != '$') ++tagEnd;
+      if (tagEnd < n && sql[tagEnd] == '$' && !(tagEnd > i + 1 && sql[i + 1] >= '0' && sql[i + 1] <= '9')) {
+        const std::string tag = sql.substr(i, tagEnd + 1 - i);
+        const size_t closing = sql.find(tag, tagEnd + 1);
+        if (closing == std::string::npos) return false;
+        tokens->push_back({Token::Text, sql.substr(tagEnd + 1, closing - tagEnd - 1)});
+        i = closing + tag.size();
+      } else {
+        size_t end = i + 1;
+        while (end < n && isWordByte(static_cast<unsigned char>(sql[end]))) ++end;
+        tokens->push_back({Token::Word, sql.substr(i, end - i)});
+        i = end;
+      }
+    } else if (isWordByte(static_cast<unsigned char>(c))) {
+      size_t end = i;
+      while (end < n && isWordByte(static_cast<unsigned char>(sql[end]))) ++end;
+      std::string word = sql.substr(i, end - i);
+      for (char& ch : word)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      tokens->push_back({Token::Word, word});
+      i = end;
+    } else {
+      tokens->push_back({Token::Sign, std::string(1, c)});
+      ++i;
     }
   }
   return true;
+}
+
+bool IsWord(const std::vector<Token>& tokens, size_t i, const char* word) {
+  return i < tokens.size() && tokens[i].kind == Token::Word && tokens[i].text == word;
+}
+
+bool IsSign(const std::vector<Token>& tokens, size_t i, char sign) {
+  return i < tokens.size() && tokens[i].kind == Token::Sign && tokens[i].text[0] == sign;
+}
+
+// The token after the bracket that closes the one at open; tokens.size() when none does.
+size_t AfterClosing(const std::vector<Token>& tokens, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < tokens.size(); ++i) {
+    if (IsSign(tokens, i, '(')) ++depth;
+    if (IsSign(tokens, i, ')') && --depth == 0) return i + 1;
+  }
+  return tokens.size();
+}
+
+// True when tokens[from, to) form a query that reads: SELECT or VALUES, in
+// brackets or not, or WITH whose common tables are such queries and whose
+// statement is one.
+bool ReadsData(const std::vector<Token>& tokens, size_t from, size_t to) {
+  if (from >= to) return false;
+  if (IsSign(tokens, from, '(')) {
+    const size_t after = AfterClosing(tokens, from);
+    return after <= to && ReadsData(tokens, from + 1, after - 1) &&
+           (after == to || tokens[after].kind == Token::Word);  // a bracketed query, then UNION ... or ORDER BY ...
+  }
+  if (IsWord(tokens, from, "SELECT") || IsWord(tokens, from, "VALUES")) return true;
+  if (!IsWord(tokens, from, "WITH")) return false;
+  size_t i = from + 1;
+  if (IsWord(tokens, i, "RECURSIVE")) ++i;
+  while (true) {
+    if (i >= to || tokens[i].kind == Token::Sign || tokens[i].kind == Token::Text) return false;  // the table's name
+    ++i;
+    if (IsSign(tokens, i, '(')) i = AfterClosing(tokens, i);  // its column names
+    if (!IsWord(tokens, i, "AS")) return false;
+    ++i;
+    if (IsWord(tokens, i, "NOT")) ++i;
+    if (IsWord(tokens, i, "MATERIALIZED")) ++i;
+    if (!IsSign(tokens, i, '(')) return false;
+    const size_t after = AfterClosing(tokens, i);
+    if (after > to || !ReadsData(tokens, i + 1, after - 1)) return false;
+    i = after;
+    if (!IsSign(tokens, i, ',')) break;
+    ++i;
+  }
+  return IsWord(tokens, i, "SELECT") || IsWord(tokens, i, "VALUES") || (IsSign(tokens, i, '(') && ReadsData(tokens, i, to));
+}
+
+// True when the text is one statement that only reads, by its form, in
+// every reading of its quotes and comments: no second statement after a
+// ";", no INTO (a SELECT that makes a table), no common table that changes
+// data.
+bool IsReadingStatement(const std::string& sql) {
+  for (const bool postgres : {false, true}) {
+    std::vector<Token> tokens;
+    if (!Tokenize(sql, postgres, &tokens)) return false;
+    while (!tokens.empty() && IsSign(tokens, tokens.size() - 1, ';')) tokens.pop_back();
+    for (size_t i = 0; i < tokens.size(); ++i)
+      if (IsSign(tokens, i, ';') || IsWord(tokens, i, "INTO")) return false;
+    if (!ReadsData(tokens, 0, tokens.size())) return false;
+  }
+  return true;
+}
+
+// Functions of the SQLite driver that load code into the program or write
+// files: none of them may run on behalf of the list's query.
+constexpr const char* kRefusedSqliteFunctions[] = {"load_extension", "fts3_tokenizer", "blob_export"};
+
+// The refused function the query calls, "" when it calls none. SQLite
+// itself says which functions its program for the query calls (EXPLAIN
+// compiles the statement without running it), so no spelling, quoting,
+// comment or view hides a call. Other databases tell nothing here.
+std::string RefusedFunctionCalled(platform::DatabaseConnection& connection, const std::string& query) {
+  if (!platform::EqualsIgnoreAsciiCase(connection.DatabaseProductName(), "SQLite")) return {};
+  // What cannot be told is not run.
+  const std::string unknown = "?";
+  auto program = connection.RunQuery("explain " + query);
+  if (!program) return unknown;
+  const int opcode = program->FindField("opcode"), p4 = program->FindField("p4");
+  if (opcode < 0 || p4 < 0) return unknown;
+  for (; !program->IsEnd(); program->MoveNext()) {
+    const std::string op = program->Field(opcode);
+    if (op.find("Func") == std::string::npos && op.rfind("Agg", 0) != 0) continue;
+    const std::string called = program->Field(p4);
+    const std::string name = called.substr(0, called.find('('));
+    for (const char* refused : kRefusedSqliteFunctions)
+      if (platform::EqualsIgnoreAsciiCase(name, refused)) return refused;
+  }
+  return {};
 }
 
 // The source is read inside a transaction that is always rolled back, on
@@ -111,18 +276,37 @@ class UndoneTransaction {
 };
 
 // What the check of a query on the source finds.
-enum class QueryCheck { YieldsRows, NoRows, Fails };
+enum class QueryCheck { YieldsRows, NoRows, Fails, Writes, CallsRefused };
 
 // Checks the query without running it (prepared only, inside the caller's
-// undone transaction): one statement that returns rows.
-QueryCheck CheckQuery(platform::DatabaseConnection& connection, const std::string& query) {
-  if (!IsOneStatement(query)) return QueryCheck::NoRows;
+// undone transaction): one statement that only reads, calls nothing that
+// loads code or writes files, and returns rows. refused: the function.
+QueryCheck CheckQuery(platform::DatabaseConnection& connection, const std::string& query, std::string* refused) {
+  if (!IsReadingStatement(query)) return QueryCheck::Writes;
   const int columns = connection.ResultColumnCount(query);
-  return columns > 0 ? QueryCheck::YieldsRows : columns == 0 ? QueryCheck::NoRows : QueryCheck::Fails;
+  if (columns < 0) return QueryCheck::Fails;
+  if (columns == 0) return QueryCheck::NoRows;
+  *refused = RefusedFunctionCalled(connection, query);
+  return refused->empty() ? QueryCheck::YieldsRows : QueryCheck::CallsRefused;
 }
 
-std::string OnlyRowsMessage() {
-  return TranslateText("ParamWinInfo6", Gbk("只有返回数据行的语句才能作为列表的查询语句！"));
+// The message that refuses a query, "" for one that may fill the list.
+std::string RefusalOf(QueryCheck check, const std::string& refused) {
+  switch (check) {
+    case QueryCheck::YieldsRows:
+      return {};
+    case QueryCheck::NoRows:
+      return TranslateText("ParamWinInfo6", Gbk("只有返回数据行的语句才能作为列表的查询语句！"));
+    case QueryCheck::Fails:
+      return TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！"));
+    case QueryCheck::Writes:
+      return TranslateText("ParamWinInfo9",
+                           Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！"));
+    case QueryCheck::CallsRefused:
+      return TranslateText("ParamWinInfo10", Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：")) + " " +
+             refused;
+  }
+  return {};
 }
 
 std::string NoTransactionsMessage() {
@@ -230,14 +414,9 @@ bool ParameterWindow::SaveExternalSource() {
   {
     const UndoneTransaction transaction(testConnection_);
     if (!transaction.Begun()) return refuse(NoTransactionsMessage());
-    switch (CheckQuery(testConnection_, query)) {
-      case QueryCheck::YieldsRows:
-        break;
-      case QueryCheck::NoRows:
-        return refuse(OnlyRowsMessage());
-      case QueryCheck::Fails:
-        return refuse(TranslateText("ParamWinInfo4", Gbk("数据表查询失败，请检查查询语句！")));
-    }
+    std::string refused;
+    const std::string refusal = RefusalOf(CheckQuery(testConnection_, query, &refused), refused);
+    if (!refusal.empty()) return refuse(refusal);
   }
   // Both keys in one write; a password is never readable by other users of
   // the machine, not even for a moment.
@@ -272,9 +451,12 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   connection = std::move(opened);
   const UndoneTransaction transaction(*connection);
   if (!transaction.Begun()) return notice(NoTransactionsMessage());
-  // A statement written into Settings.ini by hand is not run when it yields
-  // no rows; one that fails leaves the list empty, as any failing query.
-  if (CheckQuery(*connection, query) == QueryCheck::NoRows) return notice(OnlyRowsMessage());
+  // A statement written into Settings.ini by hand is not run unless it
+  // passes the window's check; one that fails leaves the list empty, as any
+  // failing query.
+  std::string refused;
+  const QueryCheck check = CheckQuery(*connection, query, &refused);
+  if (check != QueryCheck::YieldsRows && check != QueryCheck::Fails) return notice(RefusalOf(check, refused));
   FillListFromQuery(*connection, printList, query, 0, false, rowEditorStrip, true);
   return true;
 }

@@ -247,7 +247,10 @@ void LabelDesignWindow::ReportColumnChange(ColumnChange change, const std::strin
   if (change == ColumnChange::SettingsFailed) ReportFailedSettingsWrite();
   const std::string result = change == ColumnChange::Done ? core::Translated("ProjectWinInfo17", "成功！")
                                                           : core::Translated("ProjectWinInfo18", "失败！");
-  ShowNotice(heading + "[" + name + "]" + result);
+  ShowNotice(heading + "[" + name + "]" + result +
+             (change == ColumnChange::DatabaseFailed && core::SharedGoodsConnection
+                  ? "\r\n" + goods::NothingSavedMessage(*core::SharedGoodsConnection)
+                  : std::string()));
 }
 
 void LabelDesignWindow::AddUserItem() {

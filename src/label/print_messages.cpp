@@ -18,22 +18,24 @@ std::string NotRecordedText(int64_t labels, const std::string& why) {
          core::Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
 }
 
-// The counts that found no row, or several, with their labels.
+// The counts that found no row, or several, with their labels: every one
+// named by its goods number, grouped by why.
 std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
                              const std::vector<goods::CountMiss>& missed) {
-  constexpr int kNamed = 10;
   int64_t labels = 0;
-  int named = 0;
   std::string lines;
-  for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
-    if (missed[i] == goods::CountMiss::None) continue;
-    labels += counts[i].added;
-    if (named++ == kNamed) lines += "\r\n...";
-    if (named > kNamed) continue;
-    lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + counts[i].goodsNumber +
+  for (const goods::CountMiss why : {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows}) {
+    std::string numbers;
+    for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
+      if (missed[i] != why) continue;
+      labels += counts[i].added;
+      numbers += (numbers.empty() ? "" : platform::Gbk("、")) + counts[i].goodsNumber;
+    }
+    if (numbers.empty()) continue;
+    lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + numbers +
              platform::Gbk("：") +
-             (missed[i] == goods::CountMiss::NoRow ? core::Translated("MainWinInfo41", "这一行已不在商品数据库中")
-                                                   : core::Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
+             (why == goods::CountMiss::NoRow ? core::Translated("MainWinInfo41", "这一行已不在商品数据库中")
+                                             : core::Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
   }
   return NotRecordedText(labels, lines);
 }

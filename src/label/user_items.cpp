@@ -30,17 +30,12 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
 ColumnChange ChangeUserColumn(platform::DatabaseConnection* connection,
                               const std::function<bool(platform::DatabaseConnection&)>& statement,
                               const std::function<bool()>& changeSettings, const std::function<void()>& undoSettings) {
-  if (!connection || !connection->ExecuteStatement("begin;")) return ColumnChange::DatabaseFailed;
-  if (!statement(*connection)) {
-    connection->ExecuteStatement("rollback;");
-    return ColumnChange::DatabaseFailed;
-  }
-  if (!changeSettings()) {
-    connection->ExecuteStatement("rollback;");
-    return ColumnChange::SettingsFailed;
-  }
-  if (!connection->ExecuteStatement("commit;")) {
-    connection->ExecuteStatement("rollback;");
+  if (!connection) return ColumnChange::DatabaseFailed;
+  // Rolled back, keeping the driver's text, unless committed.
+  goods::GoodsWrite write(*connection);
+  if (!write.Begun() || !statement(*connection)) return ColumnChange::DatabaseFailed;
+  if (!changeSettings()) return ColumnChange::SettingsFailed;
+  if (!write.Commit()) {
     undoSettings();
     return ColumnChange::DatabaseFailed;
   }

@@ -92,7 +92,7 @@ std::string SqliteFileUri(const std::string& pathUtf8) {
 std::string SqliteConnectionText(const std::string& absolutePathUtf8, int timeoutMs) {
   // Pure ASCII, so the same bytes in GBK.
   return "Driver=SQLite3;Database=" + SqliteFileUri(absolutePathUtf8) + ";NoCreat=1;LongNames=1;StepAPI=1;Timeout=" +
-         std::to_string(timeoutMs) + ";";
+         std::to_string(std::max(1, timeoutMs / 2)) + ";";
 }
 
 DatabaseConnection::DatabaseConnection() = default;
@@ -263,12 +263,19 @@ PreparedStatement::~PreparedStatement() { Close(); }
 
 void PreparedStatement::Close() { ReleaseStatement(stmt_, connection_, connection_ ? &connection_->prepared_ : nullptr, this); }
 
+void PreparedStatement::CloseCursor() {
+  if (cursorOpen_ && stmt_) SQLFreeStmt(H(stmt_), SQL_CLOSE);
+  cursorOpen_ = false;
+}
+
 bool PreparedStatement::Execute(const std::vector<Value>& values) {
   rowsAffected_ = 0;
+  failed_ = false;
   if (!stmt_ || !connection_) return false;
   SQLHANDLE stmt = H(stmt_);
-  SQLFreeStmt(stmt, SQL_CLOSE);
-  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  // Only the rows of a query are closed: closing a statement without rows
+  // makes a driver compile it again for the next run.
+  CloseCursor();
   // The bound buffers must live until SQLExecute has read them.
   std::vector<std::string> texts(values.size());
   std::vector<int64_t> numbers(values.size());
@@ -294,9 +301,12 @@ bool PreparedStatement::Execute(const std::vector<Value>& values) {
   }
   const SQLRETURN rc = SQLExecute(stmt);
   if (!Ok(rc) && rc != SQL_NO_DATA) {
-    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
+    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt, &connection_->lastNativeError_);
+    failed_ = true;
     return false;
   }
+  SQLSMALLINT columns = 0;
+  cursorOpen_ = Ok(SQLNumResultCols(stmt, &columns)) && columns > 0;
   SQLLEN rows = 0;
   if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
   connection_->lastError_.clear();
@@ -304,20 +314,57 @@ bool PreparedStatement::Execute(const std::vector<Value>& values) {
 }
 
 bool PreparedStatement::FirstInteger(int64_t* value) {
-  if (!stmt_ || !connection_) return false;
+  if (!stmt_ || !connection_ || !cursorOpen_) return false;
   SQLHANDLE stmt = H(stmt_);
   const SQLRETURN rc = SQLFetch(stmt);
   if (!Ok(rc)) {
     if (rc != SQL_NO_DATA) connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt);
-    SQLFreeStmt(stmt, SQL_CLOSE);
+    CloseCursor();
     return false;
   }
   SQLBIGINT number = 0;
   SQLLEN indicator = 0;
   const bool ok = Ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &number, sizeof number, &indicator));
-  SQLFreeStmt(stmt, SQL_CLOSE);
+  CloseCursor();
   *value = ok && indicator != SQL_NULL_DATA ? number : 0;
   return ok;
+}
+
+bool PreparedStatement::FetchRow(std::vector<std::string>* fields) {
+  fields->clear();
+  if (!stmt_ || !connection_ || !cursorOpen_) return false;
+  SQLHANDLE stmt = H(stmt_);
+  const auto fail = [&] {
+    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt, &connection_->lastNativeError_);
+    failed_ = true;
+    CloseCursor();
+    return false;
+  };
+  const SQLRETURN rc = SQLFetch(stmt);
+  if (rc == SQL_NO_DATA) {
+    CloseCursor();
+    return false;
+  }
+  if (!Ok(rc)) return fail();
+  SQLSMALLINT columns = 0;
+  if (!Ok(SQLNumResultCols(stmt, &columns))) return fail();
+  for (SQLSMALLINT column = 1; column <= columns; ++column) {
+    std::string value;
+    char buffer[1024];
+    while (true) {
+      SQLLEN indicator = 0;
+      const SQLRETURN got = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+      if (got == SQL_NO_DATA || indicator == SQL_NULL_DATA) break;
+      if (!Ok(got)) return fail();
+      const bool whole = got == SQL_SUCCESS;
+      value.append(buffer, whole && indicator >= 0 && indicator < static_cast<SQLLEN>(sizeof buffer)
+                               ? static_cast<size_t>(indicator)
+                               : sizeof buffer - 1);
+      if (whole) break;
+    }
+    fields->push_back(Utf8ToGbk(value));
+  }
+  return true;
 }
 
 Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql)
@@ -541,6 +588,14 @@ int DatabaseConnection::ResultColumnCount(const std::string& sql) {
     SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
   }
   return columns;
+}
+
+std::string DatabaseConnection::DatabaseProductName() {
+  if (!connected_) return {};
+  char name[256] = {0};
+  SQLSMALLINT length = 0;
+  if (!Ok(SQLGetInfo(H(dbc_), SQL_DBMS_NAME, name, sizeof name, &length))) return {};
+  return name;
 }
 
 bool DatabaseConnection::SupportsTransactions() {

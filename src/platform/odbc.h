@@ -47,7 +47,10 @@ class DatabaseConnection {
   // The driver's message of the last failure (GBK), "" after a success.
   const std::string& LastError() const { return lastError_; }
   // For failures found before the driver is asked (a missing file).
-  void SetLastError(std::string message) { lastError_ = std::move(message); }
+  void SetLastError(std::string message, int native = 0) {
+    lastError_ = std::move(message);
+    lastNativeError_ = native;
+  }
 
   // The number of result columns of a statement, found without its effect:
   // it is prepared (not run) inside a transaction that is rolled back (the
@@ -58,6 +61,9 @@ class DatabaseConnection {
   // True when the driver keeps statements in transactions that can be
   // rolled back (false, with the reason in LastError(), when it cannot).
   bool SupportsTransactions();
+  // The product name the driver gives for its database ("SQLite",
+  // "PostgreSQL"); "" when it tells none.
+  std::string DatabaseProductName();
   // The driver's own number for the last failure (the SQLite driver gives
   // SQLite's result code: 5 for a file that another connection holds), 0
   // when it gave none.
@@ -102,20 +108,29 @@ class PreparedStatement {
   // Runs the statement with one value per marker, in order. An update that
   // touches no row still succeeds; RowsAffected then gives 0.
   bool Execute(const std::vector<Value>& values);
-  // Rows changed by the last Execute of an update, insert or delete.
+  // Rows changed by the last Execute of an update, insert or delete (the
+  // SQLite driver counts none for a statement that starts with WITH).
   int64_t RowsAffected() const { return rowsAffected_; }
   // The first field of the first row of the last Execute of a query, as a
   // whole number; false when there is no row.
   bool FirstInteger(int64_t* value);
+  // The next row of the last Execute of a query, its fields as texts (GBK,
+  // "" for NULL). False after the last row (Failed() tells a failure apart).
+  bool FetchRow(std::vector<std::string>* fields);
+  bool Failed() const { return failed_; }
   void Close();
 
  private:
   friend class DatabaseConnection;
   PreparedStatement(DatabaseConnection* connection, void* stmt);
+  // Ends the rows of the last run, if it has any open.
+  void CloseCursor();
 
   DatabaseConnection* connection_;
   void* stmt_;
   int64_t rowsAffected_ = 0;
+  bool cursorOpen_ = false;
+  bool failed_ = false;
 };
 
 class Recordset {
@@ -183,7 +198,9 @@ class Recordset {
 };
 
 // The connection text of an existing SQLite file through the SQLite3 ODBC
-// driver (NoCreat=1: a missing file fails instead of being created;
+// driver. timeoutMs is the longest one statement waits for a file that
+// another connection holds: the driver waits its Timeout inside SQLite and
+// then once more in a retry of its own, so it is given half (NoCreat=1: a missing file fails instead of being created;
 // LongNames=1 keeps aliases with dots whole; tables in FROM are not to be
 // given aliases of their own, whose names would stay before columns;
 // StepAPI=1 reads rows as they are fetched instead of copying the whole

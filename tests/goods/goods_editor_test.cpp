@@ -6,9 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <functional>
 
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "support/other_program.h"
 #include "support/page_test_fixture.h"
 #include "support/readback.h"
 
@@ -390,6 +393,73 @@ TEST_F(GoodsPageTest, DeleteAsksWithTheNameAndTheKeyDeletesAtOnce) {
   EXPECT_EQ(list.RowCount(), 6);
   EXPECT_EQ(list.CurrentRow(), 5);
   EXPECT_EQ(MarkedRows(list), 1);
+}
+
+// A write that another program's hold on the file refuses waits one driver
+// timeout, then says that nothing was saved, with the driver's text, and
+// the window stays as it was. (Each statement used to wait twice the
+// timeout, and a save went on after a read that had waited already: 10 to
+// 15 s in all. The bound lies between, with room for a loaded machine.)
+TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
+  using testsupport::OtherProgram;
+  const auto bound = std::chrono::milliseconds(goods::kGoodsDatabaseTimeoutMs + 3000);
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  auto& list = w.GoodsList();
+  for (const OtherProgram::Holds holds : {OtherProgram::Holds::Everything, OtherProgram::Holds::Writing}) {
+    SCOPED_TRACE(holds == OtherProgram::Holds::Everything ? "holding everything" : "writing");
+    struct Action {
+      const char* what;
+      std::function<bool()> run;  // false: refused
+    };
+    std::unique_ptr<GoodsEditorWindow> adding, modifying;
+    const Action actions[] = {
+        {"adding goods",
+         [&] {
+           adding->SetFieldText(GoodsEditorWindow::Number, "0099");
+           adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
+           return adding->SaveGoods(true);
+         }},
+        {"modifying goods",
+         [&] {
+           modifying->SetFieldText(GoodsEditorWindow::Name, Gbk("改名"));
+           return modifying->SaveGoods(true);
+         }},
+        {"deleting goods from the page",
+         [&] {
+           list.SetCurrentRow(2);
+           list.setFocus();
+           QTest::keyClick(&list, Qt::Key_Delete);
+           return list.RowCount() != 8;
+         }},
+    };
+    for (const Action& action : actions) {
+      SCOPED_TRACE(action.what);
+      list.SetCurrentRow(1);
+      adding = Editor(core::kEditorAdd);
+      modifying = Editor(core::kEditorModify);
+      dialogs_.shown.clear();
+      OtherProgram other(dir_.DatabasePath(), holds);
+      ASSERT_TRUE(other.Holding());
+      const auto started = std::chrono::steady_clock::now();
+      EXPECT_FALSE(action.run());
+      const auto waited = std::chrono::steady_clock::now() - started;
+      EXPECT_LT(waited, bound);
+      ASSERT_EQ(dialogs_.shown.size(), 1u);
+      const std::string text = Messages()[0];
+      EXPECT_EQ(text.rfind(Gbk("没有保存任何改动：") + "\r\n", 0), 0u) << platform::GbkToUtf8(text);
+      EXPECT_NE(text.find("database is locked"), std::string::npos) << text;
+      EXPECT_EQ(dialogs_.shown[0].icon, platform::MessageIcon::Warning);
+      other.LetGo();
+      // Nothing changed, and the windows show what they showed.
+      EXPECT_EQ(Count("tGoods"), 30);
+      EXPECT_EQ(GoodsField("0002", "item_name"), Gbk("绿茶"));
+      EXPECT_EQ(list.RowCount(), 8);
+      // The editors keep what the user typed, for another try.
+      if (std::string(action.what) == "adding goods") EXPECT_EQ(adding->FieldText(GoodsEditorWindow::Number), "0099");
+      if (std::string(action.what) == "modifying goods")
+        EXPECT_EQ(modifying->FieldText(GoodsEditorWindow::Name), Gbk("改名"));
+    }
+  }
 }
 
 TEST_F(GoodsPageTest, ModifyAndDeleteNeedACurrentRow) {

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 const char* const kConnectionTemplate = "DSN=DataSourceName;UID=User;PWD=Password;";
 const char* const kQueryTemplate = "select * from Table where Condition";
 const std::string kOnlyRows = Gbk("只有返回数据行的语句才能作为列表的查询语句！");
+const std::string kOnlyReading = Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！");
+const std::string kLoadsCode = Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：");
 
 class ExternalSourceTest : public testsupport::PageTest {
  protected:
@@ -57,6 +59,48 @@ class ExternalSourceTest : public testsupport::PageTest {
     for (QAction* action : w.Menus()[1]->actions())
       if (action->text() == ToQString(Gbk("&B.外部数据"))) return action->trigger();
     ADD_FAILURE() << "no external data menu entry";
+  }
+
+  // Gives source rows goods numbers; a row not there yet is added, with a
+  // quantity of 2.
+  void SourceNumbers(const std::vector<std::pair<int, std::string>>& numbers) {
+    platform::DatabaseConnection source;
+    ASSERT_TRUE(source.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";"));
+    for (const auto& [id, number] : numbers)
+      ASSERT_TRUE(source.ExecuteStatement("insert or ignore into ext (ID, [" + Gbk("打印数量") + "]) select " +
+                                          std::to_string(id) + ", '2' where not exists (select 1 from ext where ID=" +
+                                          std::to_string(id) + ")") &&
+                  source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]=" + goods::SqlLiteral(number) +
+                                          " where ID=" + std::to_string(id)))
+          << source.LastError();
+  }
+  // The main window with its print list filled from the source, by ID from the last.
+  app::MainWindow& LoadSource() {
+    Store(SourceText(), "select * from ext order by ID desc");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    ChooseExternalData(w);
+    return w;
+  }
+  // Every row of the print list marked and printed into a PDF file.
+  void PrintEveryRow(app::MainWindow& w) {
+    for (int row = 0; row < w.PrintList().RowCount(); ++row) w.PrintList().SetRowChecked(row, true);
+    w.SetPdfOutputForTesting(dir_.File("external.pdf"));
+    dialogs_.printerAnswers = {{true, 1}};
+    w.PrintButtonClicked();
+  }
+
+  // A query stored by hand is refused as the print list loads it: the
+  // message, and the list keeps the goods database's rows.
+  void ExpectRefusedOnLoad(const std::string& query, const std::string& message) {
+    Store(SourceText(), query);
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{message});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
+    platform::DeleteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin");
   }
 
   std::string sourcePath_;
@@ -95,7 +139,8 @@ TEST_F(ExternalSourceTest, TheWindowStoresOnlyATestedSource) {
       {"   ", "select 1", Gbk("数据库连接失败，请检查连接文本！")},  // spaces are text, and no connection
       {kConnectionTemplate, kQueryTemplate, Gbk("数据库连接失败，请检查连接文本！")},
       {SourceText(), "select * from nowhere", Gbk("数据表查询失败，请检查查询语句！")},
-      {SourceText(), "delete from ext where ID < 0", kOnlyRows},  // no result set
+      {SourceText(), "delete from ext where ID < 0", kOnlyReading},
+      {SourceText(), "values (1, 2)", kOnlyRows},  // reads, but the SQLite driver gives no result set for it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.connection + " / " + c.query);
@@ -194,22 +239,12 @@ TEST_F(ExternalSourceTest, TheSourceFillsThePrintListThroughARealConnection) {
 // their counts go to the goods row with their goods number, when one row
 // has it.
 TEST_F(ExternalSourceTest, PrintedRowsOfTheSourceAreCountedByTheirGoodsNumber) {
-  platform::DatabaseConnection source;
-  ASSERT_TRUE(source.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";"));
-  ASSERT_TRUE(source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]='0005' where ID=7"));
-  ASSERT_TRUE(source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]='0001' where ID=3"));
+  SourceNumbers({{7, "0005"}, {3, "0001"}});
   Sql({"update tGoods set item_no='0001' where item_no='0002'"});  // two goods rows share 0001
-  Store(SourceText(), "select * from ext order by ID desc");
-  app::MainWindow& w = Create();
-  w.ShowPage(3);
-  ChooseExternalData(w);
+  app::MainWindow& w = LoadSource();
   auto& list = w.PrintList();
   ASSERT_EQ(list.RowCount(), 2);
-  list.SetRowChecked(0, true);
-  list.SetRowChecked(1, true);
-  w.SetPdfOutputForTesting(dir_.File("external.pdf"));
-  dialogs_.printerAnswers = {{true, 1}};
-  w.PrintButtonClicked();
+  PrintEveryRow(w);
   // The row with ID 7 here is 0007 in the goods database: not counted.
   EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
   EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0007'"), "0");
@@ -221,6 +256,31 @@ TEST_F(ExternalSourceTest, PrintedRowsOfTheSourceAreCountedByTheirGoodsNumber) {
   EXPECT_NE(Messages()[0].find("0001"), std::string::npos);
   EXPECT_EQ(Cell(list, 0, "共计印数"), "3");
   EXPECT_EQ(Cell(list, 1, "共计印数"), "");
+}
+
+// A source row whose goods number no goods row has (renumbered after the
+// list was filled, or never there) is named with its labels in the closing
+// message; its count is not lost behind the message that all went well.
+TEST_F(ExternalSourceTest, ARowWhoseGoodsNumberNoGoodsRowHasIsReported) {
+  SourceNumbers({{7, "0005"}, {3, "0006"}, {1, "X9"}});
+  app::MainWindow& w = LoadSource();
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 3);
+  // Another program renumbers one of the goods after the fill.
+  Sql({"update tGoods set item_no='9006' where item_no='0006'"});
+  PrintEveryRow(w);
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='9006'"), "0");
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string message = platform::GbkToUtf8(Messages()[0]);
+  EXPECT_EQ(message.rfind("标签已打印 3 张，但它们的打印数量没能记入商品数据库：\r\n", 0), 0u) << message;
+  EXPECT_NE(message.find("0006"), std::string::npos) << message;
+  EXPECT_NE(message.find("X9"), std::string::npos) << message;
+  EXPECT_EQ(message.find("完成"), std::string::npos) << message;
+  // The rows not counted show their counts as before.
+  EXPECT_EQ(Cell(list, 0, "共计印数"), "3");
+  EXPECT_EQ(Cell(list, 1, "共计印数"), "");
+  EXPECT_EQ(Cell(list, 2, "共计印数"), "");
 }
 
 TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
@@ -272,6 +332,9 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
       "drop table ext",
       "create table other (a text)",
       "select 1; delete from ext",
+      "/* select */ delete from ext",
+      "-- select * from ext",
+      "(select 1); delete from ext",
   };
   for (const std::string& sql : statements) {
     SCOPED_TRACE(sql);
@@ -279,7 +342,7 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
     window.ConnectionTextEdit().SetText(SourceText());
     window.SourceQueryEdit().SetText(sql);
     window.OkButton().click();
-    EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyRows});
+    EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyReading});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.SourceQueryEdit().Text(), sql);
     EXPECT_EQ(Stored("Datatablefin"), "(absent)");
@@ -291,13 +354,7 @@ TEST_F(ExternalSourceTest, AStatementWithoutResultRowsIsRefusedBeforeItRuns) {
   }
   // Nor does the print list run one that was stored by hand.
   window.reject();
-  Store(SourceText(), "delete from ext");
-  app::MainWindow& w = Create();
-  w.ShowPage(3);
-  dialogs_.shown.clear();
-  ChooseExternalData(w);
-  EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyRows});
-  EXPECT_EQ(w.PrintList().RowCount(), 30);
+  ExpectRefusedOnLoad("delete from ext", kOnlyReading);
   platform::DatabaseConnection db;
   ASSERT_TRUE(db.OpenConnection(SourceText()));
   EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
@@ -362,21 +419,82 @@ TEST_F(ExternalSourceTest, APasswordIsKeptFromOtherUsersAndFromStandardError) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-// Statements that change data and return rows: the check and every load
-// run them in a transaction that is rolled back once the rows are read. (The
-// SQLite driver gives no rows for a statement that starts with DELETE,
-// UPDATE or INSERT, so those are refused as statements without rows.)
-TEST_F(ExternalSourceTest, AStatementThatReturnsRowsChangesNothing) {
+// Statements that change data are refused by their form, also when they
+// return rows and whatever their spelling: the check takes a statement only
+// when it reads (select, values, with ... select). One stored by hand is not
+// run either.
+TEST_F(ExternalSourceTest, AStatementThatChangesDataIsRefusedThoughItReturnsRows) {
+  const std::string cases[] = {
+      "with x as (select 1) delete from ext where 1 returning *",
+      Gbk("WITH x AS (SELECT 1) UPDATE ext SET [品名]='changed' RETURNING *"),
+      Gbk("with x as (select 1) insert into ext (ID, [品名]) values (99, 'new') returning *"),
+      Gbk("with [x] as (select 1), \"y\" as (select 2) insert into ext (ID) select 99 returning *"),
+      "delete from ext returning *",
+      Gbk("update ext set [品名]='changed' returning *"),
+      "with recursive x(n) as (select 1) /* select */ delete from ext returning *",
+      "select * from ext; with x as (select 1) delete from ext returning *",
+  };
+  for (const std::string& sql : cases) {
+    SCOPED_TRACE(sql);
+    window_.reset();
+    dialogs_.shown.clear();
+    {
+      ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(SourceText());
+      window.SourceQueryEdit().SetText(sql);
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{kOnlyReading});
+      EXPECT_EQ(Stored("Datatablefin"), "(absent)");
+    }
+    ExpectRefusedOnLoad(sql, kOnlyReading);
+    platform::DatabaseConnection db;
+    ASSERT_TRUE(db.OpenConnection(SourceText()));
+    EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
+    EXPECT_EQ(goods::ReadField(db, "ext", Gbk("品名"), "ID=7"), Gbk("外部'茶"));
+    EXPECT_EQ(goods::CountRows(db, "ext", "ID=99", true), "0");
+    // Nothing is left open on the source: another program may write it.
+    ASSERT_TRUE(db.ExecuteStatement("begin exclusive")) << db.LastError();
+    ASSERT_TRUE(db.ExecuteStatement("rollback"));
+  }
+  // Reading statements of every form pass, in brackets and with comments.
+  for (const std::string& sql : {std::string("select * from ext"), std::string("/* c */ SELECT * FROM ext -- c"),
+                                 std::string("with x as (select * from ext) select * from x;"),
+                                 std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                             "SELECT ext.* FROM ext, n"),
+                                 std::string("select * from ext where [") + Gbk("品名") + "] <> 'delete; into'"}) {
+    SCOPED_TRACE(sql);
+    dialogs_.shown.clear();
+    ParameterWindow window;
+    window.show();
+    window.ConnectionTextEdit().SetText(SourceText());
+    window.SourceQueryEdit().SetText(sql);
+    EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
+  }
+}
+
+// The SQLite driver offers functions that load native code into the program
+// or write any file (load_extension, its blob_export, fts3_tokenizer with a
+// pointer): a query that calls one is refused, however it spells the call,
+// and one stored by hand is not run. Nor does a connection text load code.
+TEST_F(ExternalSourceTest, ACallThatLoadsCodeOrWritesFilesIsRefused) {
+  const std::string marker = dir_.File("code-ran");
+  const std::string written = dir_.File("written.bin");
+  ::setenv("STELVANE_LOAD_MARKER_FILE", marker.c_str(), 1);
+  const std::string library = STELVANE_LOAD_MARKER;
   struct Case {
     std::string sql;
-    bool givesRows;
+    const char* function;
   };
   const Case cases[] = {
-      {"with x as (select 1) delete from ext where 1 returning *", true},
-      {Gbk("with x as (select 1) update ext set [品名]='changed' returning *"), true},
-      {Gbk("with x as (select 1) insert into ext (ID, [品名]) values (99, 'new') returning *"), true},
-      {"delete from ext returning *", false},
-      {Gbk("update ext set [品名]='changed' returning *"), false},
+      {"select load_extension('" + library + "') as x, * from ext", "load_extension"},
+      {"SELECT \"LOAD_EXTENSION\"/**/('" + library + "') AS x, * FROM ext", "load_extension"},
+      {"select [Load_Extension] ('" + library + "', 'sqlite3_extension_init'), * from ext", "load_extension"},
+      {"select `load_extension`('" + library + "'), * from ext", "load_extension"},
+      {"with c as (select load_extension('" + library + "') as x) select * from c, ext", "load_extension"},
+      {"select * from ext where ID in (select load_extension('" + library + "'))", "load_extension"},
+      {"select blob_export(x'4142', '" + written + "') as x, * from ext", "blob_export"},
+      {"select fts3_tokenizer('simple') as x, * from ext", "fts3_tokenizer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -387,28 +505,24 @@ TEST_F(ExternalSourceTest, AStatementThatReturnsRowsChangesNothing) {
       window.show();
       window.ConnectionTextEdit().SetText(SourceText());
       window.SourceQueryEdit().SetText(c.sql);
-      EXPECT_EQ(window.SaveExternalSource(), c.givesRows);
-      EXPECT_EQ(Messages(), c.givesRows ? std::vector<std::string>{} : std::vector<std::string>{kOnlyRows});
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{kLoadsCode + " " + c.function});
+      EXPECT_EQ(Stored("Datatablefin"), "(absent)");
     }
-    if (c.givesRows) {
-      app::MainWindow& w = Create();
-      w.ShowPage(3);
-      for (int load = 0; load < 2; ++load) {
-        ChooseExternalData(w);
-        EXPECT_TRUE(Messages().empty()) << platform::GbkToUtf8(Messages()[0]);
-        // The rows it returned fill the list.
-        EXPECT_GE(w.PrintList().RowCount(), 1);
-      }
-    }
-    platform::DatabaseConnection db;
-    ASSERT_TRUE(db.OpenConnection(SourceText()));
-    EXPECT_EQ(goods::CountRows(db, "ext", "", false), "2");
-    EXPECT_EQ(goods::ReadField(db, "ext", Gbk("品名"), "ID=7"), Gbk("外部'茶"));
-    EXPECT_EQ(goods::CountRows(db, "ext", "ID=99", true), "0");
-    // Nothing is left open on the source: another program may write it.
-    ASSERT_TRUE(db.ExecuteStatement("begin exclusive")) << db.LastError();
-    ASSERT_TRUE(db.ExecuteStatement("rollback"));
+    ExpectRefusedOnLoad(c.sql, kLoadsCode + " " + c.function);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(written));
   }
+  // A connection text that names a library to load loads none.
+  window_.reset();
+  dialogs_.shown.clear();
+  Store(SourceText() + "LoadExt=" + library + ";", "select * from ext");
+  app::MainWindow& w = Create();
+  w.ShowPage(3);
+  ChooseExternalData(w);
+  EXPECT_EQ(w.PrintList().RowCount(), 2);
+  EXPECT_FALSE(fs::exists(marker));
+  ::unsetenv("STELVANE_LOAD_MARKER_FILE");
 }
 
 // Checking a connection text creates nothing: a database file that is not

@@ -62,7 +62,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   });
   w.OnToolbarButtonClicked(6);
   ASSERT_EQ(answer.Shown(), 1);
-  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("只有返回数据行的语句才能作为列表的查询语句！")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！")});
   dialogs_.shown.clear();
 
   for (QAction* action : w.Menus()[1]->actions())
@@ -86,8 +86,10 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   w.SetPdfOutputForTesting(pdf);
   dialogs_.printerAnswers = {{true, 1}};
   w.PrintButtonClicked();
+  // No goods row of the goods database has the source's number: the label
+  // is printed, and its count named as not recorded.
   ASSERT_FALSE(dialogs_.shown.empty());
-  EXPECT_EQ(dialogs_.shown.back().text, Gbk("商品条码标签打印完成！"));
+  EXPECT_EQ(dialogs_.shown.back().text, Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n商品编号 P001：这一行已不在商品数据库中"));
   ASSERT_EQ(testsupport::PdfPageCount(pdf), 1);
   EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
   // The server still holds both goods.
@@ -96,36 +98,55 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   EXPECT_EQ(goods::CountRows(db, "goods", "", false), "2");
 }
 
-// A statement that changes the goods and returns rows fills the list, and
-// changes nothing: the check and every load roll back what it did.
-TEST_F(PostgresSourceTest, AStatementThatReturnsRowsChangesNothingOnTheServer) {
-  const std::string statements[] = {
-      "with x as (select 1) delete from goods where true returning *",
-      Gbk("update goods set \"品名\" = 'changed' returning *"),
-      Gbk("insert into goods (id, \"品名\") values (3, 'new') returning *"),
+// Only a statement that reads is taken: select, values, or with ... select,
+// however it is spelt, quoted or commented. Statements that change data or
+// make tables are refused before they run, also those that return rows, and
+// the server's goods stay as they were.
+TEST_F(PostgresSourceTest, OnlyAStatementThatReadsIsTaken) {
+  struct Case {
+    std::string sql;
+    bool taken;
   };
-  app::MainWindow& w = Create();
-  w.ShowPage(3);
-  for (const std::string& sql : statements) {
-    SCOPED_TRACE(sql);
+  const Case cases[] = {
+      {"select * from goods order by id", true},
+      {"  SELECT * FROM goods -- all of them", true},
+      {"values (1, 'P001'), (2, 'P002')", true},
+      {"with g as (select * from goods) select * from g", true},
+      {"with recursive n(i) as (select 1 union all select i + 1 from n where i < 3) select goods.* from goods, n", true},
+      {"(select * from goods) union all (select * from goods) order by 1", true},
+      {"select * from goods where \"" + Gbk("品名") + "\" <> E'it\\'s; delete'", false},  // read alike by every database or refused
+      {"with x as (select 1) delete from goods where true returning *", false},
+      {"with d as (delete from goods returning *) select * from d", false},
+      {"WITH u AS (UPDATE goods SET id = id RETURNING *) SELECT * FROM u", false},
+      {"with a as (select 1), i as (insert into goods (id) values (3) returning *) select * from i", false},
+      {Gbk("update goods set \"品名\" = 'changed' returning *"), false},
+      {Gbk("insert into goods (id, \"品名\") values (3, 'new') returning *"), false},
+      {"delete from goods returning *", false},
+      {"select * into copied from goods", false},
+      {"select 1; delete from goods", false},
+      {"/* /* */ select 1 */ delete from goods returning *", false},
+      {"table goods", false},
+      {"explain analyze delete from goods returning *", false},
+      {"create table other as select * from goods", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
     dialogs_.shown.clear();
     {
       goods::ParameterWindow window;
       window.show();
       window.ConnectionTextEdit().SetText(server_->ConnectionText());
-      window.SourceQueryEdit().SetText(sql);
-      EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : Messages()[0]);
-    }
-    for (int load = 0; load < 2; ++load) {
-      for (QAction* action : w.Menus()[1]->actions())
-        if (action->text() == platform::ToQString(Gbk("&B.外部数据"))) action->trigger();
-      EXPECT_TRUE(Messages().empty()) << Messages()[0];
-      EXPECT_GE(w.PrintList().RowCount(), 1);
+      window.SourceQueryEdit().SetText(c.sql);
+      EXPECT_EQ(window.SaveExternalSource(), c.taken) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
+      if (!c.taken)
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！")});
     }
     platform::DatabaseConnection db;
     ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));
     EXPECT_EQ(goods::CountRows(db, "goods", "", false), "2");
     EXPECT_EQ(goods::ReadField(db, "goods", Gbk("品名"), "id=1"), Gbk("乌龙茶"));
+    EXPECT_EQ(goods::CountRows(db, "pg_tables", "tablename in ('copied', 'other')", true), "0");
   }
 }
 

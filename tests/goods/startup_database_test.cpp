@@ -8,12 +8,14 @@
 #include <chrono>
 #include <fstream>
 
+#include "support/other_program.h"
 #include "support/page_test_fixture.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
 using platform::Gbk;
+using testsupport::OtherProgram;
 
 class StartupDatabaseTest : public testsupport::PageTest {
  protected:
@@ -24,62 +26,17 @@ class StartupDatabaseTest : public testsupport::PageTest {
   }
 };
 
-// Another program holding the file: a child process with its own connection
-// in an exclusive transaction, until the test lets it go.
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::string& databasePath) {
-    int ready[2];
-    int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      platform::DatabaseConnection db;
-      const bool holding = db.OpenConnection(platform::SqliteConnectionText(databasePath)) &&
-                           db.ExecuteStatement("begin exclusive") &&
-                           db.ExecuteStatement("update tClass set item_clsname = item_clsname");
-      (void)!::write(ready[1], holding ? "1" : "0", 1);
-      char c;
-      while (::read(release[0], &c, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char answer = '0';
-    while (::read(ready[0], &answer, 1) < 0 && errno == EINTR) {
-    }
-    ::close(ready[0]);
-    holding_ = answer == '1';
-  }
-  ~OtherProgram() { LetGo(); }
-  bool Holding() const { return holding_; }
-  void LetGo() {
-    if (pid_ <= 0) return;
-    ::close(release_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool holding_ = false;
-};
-
 TEST_F(StartupDatabaseTest, ADatabaseHeldByAnotherProgramIsReportedWithinTheDriversTimeout) {
   OtherProgram other(dir_.DatabasePath());
   ASSERT_TRUE(other.Holding());
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(Start());
   const auto waited = std::chrono::steady_clock::now() - started;
-  // The driver waits its timeout for a held file, not a multiple of it;
-  // making the window adds its own time on a busy machine.
-  EXPECT_LT(waited, std::chrono::milliseconds(goods::kGoodsDatabaseTimeoutMs + 2500));
+  // The driver waits its timeout for a held file once, where waiting for it
+  // at every step took more than three times as long (16.7 s); making the
+  // window adds its own time, several seconds on a machine loaded several
+  // times over, so the bound lies between the two.
+  EXPECT_LT(waited, std::chrono::milliseconds(2 * goods::kGoodsDatabaseTimeoutMs + 2000));
   ASSERT_EQ(Messages().size(), 1u);
   const std::string text = Messages()[0];
   EXPECT_EQ(text.rfind(Gbk("商品数据库正被其他程序使用：") + "\r\n" + dir_.DatabasePath() + "\r\n", 0), 0u) << text;

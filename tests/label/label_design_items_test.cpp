@@ -3,10 +3,12 @@
 // and user items added to and dropped from the real goods database.
 #include <QPushButton>
 #include <QToolButton>
+#include <chrono>
 
 #include "label/print_items.h"
 #include "label/user_items.h"
 #include "label_design_fixture.h"
+#include "support/other_program.h"
 
 namespace labeltest {
 namespace {
@@ -447,9 +449,33 @@ TEST_F(UserItemDeleteTest, AFailedDropChangesNothing) {
   Open();
   dialogs_.messageAnswers.push_back(platform::AnswerYes);
   DeleteName(9);
-  EXPECT_EQ(TakeMessages().back(), "删除项目[尺码]失败！");
+  // The closing message says that nothing was saved, and the driver's why.
+  const std::string message = TakeMessages().back();
+  EXPECT_EQ(message.rfind("删除项目[尺码]失败！\r\n没有保存任何改动：\r\n", 0), 0u) << message;
+  EXPECT_NE(message.find("no such column"), std::string::npos) << message;
   EXPECT_EQ(Setting("Addlisttext", "List1"), "尺码");
   EXPECT_EQ(C().ItemNameList->count(), 10);
+}
+
+// Another program holding the goods database: the drop waits one driver
+// timeout (two or more before), then nothing is saved and the user is told.
+TEST_F(UserItemDeleteTest, AFileHeldByAnotherProgramSavesNothingAndSaysSo) {
+  Open();
+  const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
+  testsupport::OtherProgram other(dir_.DatabasePath());
+  ASSERT_TRUE(other.Holding());
+  dialogs_.messageAnswers.push_back(platform::AnswerYes);
+  const auto started = std::chrono::steady_clock::now();
+  DeleteName(10);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(goods::kGoodsDatabaseTimeoutMs + 3000));
+  const std::string message = TakeMessages().back();
+  EXPECT_EQ(message.rfind("删除项目[等级]失败！\r\n没有保存任何改动：\r\n", 0), 0u) << message;
+  EXPECT_NE(message.find("database is locked"), std::string::npos) << message;
+  other.LetGo();
+  EXPECT_TRUE(GoodsHasColumn("等级"));
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()), before);
+  EXPECT_EQ(C().ItemNameList->count(), 12);
+  EXPECT_EQ(Items().RowCount(), 4);
 }
 
 TEST_F(UserItemDeleteTest, WhenSettingsCannotBeWrittenTheColumnStays) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/text.h"
@@ -176,6 +177,57 @@ TEST_F(OdbcTest, APreparedStatementRunsWithBoundValuesAgainAndAgain) {
   EXPECT_FALSE(update->Execute({"a", int64_t{1}}));
 }
 
+// Statements prepared once run again and again without being compiled
+// again: SQLite counts the runs of the one compiled statement. A query's
+// rows are read whole each time; an update that starts with WITH is one the
+// SQLite driver keeps compiled.
+TEST_F(OdbcTest, APreparedStatementIsCompiledOnceAndRunPerRow) {
+  ASSERT_TRUE(db_.BeginTransaction());
+  auto read = db_.Prepare("select [ID],[name] from t where [ID]>=? order by [ID]");
+  auto write = db_.Prepare(
+      "with [v]([id],[name]) as (select ?,?) update t set [name]=(select [name] from [v]) where [ID]=(select [id] from [v])");
+  ASSERT_TRUE(read && write) << db_.LastError();
+  for (int64_t id = 1; id <= 3; ++id) {
+    ASSERT_TRUE(read->Execute({id})) << db_.LastError();
+    std::vector<std::string> row;
+    std::vector<std::string> rows;
+    while (read->FetchRow(&row)) rows.push_back(row[0] + "=" + row[1]);
+    EXPECT_FALSE(read->Failed());
+    EXPECT_EQ(rows.size(), static_cast<size_t>(4 - id));
+    EXPECT_EQ(rows.front().substr(0, 1), std::to_string(id));
+    ASSERT_TRUE(write->Execute({id, "run " + std::to_string(id)})) << db_.LastError();
+  }
+  auto runs = db_.RunQuery("select sql, run from sqlite_stmt where (sql like '%[v]%' or sql like '%>=?%') and sql not like '%sqlite_stmt%' "
+      "order by sql");
+  ASSERT_TRUE(runs) << db_.LastError();
+  std::vector<std::string> counted;
+  for (; !runs->IsEnd(); runs->MoveNext()) counted.push_back(runs->Field(0).substr(0, 6) + ":" + runs->Field(1));
+  runs.reset();
+  EXPECT_EQ(counted, (std::vector<std::string>{"select:3", "with [:3"}));
+  ASSERT_TRUE(db_.CommitTransaction());
+  auto names = db_.RunQuery("select group_concat([name], '|') from (select [name] from t order by [ID])");
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->Field(0), "run 1|run 2|run 3");
+}
+
+// A statement waits for a file that another connection holds once, its
+// timeout, not again in a retry of the driver (which took twice as long).
+TEST_F(OdbcTest, AStatementWaitsForAHeldFileItsTimeoutOnce) {
+  constexpr int kTimeoutMs = 3000;
+  DatabaseConnection holder;
+  ASSERT_TRUE(holder.OpenConnection(SqliteConnectionText(path_)));
+  ASSERT_TRUE(holder.ExecuteStatement("begin exclusive"));
+  DatabaseConnection waiting;
+  ASSERT_TRUE(waiting.OpenConnection(SqliteConnectionText(path_, kTimeoutMs)));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(waiting.ExecuteStatement("update t set [name]='late'"));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(kTimeoutMs / 2));
+  EXPECT_LT(waited, std::chrono::milliseconds(kTimeoutMs * 3 / 2));
+  EXPECT_EQ(waiting.LastNativeError(), 5);
+  ASSERT_TRUE(holder.ExecuteStatement("rollback"));
+}
+
 TEST_F(OdbcTest, MissingFileIsNotCreated) {
   DatabaseConnection missing;
   const std::string path = dir_.File("missing.db");
@@ -205,7 +257,7 @@ TEST_F(OdbcTest, PathsWithSpecialCharacters) {
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->Field(0), "3");
   EXPECT_EQ(SqliteConnectionText("/a b/c.db", 250),
-            "Driver=SQLite3;Database=file:/a%20b/c.db;NoCreat=1;LongNames=1;StepAPI=1;Timeout=250;");
+            "Driver=SQLite3;Database=file:/a%20b/c.db;NoCreat=1;LongNames=1;StepAPI=1;Timeout=125;");
 }
 
 TEST_F(OdbcTest, LockedDatabaseFailsCleanly) {
