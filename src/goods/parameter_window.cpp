@@ -303,8 +303,7 @@ std::string RefusalOf(QueryCheck check, const std::string& refused) {
       return TranslateText("ParamWinInfo9",
                            Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！"));
     case QueryCheck::CallsRefused:
-      return TranslateText("ParamWinInfo10", Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：")) + " " +
-             refused;
+      return TranslateText("ParamWinInfo10", Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：")) + "[" + refused + "]";
   }
   return {};
 }

@@ -506,10 +506,10 @@ TEST_F(ExternalSourceTest, ACallThatLoadsCodeOrWritesFilesIsRefused) {
       window.ConnectionTextEdit().SetText(SourceText());
       window.SourceQueryEdit().SetText(c.sql);
       EXPECT_FALSE(window.SaveExternalSource());
-      EXPECT_EQ(Messages(), std::vector<std::string>{kLoadsCode + " " + c.function});
+      EXPECT_EQ(Messages(), std::vector<std::string>{kLoadsCode + "[" + c.function + "]"});
       EXPECT_EQ(Stored("Datatablefin"), "(absent)");
     }
-    ExpectRefusedOnLoad(c.sql, kLoadsCode + " " + c.function);
+    ExpectRefusedOnLoad(c.sql, kLoadsCode + "[" + c.function + "]");
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_FALSE(fs::exists(written));
   }

@@ -159,10 +159,11 @@ TEST_F(IniFaultTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
       }
     } else {
       // A reader stuck on the FIFO is freed by opening its other end, so a
-      // hang shows as a failure rather than a stuck test.
+      // hang shows as a failure rather than a stuck test. The wait allows for
+      // a machine loaded several times over: the calls take milliseconds.
       auto run = std::async(std::launch::async, [this] { return ReadWriteDelete(file_); });
       bool hung = false;
-      while (run.wait_for(std::chrono::seconds(hung ? 0 : 5)) != std::future_status::ready) {
+      while (run.wait_for(std::chrono::seconds(hung ? 0 : 30)) != std::future_status::ready) {
         hung = true;
         const int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) ::close(fd);

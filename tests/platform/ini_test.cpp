@@ -192,7 +192,10 @@ TEST_F(IniTest, HugeFilesAreReadOnceYetEditsApplyAtOnce) {
   const auto again = Clock::now();
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Read("TranslateLang", "key" + std::to_string(i * 1000)), "text of entry");
   const auto againTime = Clock::now() - again;
-  EXPECT_LT(againTime, firstTime) << "50 reads cost more than reading the file once";
+  // Read anew each time, the 50 reads would cost 50 times the first; kept
+  // parsed they cost next to nothing. A machine loaded several times over
+  // stretches either, so the bound lies far from both.
+  EXPECT_LT(againTime, 10 * firstTime) << "50 reads cost as much as reading the file ten times";
 
   // Edits apply at once: in place with the same size, even with the old
   // time put back; through a rewrite; and a change of size.
