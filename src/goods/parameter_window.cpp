@@ -76,25 +76,33 @@ struct Token {
   std::string text;  // a word in upper case; a sign as itself
 };
 
-// Two ways of reading quotes and comments: the common one (SQLite's), and
-// PostgreSQL's (nested comments, $$ texts, E'' texts with backslashes).
-// The check passes only when both readings find a reading statement, so no
-// reading a database could take differently lets a change through.
-// False when a quote or comment does not end.
-bool Tokenize(const std::string& sql, bool postgres, std::vector<Token>* tokens) {
+// The ways databases read quotes and comments: the common one (SQLite's),
+// PostgreSQL's (nested comments, $$ texts, E'' texts with backslashes) and
+// MySQL's (# comments, "--" only before a blank, backslashes in texts, and
+// code inside /*! */, which is refused). The check passes only when every
+// reading finds a reading statement, so no reading a database could take
+// differently lets a change through. False when a quote or comment does not
+// end.
+enum class Dialect { Common, Postgres, MySql };
+
+bool Tokenize(const std::string& sql, Dialect dialect, std::vector<Token>* tokens) {
+  const bool postgres = dialect == Dialect::Postgres, mysql = dialect == Dialect::MySql;
   const auto isWordByte = [](unsigned char c) {
     return c >= 0x80 || c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   };
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
   tokens->clear();
   size_t i = 0;
   const size_t n = sql.size();
   while (i < n) {
     const char c = sql[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+    if (isBlank(c)) {
       ++i;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+    } else if ((c == '-' && i + 1 < n && sql[i + 1] == '-' && (!mysql || i + 2 >= n || isBlank(sql[i + 2]))) ||
+               (mysql && c == '#')) {
       i = std::min(sql.find('\n', i), n);
     } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      if (mysql && i + 2 < n && sql[i + 2] == '!') return false;
       int depth = 1;
       i += 2;
       while (depth > 0) {
@@ -109,11 +117,12 @@ bool Tokenize(const std::string& sql, bool postgres, std::vector<Token>* tokens)
           ++i;
         }
       }
-    } else if (c == '\'' || c == '"' || c == '`' || (c == '[' && !postgres) ||
+    } else if (c == '\'' || c == '"' || c == '`' || (c == '[' && dialect == Dialect::Common) ||
                (postgres && (c == 'E' || c == 'e') && i + 1 < n && sql[i + 1] == '\'' &&
                 (i == 0 || !isWordByte(static_cast<unsigned char>(sql[i - 1]))))) {
-      const bool escapes = c == 'E' || c == 'e';
-      if (escapes) ++i;
+      const bool eText = c == 'E' || c == 'e';
+      const bool escapes = eText || (mysql && (c == '\'' || c == '"'));
+      if (eText) ++i;
       const char open = sql[i];
       const char close = open == '[' ? ']' : open;
       std::string text;
@@ -220,9 +229,9 @@ bool ReadsData(const std::vector<Token>& tokens, size_t from, size_t to) {
 // ";", no INTO (a SELECT that makes a table), no common table that changes
 // data.
 bool IsReadingStatement(const std::string& sql) {
-  for (const bool postgres : {false, true}) {
+  for (const Dialect dialect : {Dialect::Common, Dialect::Postgres, Dialect::MySql}) {
     std::vector<Token> tokens;
-    if (!Tokenize(sql, postgres, &tokens)) return false;
+    if (!Tokenize(sql, dialect, &tokens)) return false;
     while (!tokens.empty() && IsSign(tokens, tokens.size() - 1, ';')) tokens.pop_back();
     for (size_t i = 0; i < tokens.size(); ++i)
       if (IsSign(tokens, i, ';') || IsWord(tokens, i, "INTO")) return false;

@@ -433,6 +433,10 @@ TEST_F(ExternalSourceTest, AStatementThatChangesDataIsRefusedThoughItReturnsRows
       Gbk("update ext set [品名]='changed' returning *"),
       "with recursive x(n) as (select 1) /* select */ delete from ext returning *",
       "select * from ext; with x as (select 1) delete from ext returning *",
+      // Read as some databases read them: a second statement, or code in a comment.
+      "select * from ext --1; delete from ext returning *",
+      "select * from ext # ; delete from ext returning *",
+      "select * from ext /*! into outfile 'x' */",
   };
   for (const std::string& sql : cases) {
     SCOPED_TRACE(sql);
