@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "core/translation.h"
 #include "platform/dialogs.h"
@@ -279,34 +280,56 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
+  // The stored totals of the rows counted by ID are read a chunk of IDs at
+  // a time; a count by goods number reads the rows with its number.
+  constexpr size_t kChunk = 256;
+  std::string markers = "?";
+  for (size_t k = 1; k < kChunk; ++k) markers += ",?";
   const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
   // The SQLite driver compiles an update anew at every run unless it starts
   // with WITH; so written, it is compiled once and run per row.
-  std::unique_ptr<platform::PreparedStatement> byId = connection.Prepare(rows + "[ID]=?"),
-                                                     byNumber = connection.Prepare(rows + "[item_no]=?"),
-                                                     update = connection.Prepare(
-                                                         "with [v]([id],[last],[total]) as (select ?,?,?) update tGoods "
-                                                         "set [item_prinum]=(select [last] from [v]),"
-                                                         "[item_totalpri]=(select [total] from [v]) "
-                                                         "where [ID]=(select [id] from [v])");
-  if (!byId || !byNumber || !update) return write.Fail();
+  std::unique_ptr<platform::PreparedStatement> byIds = connection.Prepare(rows + "[ID] in (" + markers + ")"),
+                                               byNumber = connection.Prepare(rows + "[item_no]=?"),
+                                               update = connection.Prepare(
+                                                   "with [v]([id],[last],[total]) as (select ?,?,?) update tGoods "
+                                                   "set [item_prinum]=(select [last] from [v]),"
+                                                   "[item_totalpri]=(select [total] from [v]) "
+                                                   "where [ID]=(select [id] from [v])");
+  if (!byIds || !byNumber || !update) return write.Fail();
   std::vector<std::string> fields;
+  std::unordered_map<int64_t, std::string> storedById;
+  std::vector<platform::PreparedStatement::Value> ids;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
+    if (ids.empty() || (ids.size() < kChunk && i + 1 < counts.size())) continue;
+    ids.resize(kChunk, ids.front());  // the last chunk repeats an ID it has
+    if (!byIds->Execute(ids)) return write.Fail();
+    while (byIds->FetchRow(&fields))
+      if (fields.size() == 2) storedById[std::strtoll(fields[0].c_str(), nullptr, 10)] = fields[1];
+    if (byIds->Failed()) return write.Fail();
+    ids.clear();
+  }
   for (size_t i = 0; i < counts.size(); ++i) {
     const PrintCount& count = counts[i];
-    platform::PreparedStatement& find = count.rowId != 0 ? *byId : *byNumber;
-    if (!find.Execute({count.rowId != 0 ? platform::PreparedStatement::Value(count.rowId)
-                                        : platform::PreparedStatement::Value(count.goodsNumber)}))
-      return write.Fail();
     // A count lands only on the one row it names.
     int found = 0;
-    int64_t id = 0;
+    int64_t id = count.rowId;
     std::string stored;
-    while (find.FetchRow(&fields))
-      if (++found == 1 && fields.size() == 2) {
-        id = std::strtoll(fields[0].c_str(), nullptr, 10);
-        stored = fields[1];
+    if (count.rowId != 0) {
+      const auto at = storedById.find(count.rowId);
+      if (at != storedById.end()) {
+        found = 1;
+        stored = at->second;
       }
-    if (find.Failed()) return write.Fail();
+    } else {
+      if (!byNumber->Execute({count.goodsNumber})) return write.Fail();
+      while (byNumber->FetchRow(&fields))
+        if (++found == 1 && fields.size() == 2) {
+          id = std::strtoll(fields[0].c_str(), nullptr, 10);
+          stored = fields[1];
+        }
+      if (byNumber->Failed()) return write.Fail();
+    }
     if (found != 1) {
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
@@ -314,7 +337,7 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
     const int64_t total = platform::Trunc(platform::ParseLeadingNumber(stored)) + count.added;
     if (!update->Execute({id, std::to_string(count.lastRun), std::to_string(total)})) return write.Fail();
   }
-  byId.reset();
+  byIds.reset();
   byNumber.reset();
   update.reset();
   return write.Commit();

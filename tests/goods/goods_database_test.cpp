@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/qt_text.h"
@@ -741,6 +742,39 @@ TEST_F(GoodsDatabaseTest, TranslatedAliasesAndUnsafeTranslations) {
   AddColumns(classes, {{Gbk("品类编号"), ListView::AlignLeft}, {Gbk("类别名"), ListView::AlignLeft}});
   goods::FillClassList(db_, classes, goods::ClassListQuery('a'), nullptr, false);
   EXPECT_EQ(classes.CellText(2, 2), Gbk("零食"));
+}
+
+}  // namespace
+
+namespace {
+
+// A job of many goods rows: every count by ID lands on its row, across the
+// chunks the stored totals are read in, and the IDs no row has are named.
+TEST_F(GoodsDatabaseTest, ManyCountsByIdEachLandOnTheirRow) {
+  ASSERT_TRUE(db_.ExecuteStatement(
+      "insert into tGoods ([item_no],[item_totalpri]) with recursive n(i) as (select 1 union all select i + 1 from n "
+      "where i < 700) select 'N' || i, i from n"));
+  std::vector<goods::PrintCount> counts;
+  std::map<int64_t, int64_t> expected;  // ID: total
+  auto rows = db_.RunQuery("select [ID],[item_totalpri] from tGoods where [item_no] like 'N%' order by [ID]");
+  for (int k = 0; rows && !rows->IsEnd(); rows->MoveNext(), ++k) {
+    const int64_t id = std::stoll(rows->Field(0));
+    counts.push_back({id, "", 1 + k % 3, 1 + k % 5});
+    expected[id] = std::stoll(rows->Field(1)) + 1 + k % 5;
+    if (k % 250 == 100) counts.push_back({900000 + k, "gone", 2, 2});  // no such row
+  }
+  rows.reset();
+  ASSERT_EQ(expected.size(), 700u);
+  std::vector<goods::CountMiss> missed;
+  ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed)) << db_.LastError();
+  ASSERT_EQ(missed.size(), counts.size());
+  for (size_t i = 0; i < counts.size(); ++i)
+    EXPECT_EQ(missed[i], counts[i].goodsNumber == "gone" ? goods::CountMiss::NoRow : goods::CountMiss::None) << i;
+  auto stored = db_.RunQuery("select [ID],[item_totalpri] from tGoods where [item_no] like 'N%'");
+  size_t checked = 0;
+  for (; stored && !stored->IsEnd(); stored->MoveNext(), ++checked)
+    EXPECT_EQ(stored->Field(1), std::to_string(expected[std::stoll(stored->Field(0))])) << stored->Field(0);
+  EXPECT_EQ(checked, 700u);
 }
 
 }  // namespace
