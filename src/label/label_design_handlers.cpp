@@ -72,7 +72,11 @@ void LabelDesignWindow::ConnectHandlers() {
                       });
     ConnectMarkedSpinner(edit, SpinRule::Decimal);
   }
-  ConnectMarkedEdit(c_.StartPositionEdit, [this] { RecomputeLayout(); }, [this] { RecomputeLayout(); });
+  const auto startChanged = [this] {
+    RefuseStartBeyondPage();
+    RecomputeLayout();
+  };
+  ConnectMarkedEdit(c_.StartPositionEdit, startChanged, startChanged);
   ConnectMarkedSpinner(c_.StartPositionEdit, SpinRule::Count);
   // The offsets move the slots the layout preview shows.
   for (DesignEdit* edit : {c_.XOffsetEdit, c_.YOffsetEdit}) {
@@ -141,6 +145,19 @@ void LabelDesignWindow::RefuseNegativeMargin(DesignEdit* edit) {
   platform::ShowMessage(core::Translated("ProjectWinInfo32", "边距不能小于0，请重新输入！"), core::Translated("ProjectWinInfoa", "提示"),
                         platform::MessageButtons::Ok, platform::MessageIcon::Warning);
   edit->SetText("0.00");
+}
+
+void LabelDesignWindow::RefuseStartBeyondPage() {
+  const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls());
+  const int64_t perPage = static_cast<int64_t>(plan.layout.rows) * plan.layout.columns;
+  // Without any label on the page the print tells why; the start position cannot help.
+  if (perPage < 1 || SettingInteger(c_.StartPositionEdit->Text()) <= perPage) return;
+  c_.StartPositionEdit->SetEditingMark(false);
+  platform::ShowMessage(core::Translated("ProjectWinInfo41", "起始位置不能大于一页的标签数，请重新输入！每页标签数：") + " " +
+                            std::to_string(perPage),
+                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
+  c_.StartPositionEdit->SetText("1");
 }
 
 void LabelDesignWindow::ConnectSizeEdit(DesignEdit* edit, void (LabelDesignWindow::*commit)()) {
@@ -214,10 +231,10 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
+  // Both are set right, so no count below 1 is ever stored.
   if (!(Number(c_.RowsEdit) > 1e-7)) {
     warn();
     c_.RowsEdit->SetText("1");
-    return;
   }
   if (!(Number(c_.ColumnsEdit) > 1e-7)) {
     warn();
