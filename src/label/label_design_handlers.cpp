@@ -63,7 +63,10 @@ void LabelDesignWindow::ConnectHandlers() {
     ConnectMarkedEdit(edit,
                       [this, edit] {
                         RefuseNegativeMargin(edit);
-                        RecomputeLayout();
+                        // No warning while typing: its box would take the
+                        // Enter that sets the two decimals and warns.
+                        RecomputeRowsColumns(true, true, false);
+                        DrawLayoutPreview();
                       },
                       [this, edit] {
                         RefuseNegativeMargin(edit);
@@ -207,7 +210,7 @@ void LabelDesignWindow::EnableCutMarks() {
   c_.CutPointsCheckBox->setEnabled(enable);
 }
 
-void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColumns) {
+void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColumns, bool warn) {
   float across = 0, down = 0;
   if (c_.PortraitRadio->isChecked()) {
     across = FloatNumber(c_.PaperWidthEdit);
@@ -226,18 +229,19 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
                                                                 FloatNumber(c_.LeftMarginEdit),
                                                                 FloatNumber(c_.HorizontalGapEdit))));
   }
-  const auto warn = [] {
+  const auto tell = [warn] {
+    if (!warn) return;
     platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
   // Both are set right, so no count below 1 is ever stored.
   if (!(Number(c_.RowsEdit) > 1e-7)) {
-    warn();
+    tell();
     c_.RowsEdit->SetText("1");
   }
   if (!(Number(c_.ColumnsEdit) > 1e-7)) {
-    warn();
+    tell();
     c_.ColumnsEdit->SetText("1");
   }
 }

@@ -149,7 +149,8 @@ class LabelDesignWindow : public QDialog {
   void FillLayoutControls();
 
   // Print-settings page and edit handlers.
-  void RecomputeRowsColumns(bool computeRows, bool computeColumns);
+  // Rows or columns below 1 become 1, with a warning unless told not to.
+  void RecomputeRowsColumns(bool computeRows, bool computeColumns, bool warn = true);
   void OnPaperSizeSelected();
   void SelectOrdinaryPrinter();
   void SelectLabelMachine();

@@ -250,34 +250,44 @@ TEST_F(DesignHandlersTest, EnterInAGapEditWritesTwoDecimals) {
   EXPECT_EQ(U(C().StartPositionEdit), "3.0");  // not reformatted
 }
 
-TEST_F(DesignHandlersTest, EnterWritesTwoDecimalsInEveryGapAndMarginEditWhateverItHolds) {
+TEST_F(DesignHandlersTest, EnterGivesEveryGapAndMarginTwoDecimalsAndOnlyThenWarns) {
   struct Case {
     const char* name;
     bool labelPrinter;
     DesignEdit* label::DesignControls::*edit;
     const char* typed;
+    bool warns;  // the value typed leaves no label on the paper
     const char* shown;
   };
   const Case cases[] = {
-      {"gap below the label's size", false, &label::DesignControls::HorizontalGapEdit, "-70", "-70.00"},
-      {"vertical gap", false, &label::DesignControls::VerticalGapEdit, "-1.5", "-1.50"},
-      {"label printer, top margin", true, &label::DesignControls::TopMarginEdit, "3", "3.00"},
-      {"label printer, left margin", true, &label::DesignControls::LeftMarginEdit, "0.5", "0.50"},
-      {"label printer, gap", true, &label::DesignControls::HorizontalGapEdit, "2", "2.00"},
+      {"gap that takes the label's width", false, &label::DesignControls::HorizontalGapEdit, "-70", true, "-70.00"},
+      {"vertical gap", false, &label::DesignControls::VerticalGapEdit, "-1.5", false, "-1.50"},
+      {"label printer, top margin", true, &label::DesignControls::TopMarginEdit, "3", true, "3.00"},
+      {"label printer, left margin", true, &label::DesignControls::LeftMarginEdit, "0.5", true, "0.50"},
+      {"label printer, gap", true, &label::DesignControls::HorizontalGapEdit, "2", false, "2.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteSettings({"[Labelparameter]", c.labelPrinter ? "printype=1" : "printype=0", "lawidth=70.00", "lahight=37.00",
-                   c.labelPrinter ? "paperwi=70.00" : "paperwi=210.00", c.labelPrinter ? "paperhi=37.00" : "paperhi=297.00"});
+    std::vector<std::string> lines = {"[Labelparameter]", "lawidth=70.00", "lahight=37.00"};
+    if (c.labelPrinter) {
+      for (const char* line : {"printype=1", "paperwi=70.00", "paperhi=37.00", "PitchLevel=0.00", "VerticSpac=0.00",
+                               "TopSpac=0.00", "LeftSpac=0.00"})
+        lines.push_back(line);
+    }
+    WriteSettings(lines);
     OpenFresh();
     DesignEdit* edit = C().*c.edit;
-    // Typed key by key, as the user does, then Enter.
+    // Typed key by key, as the user does: the layout follows, but no
+    // warning box takes the Enter away.
     Focus(edit);
     edit->selectAll();
     QTest::keyClicks(edit, c.typed);
+    EXPECT_TRUE(TakeMessages().empty());
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(U(edit), c.shown);
-    TakeMessages();
+    EXPECT_EQ(TakeMessages(), c.warns ? std::vector<std::string>{kWarning} : std::vector<std::string>{});
+    EXPECT_GE(std::stoi(U(C().RowsEdit)), 1);
+    EXPECT_GE(std::stoi(U(C().ColumnsEdit)), 1);
   }
 }
 
