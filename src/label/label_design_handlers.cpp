@@ -63,7 +63,10 @@ void LabelDesignWindow::ConnectHandlers() {
     ConnectMarkedEdit(edit,
                       [this, edit] {
                         RefuseNegativeMargin(edit);
-                        RecomputeLayout();
+                        // No warning while typing: its box would take the
+                        // Enter that sets the two decimals and warns.
+                        RecomputeRowsColumns(true, true, false);
+                        DrawLayoutPreview();
                       },
                       [this, edit] {
                         RefuseNegativeMargin(edit);
@@ -72,7 +75,11 @@ void LabelDesignWindow::ConnectHandlers() {
                       });
     ConnectMarkedSpinner(edit, SpinRule::Decimal);
   }
-  ConnectMarkedEdit(c_.StartPositionEdit, [this] { RecomputeLayout(); }, [this] { RecomputeLayout(); });
+  const auto startChanged = [this] {
+    RefuseStartBeyondPage();
+    RecomputeLayout();
+  };
+  ConnectMarkedEdit(c_.StartPositionEdit, startChanged, startChanged);
   ConnectMarkedSpinner(c_.StartPositionEdit, SpinRule::Count);
   // The offsets move the slots the layout preview shows.
   for (DesignEdit* edit : {c_.XOffsetEdit, c_.YOffsetEdit}) {
@@ -143,6 +150,19 @@ void LabelDesignWindow::RefuseNegativeMargin(DesignEdit* edit) {
   edit->SetText("0.00");
 }
 
+void LabelDesignWindow::RefuseStartBeyondPage() {
+  const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls());
+  const int64_t perPage = static_cast<int64_t>(plan.layout.rows) * plan.layout.columns;
+  // Without any label on the page the print tells why; the start position cannot help.
+  if (perPage < 1 || SettingInteger(c_.StartPositionEdit->Text()) <= perPage) return;
+  c_.StartPositionEdit->SetEditingMark(false);
+  platform::ShowMessage(core::Translated("ProjectWinInfo41", "起始位置不能大于一页的标签数，请重新输入！每页标签数：") + " " +
+                            std::to_string(perPage),
+                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
+  c_.StartPositionEdit->SetText("1");
+}
+
 void LabelDesignWindow::ConnectSizeEdit(DesignEdit* edit, void (LabelDesignWindow::*commit)()) {
   connect(edit, &DesignEdit::FocusGained, this, [edit] { edit->SetEditingMark(true); });
   connect(edit, &DesignEdit::EnterPressed, this, [this, commit] { (this->*commit)(); });
@@ -190,7 +210,7 @@ void LabelDesignWindow::EnableCutMarks() {
   c_.CutPointsCheckBox->setEnabled(enable);
 }
 
-void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColumns) {
+void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColumns, bool warn) {
   float across = 0, down = 0;
   if (c_.PortraitRadio->isChecked()) {
     across = FloatNumber(c_.PaperWidthEdit);
@@ -209,18 +229,19 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
                                                                 FloatNumber(c_.LeftMarginEdit),
                                                                 FloatNumber(c_.HorizontalGapEdit))));
   }
-  const auto warn = [] {
+  const auto tell = [warn] {
+    if (!warn) return;
     platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
+  // Both are set right, so no count below 1 is ever stored.
   if (!(Number(c_.RowsEdit) > 1e-7)) {
-    warn();
+    tell();
     c_.RowsEdit->SetText("1");
-    return;
   }
   if (!(Number(c_.ColumnsEdit) > 1e-7)) {
-    warn();
+    tell();
     c_.ColumnsEdit->SetText("1");
   }
 }

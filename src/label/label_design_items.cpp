@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "core/globals.h"
@@ -118,7 +119,7 @@ void LabelDesignWindow::AddItemFromNames() {
   for (size_t k = 1; k <= fields.size() && k < cells.size(); ++k) cells[k] = fields[k - 1];
   const int row = list.AddRow(std::move(cells), number);
   list.SetCurrentRow(row);
-  DrawLabelPreview();
+  RedrawBothPreviews();
 }
 
 bool LabelDesignWindow::ItemRowExists(const std::string& name, int itemNumber) {
@@ -176,7 +177,7 @@ void LabelDesignWindow::ApplyItemFields() {
       if (RefuseComma(text)) return;
     for (const auto& [column, text] : cells) list.SetCellText(row, column, text);
   }
-  DrawLabelPreview();
+  RedrawBothPreviews();
 }
 
 void LabelDesignWindow::MoveItemRow(int row, bool up) {
@@ -202,16 +203,23 @@ void LabelDesignWindow::DeleteItemRow() {
   platform::ListView& list = *c_.PrintItemList;
   const int row = list.CurrentRow();
   if (row >= 0) {
+    // The view moves its current row while the row goes; marked then, the
+    // marker would stay on a row that moves up after it.
+    const QSignalBlocker quiet(list);
     list.DeleteRow(row);
     itemRowsDeleted_ = true;
   }
   if (list.RowCount() > 0) {
     const int current = row > 0 ? row - 1 : 0;
-    list.SetCurrentRow(current);
+    {
+      const QSignalBlocker quiet(list);
+      list.SetCurrentRow(current);
+    }
     goods::MarkCurrentRow(list);
+    LoadItemFields();
     list.scrollTo(list.model()->index(current, 0));
   }
-  DrawLabelPreview();
+  RedrawBothPreviews();
 }
 
 void LabelDesignWindow::ChooseItemFont() {

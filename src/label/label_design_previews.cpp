@@ -66,6 +66,7 @@ LayoutPreviewInput LabelDesignWindow::LayoutPreviewControls() const {
   input.BorderCheckBox = c_.BorderCheckBox->isChecked();
   input.CutLinesCheckBox = c_.CutLinesCheckBox->isChecked();
   input.CutPointsCheckBox = c_.CutPointsCheckBox->isChecked();
+  input.PrintItemList = PreviewItemRows(*c_.PrintItemList);
   return input;
 }
 

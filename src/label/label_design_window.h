@@ -149,7 +149,8 @@ class LabelDesignWindow : public QDialog {
   void FillLayoutControls();
 
   // Print-settings page and edit handlers.
-  void RecomputeRowsColumns(bool computeRows, bool computeColumns);
+  // Rows or columns below 1 become 1, with a warning unless told not to.
+  void RecomputeRowsColumns(bool computeRows, bool computeColumns, bool warn = true);
   void OnPaperSizeSelected();
   void SelectOrdinaryPrinter();
   void SelectLabelMachine();
@@ -220,6 +221,9 @@ class LabelDesignWindow : public QDialog {
   void ConnectRadio(QRadioButton* radio, const std::function<void()>& onSelected);
   // A margin typed below 0 is refused with a message and set to 0.
   void RefuseNegativeMargin(DesignEdit* edit);
+  // A start position beyond the labels of one page is refused with a
+  // message and set to 1.
+  void RefuseStartBeyondPage();
   void ApplySpinRule(DesignEdit* edit, int step, SpinRule rule);
   // A committed size; paperCopy is the paper edit a label size is copied
   // to for a label printer (nullptr for the paper sizes themselves).

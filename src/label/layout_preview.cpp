@@ -52,7 +52,7 @@ LayoutPage LayoutPageOnCanvas(int32_t cw, int32_t ch, float pw, float ph, int32_
   return page;
 }
 
-LayoutPreviewPlan PlanLayoutPreview(const LayoutPreviewInput& input) {
+SheetPlan PlanControlsSheet(const LayoutPreviewInput& input) {
   // What OK would store, read as the print job reads it.
   SheetSettings sheet;
   sheet.labelPrinter = input.LabelMachineRadio;
@@ -73,7 +73,21 @@ LayoutPreviewPlan PlanLayoutPreview(const LayoutPreviewInput& input) {
   job.yOffset = OffsetMillimetres(input.YOffsetDots);
   job.mirror = input.MirrorCheckBox;
   job.rowOrder = input.RowOrderRadio;
-  const SheetPlan sheetPlan = PlanPrintSheet(sheet);
+  // The item boxes as OK stores them and the job reads them.
+  std::vector<PrintItem> items(input.PrintItemList.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const PreviewItemRow& row = input.PrintItemList[i];
+    items[i].X = ControlNumber(row.X);
+    items[i].Y = ControlNumber(row.Y);
+    items[i].Width = ControlNumber(row.Width);
+    items[i].Height = ControlNumber(row.Height);
+  }
+  sheet.printed = PrintedBoxes(items);
+  return PlanPrintSheet(sheet);
+}
+
+LayoutPreviewPlan PlanLayoutPreview(const LayoutPreviewInput& input) {
+  const SheetPlan sheetPlan = PlanControlsSheet(input);
 
   LayoutPreviewPlan plan;
   plan.pageWidth = sheetPlan.layout.pageWidth;

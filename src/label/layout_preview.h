@@ -40,6 +40,8 @@ struct LayoutPreviewInput : LabelShapeControls {
   bool BorderCheckBox = false;
   bool CutLinesCheckBox = false;
   bool CutPointsCheckBox = false;
+  // What each label prints: the item boxes of the print item list.
+  std::vector<PreviewItemRow> PrintItemList;
 };
 
 // The page on the canvas, in 0.01 mm: its extent L x P and its rectangle,
@@ -66,6 +68,9 @@ struct LayoutPreviewPlan {
   int64_t firstNumber = 1;  // the number of the first slot shown
   std::vector<LabelSlot> shown;
 };
+
+// The print job's plan of the sheet for what the controls would store.
+SheetPlan PlanControlsSheet(const LayoutPreviewInput& input);
 
 // The print job's plan for what the controls would store, as the preview
 // shows it.

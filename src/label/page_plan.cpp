@@ -1,5 +1,6 @@
-// Page planning: the labels that fit the paper, the slots of a page that lie
-// wholly on it, and the walk over them in the order the job fills them.
+// Page planning: the labels that fit the paper, the slots of a page whose
+// print lies wholly on it, and the walk over them in the order the job fills
+// them.
 #include "label/page_plan.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 namespace label {
 
 using platform::F32;
+using platform::Trunc;
 using platform::TruncF;
 
 namespace {
@@ -70,18 +72,45 @@ struct LineRange {
   int64_t count = 0;
 };
 
-// The lines of one axis (count of them from the axis's first) that lie
-// wholly between 0 and extent. Each line starts where the one before it
-// ends plus the step, so the lines move one way only, or stay where they
-// are: those on the page follow each other.
-LineRange LinesOnPage(SlotAxis axis, int64_t count, int32_t extent) {
+// The edges of the printed boxes along one axis, in mm from the label's edge.
+struct PrintedSpan {
+  float from = 0;
+  float to = 0;
+};
+
+// Whether what a label prints along one axis lies between 0 and extent. The
+// label lies from low to high, its boxes are measured from base; only their
+// parts within the label count, and without any the whole label does.
+bool PrintedWithin(int32_t base, int32_t low, int32_t high, const std::vector<PrintedSpan>& spans, int32_t extent) {
+  int64_t from = INT64_MAX, to = INT64_MIN;
+  for (const PrintedSpan& span : spans) {
+    const int32_t a = ItemBoxEdge(span.from, base), b = ItemBoxEdge(span.to, base);
+    const int64_t boxFrom = std::max(std::min(a, b), low), boxTo = std::min(std::max(a, b), high);
+    if (boxFrom > boxTo) continue;
+    from = std::min(from, boxFrom);
+    to = std::max(to, boxTo);
+  }
+  if (from > to) {
+    from = low;
+    to = high;
+  }
+  return from >= 0 && to <= extent;
+}
+
+// The lines of one axis (count of them from the axis's first) whose labels
+// print wholly between 0 and extent; their boxes are measured from the
+// line's lower edge, or from its start edge when fromStart. Each line starts
+// where the one before it ends plus the step, so the lines move one way
+// only, or stay where they are: those on the page follow each other.
+LineRange LinesOnPage(SlotAxis axis, int64_t count, int32_t extent, const std::vector<PrintedSpan>& spans,
+                      bool fromStart) {
   LineRange range;
   const auto lowest = [&axis] { return std::min(axis.from(), axis.to()); };
   const auto highest = [&axis] { return std::max(axis.from(), axis.to()); };
   int32_t previousEnd = axis.to();
   for (int64_t line = 0; line < count && line < kMostLinesWalked; ++line) {
     if (line > 0) axis.Advance();
-    const bool on = lowest() >= 0 && highest() <= extent;
+    const bool on = PrintedWithin(fromStart ? axis.from() : lowest(), lowest(), highest(), spans, extent);
     if (on) {
       if (range.count == 0) range.first = line;
       ++range.count;
@@ -96,13 +125,52 @@ LineRange LinesOnPage(SlotAxis axis, int64_t count, int32_t extent) {
       if (on) range.count = count - range.first;
       break;
     }
-    // Past the page in the way the lines move: none comes back.
+    // Past the page in the way the lines move: none comes back, as what a
+    // label prints lies within it.
     if ((moved > 0 && lowest() > extent) || (moved < 0 && highest() < 0)) break;
   }
   return range;
 }
 
+// Whether two ranges, each given by its ends in any order, share a point.
+bool Overlap(double a1, double a2, double b1, double b2) {
+  return std::max(std::min(a1, a2), std::min(b1, b2)) <= std::min(std::max(a1, a2), std::max(b1, b2));
+}
+
+NoSlotCause WhyNoSlot(const SheetSettings& sheet, const SheetPlan& plan) {
+  // The page as laid out; an unknown orientation has no paper to fit.
+  float across = 0, down = 0;
+  if (plan.orientation == 0) {
+    across = plan.paperWidth;
+    down = plan.paperHeight;
+  } else if (plan.orientation == 1) {
+    across = plan.paperHeight;
+    down = plan.paperWidth;
+  }
+  if (static_cast<double>(across) - sheet.labelWidth < -1e-7 || static_cast<double>(down) - sheet.labelHeight < -1e-7)
+    return NoSlotCause::LabelLargerThanPaper;
+  if (sheet.job.xOffset != 0 || sheet.job.yOffset != 0) {
+    SheetSettings unmoved = sheet;
+    unmoved.job.xOffset = unmoved.job.yOffset = 0;
+    if (PlanPrintSheet(unmoved).HasSlots()) return NoSlotCause::Offsets;
+  }
+  return NoSlotCause::RowsAndColumns;
+}
+
 }  // namespace
+
+std::vector<PrintedBox> PrintedBoxes(const std::vector<PrintItem>& items) {
+  std::vector<PrintedBox> boxes;
+  for (const PrintItem& item : items)
+    boxes.push_back({item.X, item.Y, F32(static_cast<double>(item.X) + item.Width),
+                     F32(static_cast<double>(item.Y) + item.Height)});
+  return boxes;
+}
+
+int32_t ItemBoxEdge(float mm, int32_t labelEdge) {
+  const float edgeMm = F32(static_cast<double>(labelEdge) / 100.0);
+  return Trunc(F32(static_cast<double>(F32(static_cast<double>(mm) + edgeMm)) * 100.0));
+}
 
 int32_t CountFittingLabels(float total, float size, float margin, float gap) {
   const double step = static_cast<double>(size) + gap;
@@ -183,11 +251,20 @@ PageLayout SlotsOnPage(const PageLayout& layout) {
   PageLayout kept = layout;
   kept.rows = kept.columns = 0;
   if (layout.rows < 1 || layout.columns < 1) return kept;
+  // The boxes that reach into the label, each axis's edges apart.
+  std::vector<PrintedSpan> across, down;
+  const double labelWidthMm = layout.labelWidth / 100.0, labelHeightMm = layout.labelHeight / 100.0;
+  for (const PrintedBox& box : layout.printed) {
+    if (!Overlap(box.left, box.right, 0, labelWidthMm) || !Overlap(box.top, box.bottom, 0, labelHeightMm)) continue;
+    across.push_back({box.left, box.right});
+    down.push_back({box.top, box.bottom});
+  }
   GridAxes axes = MakeGridAxes(layout);
   axes.across.Seek(layout.firstColumn);
   axes.down.Seek(layout.firstRow);
-  const LineRange columns = LinesOnPage(axes.across, layout.columns, layout.pageWidth);
-  const LineRange rows = LinesOnPage(axes.down, layout.rows, layout.pageHeight);
+  // The job measures the boxes from a label's left edge and its start row edge.
+  const LineRange columns = LinesOnPage(axes.across, layout.columns, layout.pageWidth, across, false);
+  const LineRange rows = LinesOnPage(axes.down, layout.rows, layout.pageHeight, down, true);
   if (columns.count == 0 || rows.count == 0) return kept;
   kept.firstColumn = static_cast<int32_t>(layout.firstColumn + columns.first);
   kept.firstRow = static_cast<int32_t>(layout.firstRow + rows.first);
@@ -217,8 +294,11 @@ SheetPlan PlanPrintSheet(const SheetSettings& sheet) {
       plan.grid = {sheet.rows, job.columns};
   }
   plan.orientation = job.orientation;
-  plan.layout = SlotsOnPage(MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight,
-                                           job, plan.grid.rows, plan.grid.columns));
+  PageLayout layout = MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight, job,
+                                     plan.grid.rows, plan.grid.columns);
+  layout.printed = sheet.printed;
+  plan.layout = SlotsOnPage(layout);
+  if (!plan.HasSlots()) plan.cause = WhyNoSlot(sheet, plan);
   return plan;
 }
 

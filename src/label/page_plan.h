@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "label/print_items.h"
 #include "label/print_job_settings.h"
 
 namespace label {
@@ -39,6 +41,23 @@ struct LabelSlot {
   bool operator==(const LabelSlot&) const = default;
 };
 
+// A box a label prints in, in mm from the label's top-left corner, as an
+// item stores it: from (left, top) to (right, bottom).
+struct PrintedBox {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+};
+
+// The boxes the items print in: a text item's box, the barcode's box with
+// its text.
+std::vector<PrintedBox> PrintedBoxes(const std::vector<PrintItem>& items);
+
+// An item box edge in 0.01 mm: mm from the label's edge, which lies at
+// labelEdge (0.01 mm), as the job draws it.
+int32_t ItemBoxEdge(float mm, int32_t labelEdge);
+
 // One page's layout in 0.01 mm (the page size as printed, turned for
 // landscape) and the settings that place the slots.
 struct PageLayout {
@@ -60,6 +79,10 @@ struct PageLayout {
   // slots start at this row and column of the grid.
   int32_t firstRow = 0;
   int32_t firstColumn = 0;
+  // What a label prints. A label is on the page when the parts of these
+  // boxes within the label are: its outline and cut marks may be cut by the
+  // paper edge. Without a box inside the label the whole label must be on it.
+  std::vector<PrintedBox> printed;
 };
 
 // The layout of the pages of a print on this paper with labels of this size
@@ -67,10 +90,11 @@ struct PageLayout {
 PageLayout MakePageLayout(float paperWidth, float paperHeight, float labelWidth, float labelHeight,
                           const PrintJobSettings& job, int32_t rows, int32_t columns);
 
-// The part of the layout's grid whose slots lie wholly on the page after the
-// margins, gaps, offsets and mirror have placed them: its rows and columns
-// count the lines kept. The slots that print on a page are exactly these;
-// a page turned by 180 degrees keeps them on the page.
+// The part of the layout's grid whose labels lie on the page (what they
+// print lies wholly on it) after the margins, gaps, offsets and mirror have
+// placed them: its rows and columns count the lines kept. The slots that
+// print on a page are exactly these; a page turned by 180 degrees keeps them
+// on the page.
 PageLayout SlotsOnPage(const PageLayout& layout);
 
 // Everything that places the labels of a print on its pages, as the job
@@ -84,7 +108,11 @@ struct SheetSettings {
   bool autoCompute = true;
   int32_t rows = 0;      // typed rows, used without auto-compute
   PrintJobSettings job;  // orientation, typed columns, gaps, margins, offsets, mirror, order
+  std::vector<PrintedBox> printed;  // what each label prints
 };
+
+// Why no label lies on the paper.
+enum class NoSlotCause { None, Offsets, LabelLargerThanPaper, RowsAndColumns };
 
 struct SheetPlan {
   float paperWidth = 0;  // mm, as portrait: the document's paper
@@ -95,9 +123,13 @@ struct SheetPlan {
   // Rows or columns of the grid lie off the page and are left out.
   bool Cut() const { return layout.rows < grid.rows || layout.columns < grid.columns; }
   bool HasSlots() const { return layout.rows > 0 && layout.columns > 0; }
+  // None while there are slots; else the setting to look at: the offsets
+  // when without them labels would lie on the paper, else a label larger
+  // than the page, else the rows, columns, gaps and margins.
+  NoSlotCause cause = NoSlotCause::None;
 };
 
-// Lays the labels out so that every slot lies on the page. A label printer
+// Lays the labels out so that what every slot prints lies on the page. A label printer
 // gets pages of the label's size with one label each; a sheet keeps the
 // computed or typed rows and columns as far as their slots lie on it.
 SheetPlan PlanPrintSheet(const SheetSettings& sheet);

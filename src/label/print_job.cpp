@@ -52,11 +52,10 @@ struct PrintSheet {
   PageLayout layout;
 };
 
-// Plans the print from the stored settings; under auto-compute the rows
-// computed stay in the settings. The user hears once when rows or columns
-// are left out because their labels would not lie on the paper. False when
-// not even one label lies on it.
-bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet& sheet) {
+// Plans the print from the stored settings and what its labels print;
+// under auto-compute the rows computed stay in the settings.
+SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const std::vector<PrintItem>& items,
+                    PrintSheet& sheet) {
   PageSetup& page = settings.pageSetup;
   SheetSettings stored;
   stored.labelPrinter = SettingIs(ReadLabelSetting(kPrinterTypeKey), 1);
@@ -67,6 +66,7 @@ bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet&
   stored.autoCompute = page.AutoCompute;
   stored.rows = page.Rows;
   stored.job = job;
+  stored.printed = PrintedBoxes(items);
   const SheetPlan plan = PlanPrintSheet(stored);
   if (!stored.labelPrinter && page.AutoCompute) page.Rows = std::max(plan.grid.rows, 1);
   sheet.paperWidth = plan.paperWidth;
@@ -76,12 +76,7 @@ bool PlanSheet(LabelSettings& settings, const PrintJobSettings& job, PrintSheet&
   sheet.rows = plan.layout.rows;
   sheet.columns = plan.layout.columns;
   sheet.layout = plan.layout;
-  if (!plan.HasSlots()) return false;
-  if (plan.Cut())
-    ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
-                        std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
-                    platform::MessageIcon::Warning);
-  return true;
+  return plan;
 }
 
 }  // namespace
@@ -117,9 +112,26 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     return PrintOutcome::NothingToPrint;
   }
 
-  PrintSheet sheet;
-  const bool fits = PlanSheet(settings, job, sheet);
+  // Nothing is printed when no label lies on the paper, nor when the first
+  // label would not be on the first page.
   const std::vector<PrintItem> items = LoadPrintItems(printList);
+  PrintSheet sheet;
+  const SheetPlan plan = PlanSheet(settings, job, items, sheet);
+  if (!plan.HasSlots()) {
+    ShowNoSlotNotice(plan.cause);
+    return PrintOutcome::NoLabelSlot;
+  }
+  const int64_t perPage = static_cast<int64_t>(sheet.rows) * sheet.columns;
+  if (job.startPosition > perPage) {
+    ShowStartBeyondPageNotice(job.startPosition, perPage);
+    return PrintOutcome::StartBeyondPage;
+  }
+  // The user hears once when rows or columns are left out because their
+  // labels would not lie on the paper.
+  if (plan.Cut())
+    ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
+                        std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
+                    platform::MessageIcon::Warning);
 
   platform::ProcessPendingMessages();
   PrintOutcome outcome = PrintOutcome::Printed;
@@ -131,11 +143,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     progress->Begin();
     surface.SetDocumentName(kDocumentName);
 
-    if (!fits) {
-      progress->End();
-      outcome = PrintOutcome::NoLabelSlot;
-    } else {
-      const int64_t perPage = static_cast<int64_t>(sheet.rows) * sheet.columns;
+    {  // the document
       const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
       const int64_t lastSlot = firstSlot - 1 + quantity;
       const int64_t pages = (lastSlot + perPage - 1) / perPage;

@@ -1,5 +1,5 @@
 // The print job's messages: its notices and the closing message of each
-// outcome.
+// outcome, and why a job prints nothing.
 #include "label/print_messages.h"
 
 #include "core/translation.h"
@@ -9,6 +9,28 @@ namespace label {
 
 void ShowPrintNotice(const std::string& text, platform::MessageIcon icon) {
   platform::ShowMessage(text, core::Translated("MainWinInfoa", "提示"), platform::MessageButtons::Ok, icon);
+}
+
+void ShowNoSlotNotice(NoSlotCause cause) {
+  std::string text;
+  switch (cause) {
+    case NoSlotCause::Offsets:
+      text = core::Translated("MainWinInfo51", "打印偏移把标签的内容移出了纸张，纸张上没有可打印的标签，请检查水平偏移和垂直偏移！");
+      break;
+    case NoSlotCause::LabelLargerThanPaper:
+      text = core::Translated("MainWinInfo52", "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！");
+      break;
+    default:
+      text = core::Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！");
+      break;
+  }
+  ShowPrintNotice(text, platform::MessageIcon::Warning);
+}
+
+void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage) {
+  ShowPrintNotice(core::Translated("MainWinInfo53", "起始位置超出了一页的标签数，没有打印任何标签，请检查起始位置：") + " " +
+                      std::to_string(startPosition) + " > " + std::to_string(perPage),
+                  platform::MessageIcon::Warning);
 }
 
 namespace {
@@ -54,18 +76,17 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::Failed:
       ShowPrintNotice(core::Translated("MainWinInfo20", "打印机出错，标签没有全部打印！"), platform::MessageIcon::Warning);
       break;
-    case PrintOutcome::NoLabelSlot:
-      ShowPrintNotice(core::Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！"),
-                      platform::MessageIcon::Warning);
-      break;
     case PrintOutcome::CountsNotRecorded:
       if (missed.empty())
         ShowPrintNotice(NotRecordedText(printed, goodsConnection->LastError()), platform::MessageIcon::Warning);
       else
         ShowPrintNotice(MissedCountsText(counts, missed), platform::MessageIcon::Warning);
       break;
+    case PrintOutcome::NoLabelSlot:
+    case PrintOutcome::StartBeyondPage:
     case PrintOutcome::NothingToPrint:
-      break;
+      break;  // told before the job began
+
   }
 }
 

@@ -1,5 +1,5 @@
 // The print job's messages: its notices and the closing message of each
-// outcome.
+// outcome, and why a job prints nothing.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "goods/goods_database.h"
+#include "label/page_plan.h"
 #include "label/print_outcome.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
@@ -15,6 +16,12 @@ namespace label {
 
 // A message box titled as the main window's notices, with an OK button.
 void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
+
+// Why nothing is printed: no label lies on the paper, for the cause given
+// (not None).
+void ShowNoSlotNotice(NoSlotCause cause);
+// The start position lies beyond the labels a page holds.
+void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
 
 // The message that closes a job: done, cancelled, failed, no slot, or the
 // labels whose counts the goods database did not take (printed labels and

@@ -8,6 +8,7 @@ enum class PrintOutcome {
   Cancelled,          // the printer dialog was cancelled
   Failed,             // the printer could not start or stopped printing; no count changed
   NoLabelSlot,        // not even one label fits on the page; nothing was printed
+  StartBeyondPage,    // the start position lies beyond the first page's labels; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
 };

@@ -250,6 +250,80 @@ TEST_F(DesignHandlersTest, EnterInAGapEditWritesTwoDecimals) {
   EXPECT_EQ(U(C().StartPositionEdit), "3.0");  // not reformatted
 }
 
+TEST_F(DesignHandlersTest, EnterGivesEveryGapAndMarginTwoDecimalsAndOnlyThenWarns) {
+  struct Case {
+    const char* name;
+    bool labelPrinter;
+    DesignEdit* label::DesignControls::*edit;
+    const char* typed;
+    bool warns;  // the value typed leaves no label on the paper
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"gap that takes the label's width", false, &label::DesignControls::HorizontalGapEdit, "-70", true, "-70.00"},
+      {"vertical gap", false, &label::DesignControls::VerticalGapEdit, "-1.5", false, "-1.50"},
+      {"label printer, top margin", true, &label::DesignControls::TopMarginEdit, "3", true, "3.00"},
+      {"label printer, left margin", true, &label::DesignControls::LeftMarginEdit, "0.5", true, "0.50"},
+      {"label printer, gap", true, &label::DesignControls::HorizontalGapEdit, "2", false, "2.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"[Labelparameter]", "lawidth=70.00", "lahight=37.00"};
+    if (c.labelPrinter) {
+      for (const char* line : {"printype=1", "paperwi=70.00", "paperhi=37.00", "PitchLevel=0.00", "VerticSpac=0.00",
+                               "TopSpac=0.00", "LeftSpac=0.00"})
+        lines.push_back(line);
+    }
+    WriteSettings(lines);
+    OpenFresh();
+    DesignEdit* edit = C().*c.edit;
+    // Typed key by key, as the user does: the layout follows, but no
+    // warning box takes the Enter away.
+    Focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_TRUE(TakeMessages().empty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(U(edit), c.shown);
+    EXPECT_EQ(TakeMessages(), c.warns ? std::vector<std::string>{kWarning} : std::vector<std::string>{});
+    EXPECT_GE(std::stoi(U(C().RowsEdit)), 1);
+    EXPECT_GE(std::stoi(U(C().ColumnsEdit)), 1);
+  }
+}
+
+TEST_F(DesignHandlersTest, AStartPositionBeyondOnePageIsRefusedInItsEdit) {
+  const auto refusal = [](int perPage) {
+    return std::vector<std::string>{"起始位置不能大于一页的标签数，请重新输入！每页标签数： " + std::to_string(perPage)};
+  };
+  OpenFresh();  // 5 rows of 2 labels
+  DesignEdit* edit = C().StartPositionEdit;
+  const auto typeKeys = [edit](const char* typed) {
+    Focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  typeKeys("10");
+  EXPECT_EQ(U(edit), "10");
+  EXPECT_TRUE(TakeMessages().empty());
+  // A slip of the keyboard is stopped at the digit that goes beyond the page.
+  typeKeys("100");
+  EXPECT_EQ(TakeMessages(), refusal(10));
+  EXPECT_EQ(U(edit), "1");
+  // The spinner may not step past the page either.
+  typeKeys("10");
+  edit->PressSpinner(+1);
+  EXPECT_EQ(TakeMessages(), refusal(10));
+  EXPECT_EQ(U(edit), "1");
+
+  // A label printer's page holds one label.
+  C().LabelMachineRadio->click();
+  TakeMessages();
+  typeKeys("2");
+  EXPECT_EQ(TakeMessages(), refusal(1));
+  EXPECT_EQ(U(edit), "1");
+}
+
 TEST_F(DesignHandlersTest, SizeCommitsOnceAndOnlyWhileMarked) {
   LabelDesignWindow& w = OpenFresh();
   const int draws = w.LayoutPreviewDraws();

@@ -171,6 +171,24 @@ TEST_F(DesignItemsTest, RowsMoveWithTheirNumberAndCells) {
   EXPECT_EQ(U(C().FType), "A");
 }
 
+TEST_F(DesignItemsTest, AfterADeleteOnlyTheCurrentRowCarriesTheMarker) {
+  for (int deleted : {0, 1, 2, 3}) {
+    SCOPED_TRACE(deleted);
+    WriteSettings({"[ListPrinterSettings]", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
+                   "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400", "Dalitxt3=品类,3,3,3,3,C,3,0,0,0,700",
+                   "Dalitxt4=价格,4,4,4,4,D,4,0,0,0,400"});
+    Open();
+    Items().SetCurrentRow(deleted);
+    PressDelete(&Items());
+    ASSERT_EQ(Items().RowCount(), 3);
+    const int current = Items().CurrentRow();
+    EXPECT_EQ(current, std::max(deleted - 1, 0));
+    for (int row = 0; row < Items().RowCount(); ++row) EXPECT_EQ(Items().RowImage(row), row == current ? 0 : -1) << row;
+    // The fields show the current row.
+    EXPECT_EQ(U(C().FType), U(Items().CellText(current, 6)));
+  }
+}
+
 TEST_F(DesignItemsTest, DeleteMakesThePreviousRowCurrent) {
   WriteSettings({"[ListPrinterSettings]", "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400",
                  "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400", "Dalitxt3=品类,3,3,3,3,C,3,0,0,0,700"});

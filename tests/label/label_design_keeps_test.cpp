@@ -241,17 +241,21 @@ TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
   // The unusual file: values spelt as a hand or an older version wrote them,
   // a rounded shape, typed rows.
   std::string bytes = shipped;
-  if (std::string(GetParam()) == "unusual") {
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"lawidth=70.00", "lawidth=70"},
-             {"shape=0", "shape=3\r\nshapesize=750"},
-             {"Autosuan=1", "Autosuan=0\r\nRowsnum=4"},
-             {"yoffset=0.00", "yoffset=12.5"},
-             {"TopSpac=0.50", "TopSpac=.5"}}) {
-      const size_t at = bytes.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      bytes.replace(at, from.size(), to);
-    }
+  std::vector<std::pair<std::string, std::string>> replaced;
+  if (std::string(GetParam()) == "unusual")
+    replaced = {{"lawidth=70.00", "lawidth=70"},
+                {"shape=0", "shape=3\r\nshapesize=750"},
+                {"Autosuan=1", "Autosuan=0\r\nRowsnum=4"},
+                {"yoffset=0.00", "yoffset=12.5"},
+                {"TopSpac=0.50", "TopSpac=.5"}};
+  // A label wider and higher than the paper: the window warns, and the one
+  // column it counts then is what the file holds.
+  if (std::string(GetParam()) == "label_larger_than_paper")
+    replaced = {{"lawidth=70.00", "lawidth=300.00"}, {"lahight=37.00", "lahight=400.00"}, {"Pouto=3", "Pouto=1"}};
+  for (const auto& [from, to] : replaced) {
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
   }
   // The English language file that comes with the program, in use.
   if (std::string(GetParam()) == "english") {
@@ -270,7 +274,7 @@ TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
   EXPECT_EQ(U(testsupport::ReadFileBytes(dir_.SettingsPath())), U(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual", "english"));
+INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual", "english", "label_larger_than_paper"));
 
 }  // namespace
 }  // namespace labeltest

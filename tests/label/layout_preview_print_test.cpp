@@ -28,12 +28,14 @@ std::string Rect(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 class LayoutPreviewPrintTest : public LabelDesignTest {
  protected:
   // Settings.ini: the label and layout lines given, outlines printed, no
-  // printer dialog and no item, so the job draws each label as its outline.
-  void WriteLayout(const std::vector<std::string>& labelLines, const std::vector<std::string>& stelvaneLines = {}) {
+  // printer dialog and, unless given, no item, so the job draws each label
+  // as its outline.
+  void WriteLayout(const std::vector<std::string>& labelLines, const std::vector<std::string>& stelvaneLines = {},
+                   const std::vector<std::string>& itemLines = {"Listtext="}) {
     std::vector<std::string> lines = {"[Labelparameter]"};
     lines.insert(lines.end(), labelLines.begin(), labelLines.end());
-    for (const char* line : {"PrinBorder=1", "SelectPrinter=0", "[ListPrinterSettings]", "Listtext="})
-      lines.push_back(line);
+    for (const char* line : {"PrinBorder=1", "SelectPrinter=0", "[ListPrinterSettings]"}) lines.push_back(line);
+    lines.insert(lines.end(), itemLines.begin(), itemLines.end());
     lines.push_back("[StelvaneSettings]");
     lines.insert(lines.end(), stelvaneLines.begin(), stelvaneLines.end());
     WriteSettings(lines);
@@ -73,7 +75,9 @@ TEST_F(LayoutPreviewPrintTest, ThePreviewShowsTheSlotsTheJobPrints) {
     std::vector<std::string> label;
     std::vector<std::string> stelvane;
     size_t count;  // slots on the first page
+    std::vector<std::string> items = {"Listtext="};
   };
+  const std::vector<std::string> barcodeItem = {"Listtext=Dalitxt2", "Dalitxt2=条码,5,5,30,15,DejaVu Sans,10,0,0,0,400"};
   const std::vector<std::string> a4 = {"paperwi=210.00", "paperhi=297.00", "patype=5"};
   const auto with = [&a4](std::vector<std::string> lines) {
     lines.insert(lines.end(), a4.begin(), a4.end());
@@ -106,17 +110,36 @@ TEST_F(LayoutPreviewPrintTest, ThePreviewShowsTheSlotsTheJobPrints) {
       {"landscape_columns_up", with({"lawidth=90.00", "lahight=55.00", "PaperDirec=1", "OrderSun=1", "StartPosit=3"}),
        {"yoffset=-40"},
        4},
-      // A label printer's page is the label: any offset moves it off.
+      // A label printer's page is the label: any offset moves a label
+      // without items off it; one whose items stay on the page prints.
       {"label_printer_offset",
        {"printype=1", "lawidth=40.00", "lahight=25.00", "paperwi=40.00", "paperhi=25.00"},
        {"xoffset=8"},
        0},
+      {"label_printer_offset_with_items",
+       {"printype=1", "lawidth=40.00", "lahight=25.00", "paperwi=40.00", "paperhi=25.00"},
+       {"xoffset=10", "yoffset=-8"},
+       1,
+       barcodeItem},
+      {"label_printer_offset_items_off",
+       {"printype=1", "lawidth=40.00", "lahight=25.00", "paperwi=40.00", "paperhi=25.00"},
+       {"xoffset=48"},
+       0,
+       barcodeItem},
+      // The third column's items end 2 mm before its edge: a 1 mm offset keeps it.
+      {"three_columns_edge_to_edge_offset",
+       with({"lawidth=70.00", "lahight=37.00", "PitchLevel=0.00", "VerticSpac=0.00", "TopSpac=0.50",
+             "LeftSpac=0.00"}),
+       {"xoffset=8"},
+       24,
+       {"Listtext=Dalitxt1,Dalitxt2", "Dalitxt1=品名,3.00,2.50,64.00,6.00,DejaVu Sans,12,0,0,0,700",
+        "Dalitxt2=条码,28.00,9.50,40.00,26.00,DejaVu Sans,8,0,0,0,400"}},
       {"offset_3e12", with({"lawidth=65.00", "lahight=40.00"}), {"xoffset=2400000000000"}, 0},
       {"defaults", with({}), {}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteLayout(c.label, c.stelvane);
+    WriteLayout(c.label, c.stelvane, c.items);
     Open();
     TakeMessages();
     const std::vector<std::string> shown = PreviewSlots();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "label/page_plan.h"
 #include "label_test_fixture.h"
 
@@ -311,7 +313,8 @@ TEST(PlanPrintSheet, ALabelPrinterGetsPagesOfTheLabelWithOneLabelEach) {
   EXPECT_FALSE(PlanPrintSheet(sheet).HasSlots());
 }
 
-TEST(PlanPrintSheet, TypedRowsAndAutoComputedOnesAreCutAlike) {
+// The defaults: A4, 90 x 55 mm labels, gaps of 2 mm, margins of 4 and 5 mm.
+SheetSettings DefaultSheet() {
   SheetSettings sheet;
   sheet.paperWidth = 210;
   sheet.paperHeight = 297;
@@ -320,6 +323,11 @@ TEST(PlanPrintSheet, TypedRowsAndAutoComputedOnesAreCutAlike) {
   sheet.job.horizontalGap = sheet.job.verticalGap = 2;
   sheet.job.topMargin = 4;
   sheet.job.leftMargin = 5;
+  return sheet;
+}
+
+TEST(PlanPrintSheet, TypedRowsAndAutoComputedOnesAreCutAlike) {
+  SheetSettings sheet = DefaultSheet();
   SheetPlan plan = PlanPrintSheet(sheet);
   EXPECT_EQ(plan.grid.rows, 5);
   EXPECT_EQ(plan.grid.columns, 2);
@@ -338,6 +346,95 @@ TEST(PlanPrintSheet, TypedRowsAndAutoComputedOnesAreCutAlike) {
   EXPECT_EQ(plan.layout.rows, 5);
   EXPECT_EQ(plan.layout.columns, 2);
   EXPECT_TRUE(plan.Cut());
+}
+
+TEST(SlotsOnPage, WhatALabelPrintsMustLieOnThePageNotItsOutline) {
+  // A label printer's page of 40 x 25 mm holding one label.
+  PageLayout page;
+  page.pageWidth = 4000;
+  page.pageHeight = 2500;
+  page.labelWidth = 4000;
+  page.labelHeight = 2500;
+  page.rows = page.columns = 1;
+  struct Case {
+    const char* name;
+    std::vector<PrintedBox> printed;
+    float xOffset, yOffset;  // mm
+    bool mirror;
+    bool kept;
+  };
+  const std::vector<PrintedBox> inside = {{5, 5, 35, 12}, {5, 14, 30, 20}};
+  const Case cases[] = {
+      {"unmoved", inside, 0, 0, false, true},
+      {"1 mm right and down", inside, 1, 1, false, true},
+      {"1 mm left and up", inside, -1, -1, false, true},
+      {"mirrored, 5 mm right", inside, 5, 0, true, true},
+      {"a box pushed past the right edge", inside, 5.125f, 0, false, false},
+      {"a box pushed past the top edge", inside, 0, -5.125f, false, false},
+      // Only the part of a box within the label counts: beyond it nothing prints on the label.
+      {"a box wider than the label", {{-3, 5, 45, 12}}, 0, 0, false, true},
+      {"a box wider than the label, moved", {{-3, 5, 45, 12}}, 1, 0, false, false},
+      {"a box wholly beside the label counts not", {{5, 5, 35, 12}, {41, 5, 50, 12}}, 4, 0, false, true},
+      // Without a box inside the label its outline must lie on the page.
+      {"no box", {}, 0, 0, false, true},
+      {"no box, moved", {}, 0.125f, 0, false, false},
+      {"only a box beside the label, moved", {{50, 5, 60, 12}}, 0.125f, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageLayout layout = page;
+    layout.printed = c.printed;
+    layout.xOffset = c.xOffset;
+    layout.yOffset = c.yOffset;
+    layout.mirror = c.mirror;
+    const PageLayout kept = SlotsOnPage(layout);
+    EXPECT_EQ(kept.rows > 0 && kept.columns > 0, c.kept);
+  }
+
+  // On a sheet, a column whose outline leaves the paper keeps printing
+  // while its items stay on it.
+  PageLayout sheet = DefaultLayout();
+  sheet.columns = 3;
+  sheet.leftMargin = 0;
+  sheet.horizontalGap = 0;
+  sheet.labelWidth = 7000;
+  sheet.xOffset = 1;
+  EXPECT_EQ(SlotsOnPage(sheet).columns, 2);
+  sheet.printed = {{3, 2.5f, 67, 8.5f}, {28, 9.5f, 68, 35.5f}};
+  EXPECT_EQ(SlotsOnPage(sheet).columns, 3);
+  sheet.xOffset = 2.125f;
+  EXPECT_EQ(SlotsOnPage(sheet).columns, 2);
+}
+
+TEST(PlanPrintSheet, WithoutALabelOnThePaperItNamesTheCause) {
+  struct Case {
+    const char* name;
+    std::function<void(SheetSettings&)> change;
+    NoSlotCause cause;
+  };
+  const Case cases[] = {
+      {"labels on the paper", [](SheetSettings&) {}, NoSlotCause::None},
+      {"offsets", [](SheetSettings& s) { s.job.xOffset = 120; }, NoSlotCause::Offsets},
+      {"offsets of a label printer", [](SheetSettings& s) { s.labelPrinter = true, s.job.yOffset = -0.125f; },
+       NoSlotCause::Offsets},
+      {"a label wider than the paper", [](SheetSettings& s) { s.labelWidth = 250; }, NoSlotCause::LabelLargerThanPaper},
+      {"a label higher than the turned paper", [](SheetSettings& s) { s.labelHeight = 250, s.job.orientation = 1; },
+       NoSlotCause::LabelLargerThanPaper},
+      {"larger and moved", [](SheetSettings& s) { s.labelWidth = 250, s.job.xOffset = 5; },
+       NoSlotCause::LabelLargerThanPaper},
+      {"no rows typed", [](SheetSettings& s) { s.autoCompute = false, s.rows = 0; }, NoSlotCause::RowsAndColumns},
+      {"a margin beyond the paper", [](SheetSettings& s) { s.job.leftMargin = 300; }, NoSlotCause::RowsAndColumns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetSettings sheet = DefaultSheet();
+    sheet.job.columns = 2;
+    sheet.rows = 5;
+    c.change(sheet);
+    const SheetPlan plan = PlanPrintSheet(sheet);
+    EXPECT_EQ(plan.HasSlots(), c.cause == NoSlotCause::None);
+    EXPECT_EQ(plan.cause, c.cause);
+  }
 }
 
 TEST(OffsetMillimetres, WholeDotsOfAnEighthOfAMillimetre) {

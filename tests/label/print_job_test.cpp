@@ -306,19 +306,35 @@ TEST_F(PrintJobTest, ALabelPrinterPrintsOneLabelOfItsSizePerPageWhateverTheGrid)
   }
 }
 
-TEST_F(PrintJobTest, ALabelTooLargeForThePaperGetsTheNoSlotMessageOnly) {
-  for (const char* autoCompute : {"Autosuan=0", "Autosuan=1"}) {
-    SCOPED_TRACE(autoCompute);
-    Settings({autoCompute, "lawidth=300", "lahight=55"});
+TEST_F(PrintJobTest, ALabelTooLargeForThePaperPrintsOnlyWhereItsItemsLieOnIt) {
+  struct Case {
+    const char* autoCompute;
+    PrintOutcome outcome;
+    const char* message;  // the only one
+  };
+  const Case cases[] = {
+      // No label of that size fits the paper, so none is counted.
+      {"Autosuan=1", PrintOutcome::NoLabelSlot, "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！"},
+      // One typed label: its item lies on the paper, its outline does not.
+      {"Autosuan=0", PrintOutcome::Printed, "商品条码标签打印完成！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoCompute);
+    Settings({c.autoCompute, "lawidth=300", "lahight=55", "PrinBorder=1"});
     settings.pageSetup.Rows = 1;
     list.ClearRows();
     target.lines.clear();
     dialogs.shown.clear();
     AddPrintRow(list, {"A", "3", true, "", "1", "0"});
-    EXPECT_EQ(Print(), PrintOutcome::NoLabelSlot);
-    EXPECT_TRUE(target.Only("start").empty());
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("纸张上排不下任何标签，请检查行数和列数！")});
-    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "0");
+    EXPECT_EQ(Print(), c.outcome);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk(c.message)});
+    if (c.outcome != PrintOutcome::Printed) {
+      EXPECT_TRUE(target.Only("start").empty());
+      EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "0");
+      continue;
+    }
+    EXPECT_EQ(target.Only("rect"), std::vector<std::string>(3, "rect 500 400 30500 5900"));
+    EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "3");
   }
 }
 
@@ -528,10 +544,10 @@ TEST_F(PrintJobTest, TheBarcodeItemAsksForTheStoredSymbolOptions) {
 }
 
 TEST_F(PrintJobTest, LabelsAnOffsetPushesPastThePaperEdgeAreLeftOut) {
-  // The offset pushes the first column past the paper's left edge and the
-  // first row past its top edge: 4 rows of 1 column stay.
+  // The offset pushes the item of the first column past the paper's left
+  // edge and that of the first row past its top edge: 4 rows of 1 column stay.
   Settings({"LeftSpac=0", "TopSpac=0", "PrinBorder=1"},
-           {"[StelvaneSettings]", "xoffset=-16", "yoffset=-8"}, "Dalitxt1=品名,3,2,30,10,Arial,9,0,0,0,400");
+           {"[StelvaneSettings]", "xoffset=-48", "yoffset=-24"}, "Dalitxt1=品名,3,2,30,10,Arial,9,0,0,0,400");
   AddPrintRow(list, {"A", "5", true, "", "1", "0"});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
   EXPECT_EQ(Messages(), (std::vector<std::string>{
@@ -539,13 +555,25 @@ TEST_F(PrintJobTest, LabelsAnOffsetPushesPastThePaperEdgeAreLeftOut) {
                             Gbk("商品条码标签打印完成！")}));
   const std::vector<std::string> rects = target.Only("rect");
   ASSERT_EQ(rects.size(), 5u);
-  EXPECT_EQ(rects[0], "rect 9000 5600 18000 11100");
-  EXPECT_EQ(rects[3], "rect 9000 22700 18000 28200");
-  EXPECT_EQ(rects[4], "rect 9000 5600 18000 11100");  // the second page
+  EXPECT_EQ(rects[0], "rect 8600 5400 17600 10900");
+  EXPECT_EQ(rects[3], "rect 8600 22500 17600 28000");
+  EXPECT_EQ(rects[4], "rect 8600 5400 17600 10900");  // the second page
   EXPECT_EQ(target.Only("page").size(), 2u);
   // Each label's items stand where the label does: 3 mm and 2 mm inside it.
-  EXPECT_EQ(Texts().front(), (TextWrite{930, 580, 0, "A"}));
+  EXPECT_EQ(Texts().front(), (TextWrite{890, 560, 0, "A"}));
   EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "5");
+
+  // Half as far, the items stay on the paper: every label prints, its
+  // outline cut by the paper's edges.
+  Settings({"LeftSpac=0", "TopSpac=0", "PrinBorder=1"},
+           {"[StelvaneSettings]", "xoffset=-16", "yoffset=-8"}, "Dalitxt1=品名,3,2,30,10,Arial,9,0,0,0,400");
+  target.lines.clear();
+  dialogs.shown.clear();
+  EXPECT_EQ(Print(), PrintOutcome::Printed);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("商品条码标签打印完成！")});
+  EXPECT_EQ(target.Only("rect").front(), "rect -200 -100 8800 5400");
+  EXPECT_EQ(Texts().front(), (TextWrite{10, 10, 0, "A"}));
+  EXPECT_EQ(target.Only("page").size(), 1u);
 }
 
 TEST_F(PrintJobTest, SettingsAreReadAnewAndRefreshTheProgramRecord) {

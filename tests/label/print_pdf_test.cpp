@@ -127,13 +127,17 @@ TEST_F(PrintPdfTest, ACancelledDialogWritesNoFile) {
   EXPECT_EQ(testsupport::PdfPageCount(pdf), -1);
 }
 
-TEST_F(PrintPdfTest, ABlankFirstPageComesOutAndNoBlankPageTrails) {
-  SheetSettings({"StartPosit=25"});
-  AddRows(1, "1");
+TEST_F(PrintPdfTest, TheStartPositionLeavesSlotsBlankAndNoBlankPageTrails) {
+  // The last of the 24 slots of the first page, then the first of the second.
+  SheetSettings({"StartPosit=24"});
+  AddRows(2, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
   constexpr int dpi = 50;
-  EXPECT_EQ(DarkIn(testsupport::RenderPdfPage(pdf, 1, dpi), dpi, 0, 0, 210, 297), 0);
+  const QImage first = testsupport::RenderPdfPage(pdf, 1, dpi);
+  EXPECT_EQ(DarkIn(first, dpi, 0, 0, 210, 259), 0);
+  EXPECT_EQ(DarkIn(first, dpi, 0, 259, 139, 297), 0);
+  EXPECT_GT(DarkIn(first, dpi, 140, 260, 210, 297), 0);
   EXPECT_GT(DarkIn(testsupport::RenderPdfPage(pdf, 2, dpi), dpi, 0, 0, 70, 38), 0);
 }
 
