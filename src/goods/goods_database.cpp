@@ -33,7 +33,7 @@ std::optional<std::string> resolvedPath;
 // own thread hands over at once, how long the window waits for them before
 // it looks at its own events again, and how long rows read wait at most
 // before they join the list.
-constexpr auto kFillSlice = std::chrono::milliseconds(25);
+constexpr auto kFillSlice = std::chrono::milliseconds(10);
 constexpr auto kShowWait = std::chrono::milliseconds(250);
 // The most rows that join the list at once: moving them in is the one step
 // of a fill that grows with the rows.
