@@ -2,12 +2,15 @@
 // database through the ODBC driver, as the print page does, and the longest
 // time the event loop waited meanwhile: a timer asks to run every
 // millisecond, and the longest gap between two of its runs while the list
-// fills is the longest the window could not repaint.
+// fills is the longest the window could not repaint. Each round's figures
+// are kept: the fastest and the median round are reported, as on a busy
+// machine the mean mostly tells how busy it was.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 
 #include "qt_bench_main.h"
@@ -57,6 +60,7 @@ void BM_FillPrintList(benchmark::State& state) {
   AddPrintListColumns(list);
   list.resize(1000, 600);
   list.show();
+  QApplication::processEvents();  // the window is on the screen before the list fills, as in the program
   // As the print page asks for it: only the fields the list reads.
   const std::string query = goods::PrintListQuery("", goods::GoodsFieldsForList(db, list));
   QElapsedTimer clock;
@@ -68,7 +72,7 @@ void BM_FillPrintList(benchmark::State& state) {
     longest = std::max(longest, now - last);
     last = now;
   });
-  qint64 longestOfAll = 0;
+  std::vector<double> fills, stalls;
   for (auto _ : state) {
     ticker.start();
     clock.start();
@@ -77,14 +81,23 @@ void BM_FillPrintList(benchmark::State& state) {
     goods::FillListFromQuery(db, list, query, 0, false, nullptr, false);
     QApplication::processEvents();  // the list paints its first screen
     longest = std::max(longest, clock.nsecsElapsed() - last);
+    fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     ticker.stop();
-    longestOfAll = std::max(longestOfAll, longest);
+    stalls.push_back(static_cast<double>(longest) / 1e6);
     if (list.RowCount() != kGoodsRows) state.SkipWithError("wrong row count");
   }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
   state.counters["rows"] = list.RowCount();
-  state.counters["longest_stall_ms"] = static_cast<double>(longestOfAll) / 1e6;
+  state.counters["fill_min_ms"] = *std::min_element(fills.begin(), fills.end());
+  state.counters["fill_median_ms"] = median(fills);
+  state.counters["stall_min_ms"] = *std::min_element(stalls.begin(), stalls.end());
+  state.counters["stall_median_ms"] = median(stalls);
+  state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
 }
-BENCHMARK(BM_FillPrintList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillPrintList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "core/translation.h"
@@ -26,8 +31,19 @@ using platform::Gbk;
 
 std::optional<std::string> resolvedPath;
 
-// How long a list fill reads before it lets the window repaint.
-constexpr auto kFillSlice = std::chrono::milliseconds(40);
+// How long a list fill goes on before it lets the window repaint, how many
+// records it reads between two looks at the clock, how many a reader on its
+// own thread hands over at once, how long the window waits for them before
+// it looks at its own events again, and how long rows read wait at most
+// before they join the list.
+constexpr auto kFillSlice = std::chrono::milliseconds(10);
+constexpr auto kShowWait = std::chrono::milliseconds(250);
+// The most rows that join the list at once: moving them in is the one step
+// of a fill that grows with the rows.
+constexpr size_t kRowsPerShow = 16384;
+constexpr size_t kRowsPerLook = 16;
+constexpr size_t kRowsPerHandOver = 256;
+constexpr auto kReaderWait = std::chrono::milliseconds(5);
 
 // A record's ID as the row value: its leading number truncated, 0 when missing.
 int64_t RowValueOf(const platform::Recordset& records, int idField) {
@@ -37,13 +53,98 @@ int64_t RowValueOf(const platform::Recordset& records, int idField) {
   return static_cast<int64_t>(id);
 }
 
+// What a fill needs of its list, taken on the window's thread, so that a
+// reader on another thread never touches the list.
+struct FillColumns {
+  std::vector<std::string> titles;
+  std::vector<bool> rightAligned;
+};
+
+FillColumns ColumnsOf(const ListView& list) {
+  FillColumns columns;
+  for (int column = 0; column < list.ColumnCount(); ++column) {
+    columns.titles.push_back(list.ColumnTitle(column));
+    columns.rightAligned.push_back(list.ColumnAlignment(column) == ListView::AlignRight);
+  }
+  return columns;
+}
+
 // Index of the query field named like each list column (column 0 stays -1).
-std::vector<int> FieldsByTitle(const platform::Recordset& records, const ListView& list) {
-  std::vector<int> fields(static_cast<size_t>(std::max(0, list.ColumnCount())), -1);
-  for (int column = 1; column < list.ColumnCount(); ++column)
-    fields[column] = records.FindField(list.ColumnTitle(column));
+std::vector<int> FieldsByTitle(const platform::Recordset& records, const std::vector<std::string>& titles) {
+  std::vector<int> fields(titles.size(), -1);
+  for (size_t column = 1; column < titles.size(); ++column) fields[column] = records.FindField(titles[column]);
   return fields;
 }
+
+// Records read for a list, flat: the reading thread allocates little, and
+// the rows the list keeps are made on the window's thread.
+struct ReadRows {
+  std::vector<int64_t> values;   // one per record
+  std::string texts;             // the cells of columns 1 onward, record after record
+  std::vector<uint32_t> ends;    // where each of those cells ends in texts
+};
+
+// Reads the query's records into read, which handOver gets after every few
+// records and once more at the end (last true); it takes what it wants out
+// of it. False when the query or a fetch failed (connection.LastError()
+// tells why); the records read until then are handed over all the same.
+bool ReadListRows(DatabaseConnection& connection, const std::string& query, const FillColumns& columns,
+                  const std::function<void(ReadRows& read, bool last)>& handOver) {
+  auto records = connection.RunQuery(query);
+  if (!records) return false;
+  const size_t count = columns.titles.size();
+  const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
+  const int idField = records->FindField("ID");
+  std::vector<int> used = fields;
+  used.push_back(idField);
+  records->ReadOnlyFields(used);
+  ReadRows read;
+  for (; !records->IsEnd(); records->MoveNext()) {
+    read.values.push_back(RowValueOf(*records, idField));
+    for (size_t column = 1; column < count; ++column) {
+      const std::string text = records->Field(fields[column]);
+      read.texts += columns.rightAligned[column] ? RightAlignedCellText(text) : text;
+      read.ends.push_back(static_cast<uint32_t>(read.texts.size()));
+    }
+    if (read.values.size() % kRowsPerLook == 0) handOver(read, false);
+  }
+  const bool complete = !records->Failed();
+  records->Close();
+  handOver(read, true);
+  return complete;
+}
+
+// Turns the records read into list rows at the end of rows, and empties read.
+void MakeRows(ReadRows& read, size_t count, std::vector<ListView::RowData>& rows) {
+  const std::string_view texts = read.texts;
+  const uint32_t* ends = read.ends.data();
+  uint32_t start = 0;
+  for (int64_t value : read.values) {
+    // Column 0 stays empty; cell c (from 1) ends at ends[c - 1].
+    rows.emplace_back(platform::RowCells(count,
+                                         [&](size_t c) {
+                                           if (c == 0) return std::string_view();
+                                           const uint32_t from = c == 1 ? start : ends[c - 2];
+                                           return texts.substr(from, ends[c - 1] - from);
+                                         }),
+                      value);
+    if (count > 1) {
+      start = ends[count - 2];
+      ends += count - 1;
+    }
+  }
+  read.values.clear();
+  read.texts.clear();
+  read.ends.clear();
+}
+
+// Records that a reading thread hands over to the window's thread.
+struct SharedRows {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<ReadRows> batches;
+  bool done = false;
+};
 
 int RememberedMarkerRow(const ListView& list) { return static_cast<int>(platform::ParseLeadingNumber(list.tag)); }
 
@@ -394,48 +495,84 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   platform::ProcessPendingMessages();
   list.ClearRows();
   if (hideStrip && strip) strip->hide();
-  auto records = connection.RunQuery(query);
-  bool complete = records != nullptr;
-  if (records) {
-    const int columns = list.ColumnCount();
-    const std::vector<int> fields = FieldsByTitle(*records, list);
-    std::vector<bool> rightAligned(static_cast<size_t>(std::max(0, columns)), false);
-    for (int column = 1; column < columns; ++column)
-      rightAligned[column] = list.ColumnAlignment(column) == ListView::AlignRight;
-    const int idField = records->FindField("ID");
-    std::vector<int> used = fields;
-    used.push_back(idField);
-    records->ReadOnlyFields(used);
-    // The records are read in slices, with the pending messages let through
-    // between them, so a long list never holds the window still. The first
-    // slice shows at once; the rest joins it at the end, since every change
-    // of the row count lays the whole list out again.
-    std::vector<ListView::RowData> rows;
-    bool shown = false;
-    auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
-    for (; !records->IsEnd(); records->MoveNext()) {
-      ListView::RowData row;
-      row.value = RowValueOf(*records, idField);
-      row.cells.resize(static_cast<size_t>(std::max(0, columns)));
-      for (int column = 1; column < columns; ++column) {
-        std::string text = records->Field(fields[column]);
-        if (rightAligned[column]) text = RightAlignedCellText(text);
-        row.cells[column] = std::move(text);
-      }
-      rows.push_back(std::move(row));
-      if (rows.size() % 256 == 0 && std::chrono::steady_clock::now() >= sliceEnd) {
-        if (!shown) {
-          list.AppendRows(std::move(rows));
-          rows.clear();
-          shown = true;
-        }
-        platform::ProcessPendingMessages();
-        sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
-      }
+  const FillColumns columns = ColumnsOf(list);
+  bool complete = false;
+  // Every change of the row count lays the list out again and repaints it,
+  // so the rows read join the list when there are as many as it shows
+  // already (or when they have waited long): the first rows show at once,
+  // and a long list is laid out a few times, not once per slice.
+  auto lastShown = std::chrono::steady_clock::now();
+  const auto show = [&list, &lastShown](std::vector<ListView::RowData>& rows, bool last) {
+    const auto now = std::chrono::steady_clock::now();
+    if (rows.empty() || !(last || rows.size() >= static_cast<size_t>(list.RowCount()) || now - lastShown >= kShowWait))
+      return;
+    if (rows.size() <= kRowsPerShow) {
+      list.AppendRows(std::move(rows));
+      rows.clear();
+    } else {
+      const auto end = rows.begin() + kRowsPerShow;
+      list.AppendRows(std::vector<ListView::RowData>(std::make_move_iterator(rows.begin()), std::make_move_iterator(end)));
+      rows.erase(rows.begin(), end);
     }
-    complete = !records->Failed();
-    records->Close();
-    list.AppendRows(std::move(rows));
+    lastShown = now;
+  };
+  const size_t count = columns.titles.size();
+  std::vector<ListView::RowData> held;
+  auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
+  // Lets the window repaint when the slice is over.
+  const auto endOfSlice = [&](bool force) {
+    if (!force && std::chrono::steady_clock::now() < sliceEnd) return;
+    show(held, false);
+    platform::ProcessPendingMessages();
+    sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
+  };
+  // Read on a thread with a connection of its own, so the window keeps
+  // repainting however long the driver takes; an open transaction's
+  // changes are seen only through its own connection, and a connection
+  // that cannot be opened twice is read here, in slices.
+  DatabaseConnection reader;
+  if (!connection.InTransaction() && reader.OpenLike(connection)) {
+    SharedRows shared;
+    bool readerComplete = false;
+    std::thread thread([&] {
+      readerComplete = ReadListRows(reader, query, columns, [&shared](ReadRows& read, bool last) {
+        if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.batches.push_back(std::move(read));
+        read = ReadRows();
+        shared.arrived.notify_one();
+      });
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.done = true;
+      shared.arrived.notify_one();
+    });
+    for (bool done = false; !done;) {
+      std::vector<ReadRows> batches;
+      {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.arrived.wait_for(lock, kReaderWait, [&shared] { return shared.done || !shared.batches.empty(); });
+        done = shared.done;
+        batches.swap(shared.batches);
+      }
+      for (ReadRows& batch : batches) {
+        MakeRows(batch, count, held);
+        endOfSlice(false);
+      }
+      if (!done) endOfSlice(batches.empty());
+    }
+    thread.join();
+    reader.Close();
+    complete = readerComplete;
+    if (!complete) connection.SetLastError(reader.LastError());
+  } else {
+    complete = ReadListRows(connection, query, columns, [&](ReadRows& read, bool last) {
+      MakeRows(read, count, held);
+      if (!last) endOfSlice(false);
+    });
+  }
+  while (!held.empty()) {
+    show(held, true);
+    if (!held.empty()) platform::ProcessPendingMessages();
   }
   const int current = list.RowCount() == 0 ? -1 : (keepIndex ? index : 0);
   list.SetCurrentRow(current);
@@ -459,19 +596,17 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   auto records = connection.RunQuery(query);
   bool complete = records != nullptr;
   if (records) {
-    const std::vector<int> fields = FieldsByTitle(*records, list);
+    const std::vector<int> fields = FieldsByTitle(*records, ColumnsOf(list).titles);
     const int idField = records->FindField("ID");
     bool any = false;
     for (; !records->IsEnd(); records->MoveNext()) {
-      ListView::RowData row;
-      row.value = RowValueOf(*records, idField);
-      row.cells.resize(static_cast<size_t>(std::max(0, columns)));
+      std::vector<std::string> cells(static_cast<size_t>(std::max(0, columns)));
       std::string joined;
       for (int column = 1; column < columns; ++column) {
-        row.cells[column] = records->Field(fields[column]);
-        joined += " " + row.cells[column];
+        cells[column] = records->Field(fields[column]);
+        joined += " " + cells[column];
       }
-      const int index = list.AddRow(std::move(row.cells), row.value);
+      const int index = list.AddRow(std::move(cells), RowValueOf(*records, idField));
       if (comboMode && combo) combo->addItem(platform::ToQString(TrimSpaces(joined)), index);
       any = true;
     }

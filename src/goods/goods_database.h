@@ -144,9 +144,11 @@ void RemoveCurrentRowAndMarkLast(ListView& list);
 void DeleteCurrentRow(DatabaseConnection& connection, ListView& list, const std::string& table,
                       const std::string& condition);
 std::string FormatDateText(const std::tm& date, int days);
-// FillListFromQuery appends its rows in slices of a few hundredths of a
-// second and lets the pending messages through between them, so the window
-// repaints while a long list fills.
+// FillListFromQuery reads the records on a thread of its own, through a
+// second connection like the given one (on the given one, here, when that
+// is inside a transaction or cannot be opened twice), and lets the pending
+// messages through every few hundredths of a second while the rows join the
+// list, so the window repaints while a long list fills.
 // The list fills tell the user, with the driver's message, when the query
 // fails (the list stays empty) or stops part-way (the list keeps the rows
 // read), and then return false.

@@ -19,7 +19,7 @@ class ListModel : public QAbstractTableModel {
     int alignment = ListView::AlignLeft;
   };
   struct Row {
-    std::vector<std::string> cells;
+    RowCells cells;
     int64_t value = 0;
     bool checked = false;
     int image = -1;
@@ -42,7 +42,7 @@ class ListModel : public QAbstractTableModel {
     const int c = index.column();
     switch (role) {
       case Qt::DisplayRole:
-        return c < static_cast<int>(row.cells.size()) ? ToQString(row.cells[c]) : QString();
+        return c < static_cast<int>(row.cells.Count()) ? ToQString(std::string(row.cells.Cell(c))) : QString();
       case Qt::CheckStateRole:
         if (c == 0 && checkBoxes) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -150,8 +150,7 @@ int ListView::InsertColumn(int index, const std::string& title, int width, int a
   index = std::clamp(index, 0, ColumnCount());
   model_->beginInsertColumns({}, index, index);
   model_->columns.insert(model_->columns.begin() + index, {title, alignment});
-  for (auto& row : model_->rows)
-    if (static_cast<int>(row.cells.size()) > index) row.cells.insert(row.cells.begin() + index, std::string());
+  for (auto& row : model_->rows) row.cells.Insert(static_cast<size_t>(index));
   model_->endInsertColumns();
   QTreeView::setColumnWidth(index, width);
   return index;
@@ -161,8 +160,7 @@ void ListView::DeleteColumn(int index) {
   if (index < 0 || index >= ColumnCount()) return;
   model_->beginRemoveColumns({}, index, index);
   model_->columns.erase(model_->columns.begin() + index);
-  for (auto& row : model_->rows)
-    if (static_cast<int>(row.cells.size()) > index) row.cells.erase(row.cells.begin() + index);
+  for (auto& row : model_->rows) row.cells.Erase(static_cast<size_t>(index));
   model_->endRemoveColumns();
 }
 
@@ -199,7 +197,7 @@ int ListView::AddRow(int64_t value) { return AddRow(std::vector<std::string>(), 
 int ListView::AddRow(std::vector<std::string> cells, int64_t value) {
   const int row = RowCount();
   model_->beginInsertRows({}, row, row);
-  model_->rows.push_back({std::move(cells), value, false, -1});
+  model_->rows.push_back({RowCells(cells), value, false, -1});
   model_->endInsertRows();
   return row;
 }
@@ -227,15 +225,12 @@ int ListView::RowCount() const { return static_cast<int>(model_->rows.size()); }
 
 std::string ListView::CellText(int row, int column) const {
   if (!model_->ValidRow(row) || column < 0) return {};
-  const auto& cells = model_->rows[row].cells;
-  return column < static_cast<int>(cells.size()) ? cells[column] : std::string();
+  return std::string(model_->rows[row].cells.Cell(static_cast<size_t>(column)));
 }
 
 void ListView::SetCellText(int row, int column, const std::string& text) {
   if (!model_->ValidRow(row) || column < 0 || column >= ColumnCount()) return;
-  auto& cells = model_->rows[row].cells;
-  if (static_cast<int>(cells.size()) <= column) cells.resize(column + 1);
-  cells[column] = text;
+  model_->rows[row].cells.Set(static_cast<size_t>(column), text);
   model_->RowChanged(row, column);
 }
 
@@ -243,9 +238,7 @@ void ListView::SetCellTexts(const std::vector<CellChange>& changes) {
   int first = INT_MAX, last = -1;
   for (const CellChange& change : changes) {
     if (!model_->ValidRow(change.row) || change.column < 0 || change.column >= ColumnCount()) continue;
-    auto& cells = model_->rows[change.row].cells;
-    if (static_cast<int>(cells.size()) <= change.column) cells.resize(change.column + 1);
-    cells[change.column] = change.text;
+    model_->rows[change.row].cells.Set(static_cast<size_t>(change.column), change.text);
     first = std::min(first, change.row);
     last = std::max(last, change.row);
   }

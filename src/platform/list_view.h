@@ -7,13 +7,80 @@
 
 #include <QAbstractTableModel>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 class ListModel;
+
+// The texts of a row's cells in one allocation (their count, where each one
+// ends, then the texts one after another): a long list then costs one block
+// per row instead of one string per cell.
+class RowCells {
+ public:
+  RowCells() = default;
+  explicit RowCells(const std::vector<std::string>& cells) {
+    Build(cells.size(), [&cells](size_t i) { return std::string_view(cells[i]); });
+  }
+  // count cells, cell i being cellAt(i) (a std::string_view).
+  template <typename CellAt>
+  RowCells(size_t count, const CellAt& cellAt) {
+    Build(count, cellAt);
+  }
+
+  size_t Count() const { return data_.empty() ? 0 : Get(0); }
+  // "" past the last cell.
+  std::string_view Cell(size_t i) const {
+    if (i >= Count()) return {};
+    const size_t start = i == 0 ? 0 : End(i - 1);
+    return std::string_view(data_).substr(Header(Count()) + start, End(i) - start);
+  }
+  // Grows the row to i + 1 cells when it is shorter.
+  void Set(size_t i, std::string_view text) {
+    const RowCells old = std::move(*this);
+    Build(std::max(old.Count(), i + 1), [&](size_t j) { return j == i ? text : old.Cell(j); });
+  }
+  // An empty cell before cell i; nothing when the row is shorter.
+  void Insert(size_t i) {
+    if (i >= Count()) return;
+    const RowCells old = std::move(*this);
+    Build(old.Count() + 1, [&](size_t j) { return j < i ? old.Cell(j) : j == i ? std::string_view() : old.Cell(j - 1); });
+  }
+  void Erase(size_t i) {
+    if (i >= Count()) return;
+    const RowCells old = std::move(*this);
+    Build(old.Count() - 1, [&](size_t j) { return old.Cell(j < i ? j : j + 1); });
+  }
+
+ private:
+  static size_t Header(size_t count) { return sizeof(uint32_t) * (count + 1); }
+  uint32_t Get(size_t slot) const {
+    uint32_t value;
+    std::memcpy(&value, data_.data() + slot * sizeof value, sizeof value);
+    return value;
+  }
+  size_t End(size_t i) const { return Get(i + 1); }
+  void Put(uint32_t value) { data_.append(reinterpret_cast<const char*>(&value), sizeof value); }
+  template <typename CellAt>
+  void Build(size_t count, const CellAt& cellAt) {
+    data_.clear();
+    if (count == 0) return;
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += cellAt(i).size();
+    data_.reserve(Header(count) + total);
+    Put(static_cast<uint32_t>(count));
+    uint32_t end = 0;
+    for (size_t i = 0; i < count; ++i) Put(end += static_cast<uint32_t>(cellAt(i).size()));
+    for (size_t i = 0; i < count; ++i) data_ += cellAt(i);
+  }
+
+  std::string data_;
+};
 
 class ListView : public QTreeView {
   Q_OBJECT
@@ -56,7 +123,9 @@ class ListView : public QTreeView {
   int AddRow(std::vector<std::string> cells, int64_t value);
   // Appends many rows in one model change: the fast path for large fills.
   struct RowData {
-    std::vector<std::string> cells;
+    RowData(const std::vector<std::string>& cells, int64_t value) : cells(cells), value(value) {}
+    RowData(RowCells cells, int64_t value) : cells(std::move(cells)), value(value) {}
+    RowCells cells;
     int64_t value = 0;
   };
   void AppendRows(std::vector<RowData> rows);

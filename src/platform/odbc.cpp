@@ -127,8 +127,18 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
     return false;
   }
   connected_ = true;
+  connectionText_ = connectionText;
   lastError_.clear();
   return true;
+}
+
+bool DatabaseConnection::OpenLike(const DatabaseConnection& other) {
+  if (!other.connected_) {
+    lastError_ = "not connected";
+    return false;
+  }
+  const std::string text = other.connectionText_;  // Close() clears it when other is this
+  return OpenConnection(text);
 }
 
 void DatabaseConnection::Close() {
@@ -145,6 +155,7 @@ void DatabaseConnection::Close() {
     env_ = nullptr;
   }
   connected_ = false;
+  connectionText_.clear();
 }
 
 bool DatabaseConnection::IsOpen() const { return connected_; }

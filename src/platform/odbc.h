@@ -22,6 +22,9 @@ class DatabaseConnection {
   // Connects with a connection text ("Driver=SQLite3;Database=...;"); closes
   // any earlier connection first.
   bool OpenConnection(const std::string& connectionText);
+  // Connects to what other is connected to, as a connection of its own (for
+  // reading on another thread); false when other is not open.
+  bool OpenLike(const DatabaseConnection& other);
   void Close();
   bool IsOpen() const;
 
@@ -78,6 +81,7 @@ class DatabaseConnection {
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;
+  std::string connectionText_;
   bool inTransaction_ = false;
   std::string lastError_;
   int lastNativeError_ = 0;

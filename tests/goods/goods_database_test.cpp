@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <map>
@@ -652,6 +653,75 @@ TEST_F(GoodsDatabaseTest, FillsThePrintList) {
   EXPECT_EQ(list.CellText(1, 11), "3");
   EXPECT_EQ(list.CellText(1, 12), "17");
   EXPECT_EQ(list.CellText(1, 13), "0010");
+}
+
+// A list long enough to be read and shown in many parts: every record in
+// the database's order, each cell as the database holds it (prices with two
+// decimals, empty and long texts, Chinese ones), and the window's events
+// run while it fills, with part of the list already shown.
+TEST_F(GoodsDatabaseTest, ALongListComesWholeAndInOrderWhileTheWindowRuns) {
+  const std::string longName = Gbk(std::string(150, 'x') + "长名");  // longer than a bound field's buffer
+  ASSERT_TRUE(db_.ExecuteStatement(
+      "insert into tGoods (item_no,item_name,item_clsno,item_salpri,item_supoth) "
+      "with recursive n(i) as (select 1 union all select i+1 from n where i<40000) "
+      "select printf('%06d',i)," + SqlLiteral(Gbk("商品")) + "||i,case when i%7=0 then null else '02' end,"
+      "(i%100)||'.'||(i%7),case when i%1000=0 then " + SqlLiteral(longName + Gbk("长名")) + " else '' end from n"))
+      << db_.LastError();
+  ListView list;
+  AddGoodsColumns(list);
+  list.resize(600, 300);
+  list.show();
+  int ticks = 0, partly = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    if (list.RowCount() > 0 && list.RowCount() < 40030) ++partly;
+  });
+  ticker.start(0);
+  EXPECT_TRUE(goods::FillListFromQuery(db_, list, goods::GoodsListQuery(""), 0, false, nullptr, false));
+  ticker.stop();
+  EXPECT_GT(ticks, 1);
+  EXPECT_GT(partly, 0);
+
+  auto records = db_.RunQuery(
+      "select ID,item_no,item_name,item_clsno,item_salpri,item_supoth from tGoods order by rowid");
+  ASSERT_TRUE(records);
+  int row = 0;
+  for (; !records->IsEnd(); records->MoveNext(), ++row) {
+    ASSERT_LT(row, list.RowCount());
+    ASSERT_EQ(list.RowValue(row), std::stoll(records->Field(0))) << row;
+    ASSERT_EQ(list.CellText(row, 0), "");
+    ASSERT_EQ(list.CellText(row, 1), records->Field(1)) << row;
+    ASSERT_EQ(list.CellText(row, 2), records->Field(2)) << row;
+    ASSERT_EQ(list.CellText(row, 3), records->Field(3)) << row;
+    ASSERT_EQ(list.CellText(row, 5), goods::RightAlignedCellText(records->Field(4))) << row;
+    ASSERT_EQ(list.CellText(row, 9), records->Field(5)) << row;
+  }
+  EXPECT_EQ(row, 40030);
+  EXPECT_EQ(list.RowCount(), 40030);
+  EXPECT_EQ(list.CellText(30 + 6, 5), "7.00");  // "7.0" as stored
+  EXPECT_EQ(list.CellText(30 + 999, 9), longName + Gbk("长名"));
+  EXPECT_EQ(list.CurrentRow(), 0);
+  EXPECT_EQ(list.RowImage(0), 0);
+}
+
+// Inside a transaction the fill reads what the transaction wrote and has
+// not committed yet.
+TEST_F(GoodsDatabaseTest, AFillInsideATransactionSeesItsChanges) {
+  ASSERT_TRUE(db_.BeginTransaction());
+  ASSERT_TRUE(goods::InsertRow(db_, "tGoods", "([item_no],[item_name]) values ('9999'," + SqlLiteral(Gbk("新品")) + ")"));
+  ASSERT_TRUE(goods::UpdateRows(db_, "tGoods", "[item_name]='renamed'", "[item_no]='0001'"));
+  ListView list;
+  AddGoodsColumns(list);
+  EXPECT_TRUE(goods::FillListFromQuery(db_, list, goods::GoodsListQuery(""), 0, false, nullptr, false));
+  ASSERT_EQ(list.RowCount(), 31);
+  EXPECT_EQ(list.CellText(0, 2), "renamed");
+  EXPECT_EQ(list.CellText(30, 1), "9999");
+  EXPECT_EQ(list.CellText(30, 2), Gbk("新品"));
+  db_.RollbackTransaction();
+  goods::FillListFromQuery(db_, list, goods::GoodsListQuery(""), 0, false, nullptr, false);
+  EXPECT_EQ(list.RowCount(), 30);
+  EXPECT_EQ(list.CellText(0, 2), Gbk("矿泉水"));
 }
 
 TEST_F(GoodsDatabaseTest, UserColumnsComeInThroughSelectStar) {

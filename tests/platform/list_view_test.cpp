@@ -108,6 +108,58 @@ TEST_F(ListViewTest, BulkAppendAndDelete) {
   EXPECT_EQ(list_.RowCount(), 0);
 }
 
+// Rows keep their cells in one block each: texts of every length, empty
+// ones, bytes of every value and rows shorter than the list must come back
+// exactly through cell changes and column inserts and deletes.
+TEST_F(ListViewTest, CellsComeBackExactlyThroughEveryChange) {
+  const std::string longText(1000, 'x');
+  const std::string withZero("a\0b", 3);
+  list_.AddRow({"", Gbk("矿泉水"), "", longText}, 1);
+  list_.AddRow({"", withZero}, 2);  // shorter than the list
+  list_.AddRow(3);                  // no cells at all
+  EXPECT_EQ(list_.CellText(0, 1), Gbk("矿泉水"));
+  EXPECT_EQ(list_.CellText(0, 2), "");
+  EXPECT_EQ(list_.CellText(0, 3), longText);
+  EXPECT_EQ(list_.CellText(1, 1), withZero);
+  EXPECT_EQ(list_.CellText(1, 3), "");
+  EXPECT_EQ(list_.CellText(2, 2), "");
+  EXPECT_EQ(list_.model()->data(Index(0, 1)).toString(), QString::fromUtf8("矿泉水"));
+
+  // Setting a cell past a row's end grows the row; the cells before stay.
+  list_.SetCellText(1, 3, "12.50");
+  list_.SetCellText(2, 2, Gbk("饮料"));
+  EXPECT_EQ(list_.CellText(1, 1), withZero);
+  EXPECT_EQ(list_.CellText(1, 2), "");
+  EXPECT_EQ(list_.CellText(1, 3), "12.50");
+  EXPECT_EQ(list_.CellText(2, 2), Gbk("饮料"));
+  list_.SetCellText(0, 3, "");
+  list_.SetCellText(0, 2, longText + "y");
+  EXPECT_EQ(list_.CellText(0, 1), Gbk("矿泉水"));
+  EXPECT_EQ(list_.CellText(0, 2), longText + "y");
+  EXPECT_EQ(list_.CellText(0, 3), "");
+  list_.SetCellTexts({{0, 1, "a"}, {2, 1, "b"}, {1, 2, "c"}});
+  EXPECT_EQ(list_.CellText(0, 1), "a");
+  EXPECT_EQ(list_.CellText(2, 1), "b");
+  EXPECT_EQ(list_.CellText(1, 2), "c");
+  EXPECT_EQ(list_.CellText(1, 3), "12.50");
+
+  // A new column is empty in every row and moves the later cells right.
+  list_.InsertColumn(2, "new", 40);
+  EXPECT_EQ(list_.CellText(0, 1), "a");
+  EXPECT_EQ(list_.CellText(0, 2), "");
+  EXPECT_EQ(list_.CellText(0, 3), longText + "y");
+  EXPECT_EQ(list_.CellText(1, 2), "");
+  EXPECT_EQ(list_.CellText(1, 3), "c");
+  EXPECT_EQ(list_.CellText(1, 4), "12.50");
+  list_.DeleteColumn(1);
+  EXPECT_EQ(list_.CellText(0, 1), "");
+  EXPECT_EQ(list_.CellText(0, 2), longText + "y");
+  EXPECT_EQ(list_.CellText(1, 2), "c");
+  EXPECT_EQ(list_.CellText(1, 3), "12.50");
+  EXPECT_EQ(list_.CellText(2, 1), "");  // its "b" went with the column
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(list_.RowValue(row), row + 1);
+}
+
 TEST_F(ListViewTest, CurrentRowAndEvents) {
   for (int i = 0; i < 3; ++i) list_.AddRow(i);
   std::vector<Event>& events = RecordEvents();
