@@ -46,6 +46,7 @@ bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string&
 }
 
 bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string& table, const std::string& column) {
+  if (!goods::IsUsableColumnName(column)) return false;
   platform::ProcessPendingMessages();
   return connection.ExecuteStatement("alter table " + table + " drop column " + goods::QuotedColumn(column) + ";");
 }

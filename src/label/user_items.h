@@ -19,6 +19,8 @@ namespace label {
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
                     const std::string& definition);
 // ALTER TABLE table DROP COLUMN column, the name quoted (goods::QuotedColumn).
+// A name that no user column can have (goods::IsUsableColumnName) runs
+// nothing and gives false.
 bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string& table, const std::string& column);
 
 enum class ColumnChange { Done, DatabaseFailed, SettingsFailed };

@@ -466,13 +466,16 @@ TEST_F(UserItemDeleteTest, WhenSettingsCannotBeWrittenTheColumnStays) {
   EXPECT_EQ(Items().RowCount(), 4);
 }
 
-TEST(DropGoodsColumnTest, ANameThatCannotStandInBracketsRunsNothing) {
+TEST(DropGoodsColumnTest, ANameNoUserColumnCanHaveRunsNothing) {
   platform::DatabaseConnection closed;  // any statement would fail with "not connected"
   closed.SetLastError("untouched");
-  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a]b"));
+  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a\x01b"));
   EXPECT_EQ(closed.LastError(), "untouched");
   EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", ""));
   EXPECT_EQ(closed.LastError(), "untouched");
+  // A name with "]" is a user column like any other: the statement runs.
+  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a]b"));
+  EXPECT_EQ(closed.LastError(), "not connected");
 }
 
 }  // namespace
