@@ -232,9 +232,8 @@ void MainWindow::BuildPages() {
 bool MainWindow::OnMainWindowCreated() {
   TranslateMainWindow(false);
   pages_->setCurrentIndex(0);
-  AddUserColumns(*goodsList_, -1);
-  userColumnAnchor_ = goods::FindColumnByTitle(*printList_, TranslateText("MainWinInfo1", Gbk("配料")));
-  printUserColumns_ = AddUserColumns(*printList_, userColumnAnchor_);
+  goods::AddUserColumns(*goodsList_, -1);
+  userColumnAnchor_ = goods::AddPrintListUserColumns(*printList_, &printUserColumns_);
   // The user learns which file failed and why before the program ends.
   if (!goods::OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
   core::SharedGoodsConnection = &goodsConnection_;
@@ -280,19 +279,6 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
   statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", platform::FromQString(statusPane_->text()))));
 }
 
-int MainWindow::AddUserColumns(ListView& list, int afterColumn) {
-  int k = 0;
-  for (const std::string& name : goods::UserColumnNames()) {
-    ++k;
-    if (afterColumn == -1)
-      list.AddColumn(name, 80, ListView::AlignLeft);
-    else
-      list.InsertColumn(afterColumn + k, name, 80, ListView::AlignLeft);
-    platform::ProcessPendingMessages();
-  }
-  return k;
-}
-
 int MainWindow::CurrentPage() const { return pages_->currentIndex(); }
 
 void MainWindow::ShowPage(int page) {
@@ -302,10 +288,6 @@ void MainWindow::ShowPage(int page) {
 
 std::string MainWindow::GoodsQuery() {
   return goods::GoodsListQuery("", goods::GoodsFieldsForList(goodsConnection_, *goodsList_));
-}
-
-std::string MainWindow::PrintQuery() {
-  return goods::PrintListQuery("", goods::GoodsFieldsForList(goodsConnection_, *printList_));
 }
 
 void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
@@ -336,10 +318,9 @@ void MainWindow::LoadPageLists(int page, bool fromExternalSource) {
       }
       refillPicker(*printClassPicker_, 'd');
       if (printList_->RowCount() == 0)
-        goods::FillListFromQuery(
-            goodsConnection_, *printList_,
-            PrintQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')), 0, false,
-            rowEditorStrip_, true);
+        goods::FillPrintList(goodsConnection_, *printList_,
+                             goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')),
+                             rowEditorStrip_);
       break;
     default:
       break;

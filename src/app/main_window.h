@@ -48,8 +48,6 @@ class MainWindow : public QMainWindow {
   const std::string& DatabaseError() const { return databaseError_; }
 
   void TranslateMainWindow(bool afterLanguageChange);
-  // Inserts the user columns of [Addlisttext]; returns how many it inserted.
-  int AddUserColumns(ListView& list, int afterColumn);
   void ShowPage(int page);
   void LoadPageLists(int page, bool fromExternalSource = false);
   void LayoutMainWindow();
@@ -146,12 +144,12 @@ class MainWindow : public QMainWindow {
   void OnPrintListKey(const QString& text);
   void WriteStripQuantity(const QString& text);
   void WriteStripDate();
-  void RefillPrintList(const std::string& query);
+  // Fills the print list with the goods the where clause finds ("" for all).
+  void RefillPrintList(const std::string& whereClause);
   void RefillClassPickers();
-  // The goods and print list queries without their class filter, naming
-  // only the goods fields the lists read.
+  // The goods list query without its class filter, naming only the goods
+  // fields the list reads.
   std::string GoodsQuery();
-  std::string PrintQuery();
 
   platform::DatabaseConnection goodsConnection_;
   std::unique_ptr<platform::DatabaseConnection> externalConnection_;

@@ -248,14 +248,14 @@ void MainWindow::OnPrintListKey(const QString& text) {
   });
 }
 
-void MainWindow::RefillPrintList(const std::string& query) {
+void MainWindow::RefillPrintList(const std::string& whereClause) {
   rowEditorStrip_->hide();
   printListExternal_ = false;
-  goods::FillListFromQuery(goodsConnection_, *printList_, query, 0, false, rowEditorStrip_, true);
+  goods::FillPrintList(goodsConnection_, *printList_, whereClause, rowEditorStrip_);
 }
 
 void MainWindow::ReloadPrintList() {
-  RefillPrintList(PrintQuery() + goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')));
+  RefillPrintList(goods::ClassFilterClause(goods::PickerClassNumber(*printClassPicker_, 'd')));
 }
 
 void MainWindow::SearchPrintList() {
@@ -267,7 +267,7 @@ void MainWindow::SearchPrintList() {
   std::string condition = goods::GoodsSearchCondition(text);
   if (const auto classNumber = goods::PickerClassNumber(*printClassPicker_, 'd'))
     condition += " and [item_clsno]=" + goods::SqlLiteral(*classNumber);
-  RefillPrintList(PrintQuery() + " where " + condition);
+  RefillPrintList(" where " + condition);
 }
 
 void MainWindow::SetAllProductionDates() {

@@ -67,7 +67,7 @@ void ClassEditorWindow::PrepareClassEditor() {
       const std::string number = CellUnderTitle(*caller, row, "ClassWinInfo1", Gbk("品类编号"));
       numberEdit_->setText(ToQString(number));
       nameEdit_->setText(ToQString(CellUnderTitle(*caller, row, "ClassWinInfo2", Gbk("品类名称"))));
-      loaded.condition = SameKeyCondition("tClass", "item_clsno", row < 0 ? 0 : caller->RowValue(row), number);
+      loaded.condition = PickedRecordCondition("item_clsno", row < 0 ? 0 : caller->RowValue(row), number);
     }
     // The row is written only when its name is changed.
     loaded.name = FromQString(nameEdit_->text());

@@ -66,7 +66,7 @@ bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::Lis
   const int column = FindColumnByTitle(list, core::TranslateText(titleKey, titleDefault));
   if (column < 0) return false;
   const std::string condition =
-      SameKeyCondition(table, keyColumn, list.RowValue(current), list.CellText(current, column));
+      PickedRecordCondition(keyColumn, list.RowValue(current), list.CellText(current, column));
   if (!DeleteRows(connection, table, condition, true)) {
     ReportFailedStatement(connection, core::TranslateText("MainWinInfoa", Gbk("提示")));
     return false;

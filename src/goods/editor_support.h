@@ -36,10 +36,10 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 // when no column bears that title.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
-// Deletes every record of the table whose keyColumn holds what the record of
-// the list's current row holds there (the row shows it in the column titled
+// Deletes the record of the list's current row (PickedRecordCondition: its
+// ID, or without one the key the row shows in the column titled
 // TranslateText(titleKey, titleDefault)), then the row itself; the last row
-// becomes current and marked. A statement that fails is reported and the
+// becomes current and marked. Other records sharing its key stay. A statement that fails is reported and the
 // row stays. False when nothing was deleted (no current row, no such column,
 // a refused statement).
 bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::ListView& list, const std::string& table,

@@ -265,20 +265,34 @@ std::string SqlLiteral(const std::string& value) {
   return out;
 }
 
-std::string SameKeyCondition(const std::string& table, const std::string& keyColumn, int64_t id,
-                             const std::string& keyText) {
-  const std::string column = "[" + keyColumn + "]";
-  if (id <= 0) return column + "=" + SqlLiteral(keyText);
-  const std::string record = " from " + table + " where [ID]=" + std::to_string(id) + ")";
-  // "is" also matches a key that is null, the one the record holds.
-  return column + " is (select " + column + record + " and exists (select 1" + record;
+std::string PickedRecordCondition(const std::string& keyColumn, int64_t id, const std::string& keyText) {
+  if (id <= 0) return "[" + keyColumn + "]=" + SqlLiteral(keyText);
+  return "[ID]=" + std::to_string(id);
 }
 
-bool IsSafeColumnName(const std::string& name) { return core::IsUsableListTitle(name); }
+std::string QuotedColumn(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out.push_back(c);
+    if (c == '"') out.push_back('"');
+  }
+  return out + "\"";
+}
+
+bool IsUsableColumnName(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string utf8 = platform::GbkToUtf8(name);
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  // A cut or undecodable character would name another column in the driver.
+  return platform::Utf8ToGbk(utf8) == name;
+}
 
 std::string ListTitle(const std::string& key, const std::string& defaultText) {
   std::string title = core::TranslateText(key, defaultText);
-  return IsSafeColumnName(title) ? title : defaultText;
+  return core::IsUsableListTitle(title) ? title : defaultText;
 }
 
 bool IsNumberText(const std::string& text) {
@@ -676,6 +690,11 @@ std::string PrintListQuery(const std::string& classFilter, const std::string& fi
   return sql + " from tGoods" + ClassFilter(classFilter);
 }
 
+bool FillPrintList(DatabaseConnection& connection, ListView& list, const std::string& whereClause, QWidget* strip) {
+  return FillListFromQuery(connection, list, PrintListQuery("", GoodsFieldsForList(connection, list)) + whereClause, 0,
+                           false, strip, true);
+}
+
 std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection) {
   const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
   if (!columns || columns->Failed()) return {};
@@ -689,8 +708,7 @@ std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& l
     for (int column = 1; !read && column < list.ColumnCount(); ++column)
       read = platform::EqualsIgnoreAsciiCase(name, list.ColumnTitle(column));
     if (!read) continue;
-    if (!IsSafeColumnName(name)) return "*";
-    fields += (fields.empty() ? "[" : ",[") + name + "]";
+    fields += (fields.empty() ? "" : ",") + QuotedColumn(name);
   }
   return fields.empty() ? "*" : fields;
 }

@@ -58,17 +58,20 @@ std::string NothingSavedMessage(const DatabaseConnection& connection);
 
 // An SQL text literal: the value in single quotes, inner quotes doubled.
 std::string SqlLiteral(const std::string& value);
-// The condition that finds the rows whose keyColumn holds exactly what the
-// record with the ID holds there, byte for byte (a list row's value is its
-// record's ID): no text the key was shown as takes part, so no character
-// that shows alike, no byte the driver cuts and no empty or missing key can
-// point at another row. A gone record finds none. Without an ID (0) the rows
-// whose key equals keyText.
-std::string SameKeyCondition(const std::string& table, const std::string& keyColumn, int64_t id,
-                             const std::string& keyText);
-// True when a column or alias name can stand between square brackets
-// (core::IsUsableListTitle: decodable, no "]", "?" or control character).
-bool IsSafeColumnName(const std::string& name);
+// The condition that finds the picked record: the one with the ID (a list
+// row's value is its record's ID), and no other record that shares its key,
+// so a number two rows share never carries a change over to the other. A
+// gone record finds none. Without an ID (0) the rows whose keyColumn equals
+// keyText.
+std::string PickedRecordCondition(const std::string& keyColumn, int64_t id, const std::string& keyText);
+// A column name as SQL: in double quotes, inner double quotes doubled. The
+// SQLite driver scans a statement for ";", "?" and "{" outside quotes (but
+// inside brackets), so a name written this way never reaches it as syntax,
+// whatever it holds.
+std::string QuotedColumn(const std::string& name);
+// True when a name can be a goods column that Settings.ini and the lists
+// hold as it is: not empty, decodable GBK, no control character.
+bool IsUsableColumnName(const std::string& name);
 // A list column title that also serves as an alias in the list queries:
 // TranslateText, or the default when the translation cannot stand between
 // brackets. Windows titling the list columns use it too, so titles and
@@ -163,13 +166,19 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
 std::string ClassListQuery(char letter);
 std::string GoodsListQuery(const std::string& classFilter, const std::string& fields = "*");
 std::string PrintListQuery(const std::string& classFilter, const std::string& fields = "*");
+// Fills the print list (its columns as the print page has them, user
+// columns included) with the goods that the where clause finds (" where ..."
+// as ClassFilterClause makes it, or "" for all), reading only the fields its
+// titles name; as FillListFromQuery, the first row current and strip hidden.
+// The print page and every other printer of the goods list fill it so.
+bool FillPrintList(DatabaseConnection& connection, ListView& list, const std::string& whereClause, QWidget* strip);
 // The column names of tGoods, in the table's order; none when they cannot be read.
 std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection);
 // The fields of tGoods that a fill of this list reads from "*": the record's
 // ID and every column named like one of the list's titles, in the table's
 // order, so the fill finds exactly the fields it finds with "*". Naming them
 // leaves the driver far fewer fields to copy per record. "*" when the
-// table's columns cannot be read or a name cannot stand between brackets.
+// table's columns cannot be read.
 std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list);
 // " where [item_clsno]=" and the literal of the class number, or "" for all
 // classes; an empty class number filters to the goods without one.

@@ -258,7 +258,7 @@ void GoodsEditorWindow::AddUserFieldEditors() {
     const std::string name = platform::ReadSetting(settings, "Addlisttext", "List" + std::to_string(i), "");
     // An empty name keeps its row free; a name that cannot be a column is
     // not one of the goods columns either.
-    if (name.empty() || !IsSafeColumnName(name)) continue;
+    if (!IsUsableColumnName(name)) continue;
     auto* captionCopy = new QLabel(ToQString(name + Gbk("：")), userFieldPanel_);
     captionCopy->setGeometry(caption.x(), caption.y() + (i - 1) * (caption.height() + 4), caption.width(),
                              caption.height());
@@ -328,13 +328,13 @@ void GoodsEditorWindow::ClearUserFields() {
 
 std::string GoodsEditorWindow::BuildUserFieldSetList(size_t first, size_t last, const std::string& separator) const {
   return JoinUserFields(userFields_, first, last, separator, [](const UserField& field) {
-    return "[" + field.column + "]=" + SqlLiteral(FromQString(field.edit->text()));
+    return QuotedColumn(field.column) + "=" + SqlLiteral(FromQString(field.edit->text()));
   });
 }
 
 std::string GoodsEditorWindow::BuildUserFieldColumnList(size_t first, size_t last, const std::string& separator) const {
   return JoinUserFields(userFields_, first, last, separator,
-                        [](const UserField& field) { return "[" + field.column + "]"; });
+                        [](const UserField& field) { return QuotedColumn(field.column); });
 }
 
 std::string GoodsEditorWindow::BuildUserFieldValueList(size_t first, size_t last, const std::string& separator) const {
@@ -356,7 +356,7 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
       classNumber = CellUnderTitle(*caller, row, "MainWinListVewc3", Gbk("品类"));
     }
     // The goods of the row the user picked, whatever its number shows as.
-    const std::string condition = SameKeyCondition("tGoods", "item_no", id, FieldText(Number));
+    const std::string condition = PickedRecordCondition("item_no", id, FieldText(Number));
     if (auto records = editorConnection_.RunQuery("select * from tGoods where " + condition)) {
       for (; !records->IsEnd(); records->MoveNext()) {
         SetFieldText(Ingredients, records->Field("item_supoth"));

@@ -45,12 +45,31 @@ std::vector<std::string> ListValues(const platform::SettingsFile& settings) {
 std::vector<std::string> UserColumnNames() {
   std::vector<std::string> names;
   for (std::string& value : ListValues(platform::SettingsFile(core::SettingsPath())))
-    if (goods::IsSafeColumnName(value)) names.push_back(std::move(value));
+    if (goods::IsUsableColumnName(value)) names.push_back(std::move(value));
   return names;
 }
 
 void LoadUserItemNames(QListWidget& list) {
   for (const std::string& name : UserColumnNames()) list.addItem(platform::ToQString(name));
+}
+
+int AddUserColumns(platform::ListView& list, int afterColumn) {
+  int k = 0;
+  for (const std::string& name : UserColumnNames()) {
+    ++k;
+    if (afterColumn == -1)
+      list.AddColumn(name, 80, platform::ListView::AlignLeft);
+    else
+      list.InsertColumn(afterColumn + k, name, 80, platform::ListView::AlignLeft);
+    platform::ProcessPendingMessages();
+  }
+  return k;
+}
+
+int AddPrintListUserColumns(platform::ListView& list, int* added) {
+  const int anchor = FindColumnByTitle(list, core::TranslateText("MainWinInfo1", platform::Gbk("配料")));
+  *added = AddUserColumns(list, anchor);
+  return anchor;
 }
 
 bool IsUserColumn(const std::string& name) {
@@ -59,22 +78,24 @@ bool IsUserColumn(const std::string& name) {
   return false;
 }
 
-bool RemoveUserItemName(const std::string& name) {
+std::vector<platform::SettingEdit> UserItemNameRemoval(const std::string& name) {
   const platform::SettingsFile settings(core::SettingsPath());
   const int n = ListCount(settings);
   std::vector<std::string> kept;
-  bool ok = true;
-  for (int i = 1; i <= n; ++i) {
-    std::string value = settings.ReadSetting(kSection, ListKey(i), "");
-    ok = settings.DeleteSetting(kSection, ListKey(i)) && ok;
-    if (!value.empty() && value != name) kept.push_back(std::move(value));
-    platform::ProcessPendingMessages();
-  }
-  if (kept.empty()) return settings.DeleteSetting(kSection, kCountKey) && ok;
-  ok = settings.WriteSetting(kSection, kCountKey, std::to_string(kept.size())) && ok;
-  for (size_t i = 0; i < kept.size(); ++i)
-    ok = settings.WriteSetting(kSection, ListKey(static_cast<int>(i) + 1), kept[i]) && ok;
-  return ok;
+  for (const std::string& value : ListValues(settings))
+    if (!value.empty() && value != name) kept.push_back(value);
+  std::vector<platform::SettingEdit> edits;
+  for (size_t i = 0; i < kept.size(); ++i) edits.push_back({kSection, ListKey(static_cast<int>(i) + 1), kept[i]});
+  for (int i = static_cast<int>(kept.size()) + 1; i <= n; ++i) edits.push_back({kSection, ListKey(i), std::nullopt});
+  if (kept.empty())
+    edits.push_back({kSection, kCountKey, std::nullopt});
+  else
+    edits.push_back({kSection, kCountKey, std::to_string(kept.size())});
+  return edits;
+}
+
+bool RemoveUserItemName(const std::string& name) {
+  return platform::EditSettings(core::SettingsPath(), UserItemNameRemoval(name));
 }
 
 std::string TrimItemName(const std::string& name) {
@@ -123,20 +144,21 @@ bool TrimUserColumnNames(platform::DatabaseConnection& connection) {
   for (const std::string& column : GoodsColumnNames(connection)) {
     const std::string trimmed = TrimItemName(column);
     if (trimmed == column || trimmed.empty() || !IsUserColumn(trimmed) || IsGoodsColumn(connection, trimmed)) continue;
-    if (!goods::IsSafeColumnName(column) || !goods::IsSafeColumnName(trimmed)) continue;
-    ok = connection.ExecuteStatement("alter table tGoods rename column [" + column + "] to [" + trimmed + "];") && ok;
+    ok = connection.ExecuteStatement("alter table tGoods rename column " + QuotedColumn(column) + " to " +
+                                     QuotedColumn(trimmed) + ";") &&
+         ok;
   }
   return ok;
 }
 
 bool AddUserItemName(const std::string& name) {
-  if (!goods::IsSafeColumnName(name)) return false;
+  if (!goods::IsUsableColumnName(name)) return false;
   const platform::SettingsFile settings(core::SettingsPath());
   const int n = ListCount(settings);
   if (n >= kMaxUserColumns) return false;
-  // The key first, so a failed write never leaves a count that names a missing key.
-  return settings.WriteSetting(kSection, ListKey(n + 1), name) &&
-         settings.WriteSetting(kSection, kCountKey, std::to_string(n + 1));
+  // One rewrite: a count that names a missing key is never stored.
+  return platform::WriteSettings(settings.Path(), kSection,
+                                 {{ListKey(n + 1), name}, {kCountKey, std::to_string(n + 1)}});
 }
 
 }  // namespace goods

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini.h"
+
 class QListWidget;
+
+namespace platform {
+class ListView;
+}
 
 namespace platform {
 class DatabaseConnection;
@@ -18,24 +24,35 @@ namespace goods {
 inline constexpr int kMaxUserColumns = 1000;
 
 // The registered names in key order. Empty values name no column; a name
-// that cannot stand between square brackets in SQL ("]" or a control
-// character) is skipped too.
+// that cannot be one (IsUsableColumnName) is skipped too.
 std::vector<std::string> UserColumnNames();
 
 // Appends the registered names (as UserColumnNames) to the list box.
 void LoadUserItemNames(QListWidget& list);
 
+// Adds a column per registered name (UserColumnNames), 80 wide and
+// left-aligned: in order after column afterColumn, or at the end when
+// afterColumn is -1. Returns how many.
+int AddUserColumns(platform::ListView& list, int afterColumn);
+// Adds the user columns to a print list after its column titled
+// TranslateText("MainWinInfo1", "配料") and returns that column's index;
+// *added receives how many.
+int AddPrintListUserColumns(platform::ListView& list, int* added);
+
 // Whether one of the keys List1..List<n> holds exactly this name.
 bool IsUserColumn(const std::string& name);
 
-// Removes every copy of the name and renumbers the other names from List1
-// without gaps; with none left, Listnumber is deleted. False when the file
-// could not be written.
+// The changes of [Addlisttext] that remove every copy of the name and
+// renumber the other names from List1 without gaps; with none left,
+// Listnumber is deleted. Made in one rewrite, alone or with others.
+std::vector<platform::SettingEdit> UserItemNameRemoval(const std::string& name);
+// Makes UserItemNameRemoval(name) in one rewrite. False when the file could
+// not be written.
 bool RemoveUserItemName(const std::string& name);
 
-// Appends the name as List<n+1> and sets Listnumber to n+1. False for a
-// name that cannot be a column, when the list is full, or when the file
-// could not be written.
+// Appends the name as List<n+1> and sets Listnumber to n+1, in one rewrite.
+// False for a name that cannot be a column (IsUsableColumnName), when the
+// list is full, or when the file could not be written.
 bool AddUserItemName(const std::string& name);
 
 // A typed name without the blanks around it: ASCII white space and the

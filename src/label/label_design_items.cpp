@@ -276,21 +276,16 @@ void LabelDesignWindow::AddUserItem() {
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
-  // The name becomes a column name in SQL and a field of the item record.
-  if (!goods::IsSafeColumnName(name)) {
+  // The name becomes a column of tGoods, a line of Settings.ini and a field of the item record.
+  if (!goods::IsUsableColumnName(name)) {
     platform::ShowMessage(
-        core::Translated("ProjectWinInfo24", "项目名称中不能含有“]”、“?”或控制字符：") + "[" + name + "]", Notice(),
+        core::Translated("ProjectWinInfo45", "项目名称中不能含有控制字符或无法识别的字符：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
   if (RefuseComma(name)) return;
 
-  const ColumnChange change = ChangeUserColumn(
-      core::SharedGoodsConnection,
-      [&](platform::DatabaseConnection& connection) {
-        return AddGoodsColumn(connection, "tGoods", "[" + name + "] varchar(200) NULL");
-      },
-      [&] { return goods::AddUserItemName(name); }, [&] { goods::RemoveUserItemName(name); });
+  const ColumnChange change = AddUserItemColumn(core::SharedGoodsConnection, name);
   if (change == ColumnChange::Done) {
     c_.ItemNameList->addItem(platform::ToQString(name));
     c_.ItemNameList->setCurrentRow(c_.ItemNameList->count() - 1);
@@ -311,10 +306,7 @@ void LabelDesignWindow::DeleteUserItem(int keyCode) {
                                            title, MessageButtons::YesNo, MessageIcon::Question);
   if (answer != platform::AnswerYes) return;
 
-  const ColumnChange change = ChangeUserColumn(
-      core::SharedGoodsConnection,
-      [&](platform::DatabaseConnection& connection) { return DropGoodsColumn(connection, "tGoods", name); },
-      [&] { return goods::RemoveUserItemName(name); }, [&] { goods::AddUserItemName(name); });
+  const ColumnChange change = DeleteUserItemColumn(core::SharedGoodsConnection, name);
   if (change == ColumnChange::Done) {
     RemoveItemRowsByName(name);
     delete c_.ItemNameList->takeItem(entry);
@@ -334,19 +326,17 @@ void LabelDesignWindow::RemoveItemRowsByName(const std::string& name) {
     DeleteItemRow();
     break;  // names are unique in the list
   }
-  // The later user items move one number down, in the list and in the
-  // stored records, so that each record stays with its name.
+  // The later user items move one number down in the list, as their stored
+  // records did with the name, so that each record stays with its name.
   const int nameCount = ItemNameCount();
   int removedNumber = 0;
   for (int position = kBuiltInItemCount; position < nameCount && removedNumber == 0; ++position)
     if (ItemName(position) == name) removedNumber = position + 1;
   bool stored = true;
-  if (removedNumber > 0) {
+  if (removedNumber > 0)
     for (int row = 0; row < list.RowCount(); ++row)
       if (list.RowValue(row) > removedNumber && list.RowValue(row) <= nameCount)
         list.SetRowValue(row, list.RowValue(row) - 1);
-    stored = RenumberItemRecords(removedNumber, nameCount);
-  }
   if (!deletedNumber.empty()) {
     stored = SaveItemList(list, nameCount, deletedNumber) && stored;
     // An emptied list is stored already: OK need not ask about it.

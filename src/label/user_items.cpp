@@ -1,8 +1,12 @@
 // User items: a user column of tGoods added or dropped with its stored records.
 #include "label/user_items.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "goods/user_columns.h"
 #include "label/print_items.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"
@@ -13,6 +17,26 @@ namespace {
 
 std::string ItemKey(int number) { return kItemKeyPrefix + std::to_string(number); }
 
+// The stored value of the key; none when it is missing.
+std::optional<std::string> Stored(const platform::SettingsFile& settings, const std::string& section,
+                                  const std::string& key) {
+  // No stored value holds a line break: it marks a missing key.
+  const std::string missing = "\n";
+  std::string value = settings.ReadSetting(section, key, missing);
+  if (value == missing) return std::nullopt;
+  return value;
+}
+
+// The changes that give every key of the edits back what it holds now.
+std::vector<platform::SettingEdit> ValuesBefore(const std::string& file,
+                                                const std::vector<platform::SettingEdit>& edits) {
+  const platform::SettingsFile settings(file);
+  std::vector<platform::SettingEdit> before;
+  for (const platform::SettingEdit& edit : edits)
+    before.push_back({edit.section, edit.key, Stored(settings, edit.section, edit.key)});
+  return before;
+}
+
 }  // namespace
 
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
@@ -22,45 +46,51 @@ bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string&
 }
 
 bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string& table, const std::string& column) {
-  if (!goods::IsSafeColumnName(column)) return false;
+  if (!goods::IsUsableColumnName(column)) return false;
   platform::ProcessPendingMessages();
-  return connection.ExecuteStatement("alter table " + table + " drop column [" + column + "];");
+  return connection.ExecuteStatement("alter table " + table + " drop column " + goods::QuotedColumn(column) + ";");
 }
 
-ColumnChange ChangeUserColumn(platform::DatabaseConnection* connection,
-                              const std::function<bool(platform::DatabaseConnection&)>& statement,
-                              const std::function<bool()>& changeSettings, const std::function<void()>& undoSettings) {
-  if (!connection) return ColumnChange::DatabaseFailed;
-  // Rolled back, keeping the driver's text, unless committed.
-  goods::GoodsWrite write(*connection);
-  if (!write.Begun() || !statement(*connection)) return ColumnChange::DatabaseFailed;
-  if (!changeSettings()) return ColumnChange::SettingsFailed;
-  if (!write.Commit()) {
-    undoSettings();
+ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
+  if (!connection || !AddGoodsColumn(*connection, "tGoods", goods::QuotedColumn(name) + " varchar(200) NULL"))
     return ColumnChange::DatabaseFailed;
-  }
-  return ColumnChange::Done;
+  if (goods::AddUserItemName(name)) return ColumnChange::Done;
+  DropGoodsColumn(*connection, "tGoods", name);
+  return ColumnChange::SettingsFailed;
 }
 
-bool RenumberItemRecords(int removedNumber, int lastNumber) {
-  const platform::SettingsFile settings(core::SettingsPath());
-  // No stored value holds a line break: it marks a missing key.
-  const std::string missing = "\n";
-  bool ok = true;
-  for (int number = removedNumber; number < lastNumber; ++number) {
-    const std::string next = settings.ReadSetting(kItemSection, ItemKey(number + 1), missing);
-    ok = (next == missing ? settings.DeleteSetting(kItemSection, ItemKey(number))
-                          : settings.WriteSetting(kItemSection, ItemKey(number), next)) &&
-         ok;
+ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
+  if (!connection) return ColumnChange::DatabaseFailed;
+  std::vector<platform::SettingEdit> edits = goods::UserItemNameRemoval(name);
+  // An item's number is its place among the item names: the built-in ones, then the user items.
+  const std::vector<std::string> names = goods::UserColumnNames();
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found != names.end()) {
+    const int removed = kBuiltInItemCount + static_cast<int>(found - names.begin()) + 1;
+    for (platform::SettingEdit& edit : ItemRecordRenumbering(removed, kBuiltInItemCount + static_cast<int>(names.size())))
+      edits.push_back(std::move(edit));
   }
-  if (lastNumber >= removedNumber) ok = settings.DeleteSetting(kItemSection, ItemKey(lastNumber)) && ok;
+  const std::string file = core::SettingsPath();
+  const std::vector<platform::SettingEdit> before = ValuesBefore(file, edits);
+  if (!platform::EditSettings(file, edits)) return ColumnChange::SettingsFailed;
+  if (DropGoodsColumn(*connection, "tGoods", name)) return ColumnChange::Done;
+  platform::EditSettings(file, before);
+  return ColumnChange::DatabaseFailed;
+}
 
-  const std::string order = settings.ReadSetting(kItemSection, kItemOrderKey, missing);
-  if (order == missing) return ok;
+std::vector<platform::SettingEdit> ItemRecordRenumbering(int removedNumber, int lastNumber) {
+  const platform::SettingsFile settings(core::SettingsPath());
+  std::vector<platform::SettingEdit> edits;
+  for (int number = removedNumber; number < lastNumber; ++number)
+    edits.push_back({kItemSection, ItemKey(number), Stored(settings, kItemSection, ItemKey(number + 1))});
+  if (lastNumber >= removedNumber) edits.push_back({kItemSection, ItemKey(lastNumber), std::nullopt});
+
+  const std::optional<std::string> order = Stored(settings, kItemSection, kItemOrderKey);
+  if (!order) return edits;
   std::string renumbered;
   bool changed = false;
   bool first = true;
-  for (const std::string& key : SplitFields(order)) {
+  for (const std::string& key : SplitFields(*order)) {
     const int number = ItemKeyNumber(key);
     if (number == removedNumber) {
       changed = true;
@@ -75,8 +105,8 @@ bool RenumberItemRecords(int removedNumber, int lastNumber) {
       renumbered += key;
     }
   }
-  if (changed) ok = settings.WriteSetting(kItemSection, kItemOrderKey, renumbered) && ok;
-  return ok;
+  if (changed) edits.push_back({kItemSection, kItemOrderKey, renumbered});
+  return edits;
 }
 
 }  // namespace label

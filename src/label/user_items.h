@@ -4,8 +4,10 @@
 // deleted.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/ini.h"
 
 namespace platform {
 class DatabaseConnection;
@@ -16,26 +18,31 @@ namespace label {
 // ALTER TABLE table ADD COLUMN definition; the result of the statement.
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
                     const std::string& definition);
-// ALTER TABLE table DROP COLUMN [column]. A name that cannot stand between
-// square brackets is refused: nothing runs and the result is false.
+// ALTER TABLE table DROP COLUMN column, the name quoted (goods::QuotedColumn).
+// A name that no user column can have (goods::IsUsableColumnName) runs
+// nothing and gives false.
 bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string& table, const std::string& column);
 
 enum class ColumnChange { Done, DatabaseFailed, SettingsFailed };
 
-// Runs a column change of the goods database and the matching change of
-// Settings.ini as one: the statement runs in a transaction that is committed
-// only when Settings.ini took its change too, so that the two never
-// disagree. undoSettings takes the Settings.ini change back should the
-// commit itself fail. No connection counts as a failed statement.
-ColumnChange ChangeUserColumn(platform::DatabaseConnection* connection,
-                              const std::function<bool(platform::DatabaseConnection&)>& statement,
-                              const std::function<bool()>& changeSettings, const std::function<void()>& undoSettings);
+// Adds the user item: its column in tGoods (varchar(200), null allowed),
+// then its name in [Addlisttext] in one rewrite. The column comes first, so
+// a program stopped between the two leaves a column no name lists, never a
+// listed name without its column. When Settings.ini cannot be written the
+// column is dropped again. No connection counts as a failed statement.
+ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name);
 
-// After user item removedNumber is deleted, each later item up to
-// lastNumber moves one number down: its record Dalitxt<N> becomes
-// Dalitxt<N-1>, the last key is deleted and the print order in Listtext
-// follows (the removed item's key leaves it). False when Settings.ini could
-// not be written.
-bool RenumberItemRecords(int removedNumber, int lastNumber);
+// Deletes the user item: its name leaves [Addlisttext] and the records of
+// the later user items move one number down (ItemRecordRenumbering), all in
+// one rewrite of Settings.ini; then its column is dropped. A program stopped
+// between the two leaves every listed item with its column. When the column
+// cannot be dropped, Settings.ini gets back what it held.
+ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, const std::string& name);
+
+// The changes by which, after user item removedNumber is deleted, each
+// later item up to lastNumber moves one number down: its record
+// Dalitxt<N> becomes Dalitxt<N-1>, the last key goes and the print order in
+// Listtext follows (the removed item's key leaves it).
+std::vector<platform::SettingEdit> ItemRecordRenumbering(int removedNumber, int lastNumber);
 
 }  // namespace label

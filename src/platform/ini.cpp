@@ -500,9 +500,8 @@ std::string EditedText(const std::string& content, const std::string& section, c
 
 // Rewrites the file with each key set (value given) or removed (no value),
 // locked against other writers from reading the file to renaming the new one.
-bool Rewrite(const std::string& file, const std::string& section,
-             const std::vector<std::pair<std::string, std::optional<std::string>>>& edits, FileReaders readers) {
-  const bool create = std::any_of(edits.begin(), edits.end(), [](const auto& edit) { return edit.second.has_value(); });
+bool Rewrite(const std::string& file, const std::vector<SettingEdit>& edits, FileReaders readers) {
+  const bool create = std::any_of(edits.begin(), edits.end(), [](const auto& edit) { return edit.value.has_value(); });
   LockedFile locked;
   switch (LockForRewrite(file, create, locked)) {
     case LockResult::Missing:
@@ -516,7 +515,7 @@ bool Rewrite(const std::string& file, const std::string& section,
   std::string content;
   if (!ReadAll(locked.fd.Get(), locked.st, content)) return false;
   std::string out = content;
-  for (const auto& [key, value] : edits) out = EditedText(out, section, key, value);
+  for (const SettingEdit& edit : edits) out = EditedText(out, edit.section, edit.key, edit.value);
   if (out == content) return true;
   if (ReplaceFile(locked, out, readers)) return true;
   if (locked.created) ::unlink(locked.target.c_str());
@@ -553,17 +552,21 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
 bool WriteSettings(const std::string& file, const std::string& section,
                    const std::vector<std::pair<std::string, std::string>>& values, FileReaders readers) {
   if (file.empty() || values.empty()) return false;
-  std::vector<std::pair<std::string, std::optional<std::string>>> edits;
-  for (const auto& [key, value] : values) {
-    if (!Writable(section, key, &value)) return false;
-    edits.emplace_back(key, value);
-  }
-  return Rewrite(file, section, edits, readers);
+  std::vector<SettingEdit> edits;
+  for (const auto& [key, value] : values) edits.push_back({section, key, value});
+  return EditSettings(file, edits, readers);
+}
+
+bool EditSettings(const std::string& file, const std::vector<SettingEdit>& edits, FileReaders readers) {
+  if (file.empty() || edits.empty()) return false;
+  for (const SettingEdit& edit : edits)
+    if (!Writable(edit.section, edit.key, edit.value ? &*edit.value : nullptr)) return false;
+  return Rewrite(file, edits, readers);
 }
 
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key) {
   if (file.empty() || !Writable(section, key, nullptr)) return false;
-  return Rewrite(file, section, {{key, std::nullopt}}, FileReaders::AsBefore);
+  return Rewrite(file, {{section, key, std::nullopt}}, FileReaders::AsBefore);
 }
 
 }  // namespace platform

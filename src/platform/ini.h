@@ -65,6 +65,18 @@ bool WriteSettings(const std::string& file, const std::string& section,
                    const std::vector<std::pair<std::string, std::string>>& values,
                    FileReaders readers = FileReaders::AsBefore);
 
+// One change of a rewrite: key set to the value in section, or removed when
+// there is no value.
+struct SettingEdit {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;
+};
+// Makes every change, in any sections, in one rewrite: all of them or, when
+// one cannot be made (as for WriteSetting), none.
+bool EditSettings(const std::string& file, const std::vector<SettingEdit>& edits,
+                  FileReaders readers = FileReaders::AsBefore);
+
 // Removes the key from the section. Returns false only when the file exists
 // and could not be read or rewritten.
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key);

@@ -149,10 +149,56 @@ TEST_F(MainWindowTest, UserColumnsFollowTheIngredientsAndKeepTheirTitlesOnRetran
 
 TEST_F(MainWindowTest, UserColumnNamesThatCannotBeColumnsAreSkipped) {
   platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Listnumber", "99999999");
-  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List1", "bad]name");
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List1", "bad\x01name");
   platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List2", Gbk("产地"));
   MainWindow& w = Create();
   EXPECT_EQ(w.PrintList().ColumnCount(), 15);
+}
+
+TEST_F(MainWindowTest, UserColumnsOfAnyCharactersAreListedAndSearched) {
+  // Names the driver would otherwise read as the end of the statement, an
+  // escape, a text, a parameter or the end of a bracketed name.
+  const std::vector<std::string> names = {"a;b", "x{y}", "it's", "[q]", "w?z", "say \"hi\"", Gbk("产{地}")};
+  std::vector<std::string> statements;
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Listnumber", std::to_string(names.size()));
+  for (size_t i = 0; i < names.size(); ++i) {
+    platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List" + std::to_string(i + 1), names[i]);
+    const std::string column = goods::QuotedColumn(names[i]);
+    statements.push_back("alter table tGoods add column " + column + " varchar(200) NULL");
+    statements.push_back("update tGoods set " + column + "='v" + std::to_string(i) + "' where item_no='0002'");
+  }
+  Sql(statements);
+  for (int start = 0; start < 2; ++start) {  // and again after a restart
+    SCOPED_TRACE(start);
+    MainWindow& w = Create();
+    w.ShowPage(2);
+    w.ShowPage(3);
+    EXPECT_TRUE(Messages().empty()) << platform::GbkToUtf8(Messages().front());
+    for (platform::ListView* list : {&w.GoodsList(), &w.PrintList()}) {
+      ASSERT_EQ(list->RowCount(), 30);
+      int row = -1;
+      for (int r = 0; r < list->RowCount(); ++r)
+        if (Cell(*list, r, "品名") == Gbk("绿茶")) row = r;
+      ASSERT_GE(row, 0);
+      for (size_t i = 0; i < names.size(); ++i) {
+        const int column = goods::FindColumnByTitle(*list, names[i]);
+        ASSERT_GE(column, 0) << platform::GbkToUtf8(names[i]);
+        EXPECT_EQ(list->CellText(row, column), "v" + std::to_string(i)) << platform::GbkToUtf8(names[i]);
+      }
+    }
+    // A search keeps the columns and their values.
+    w.GoodsSearchBox().setText(QStringLiteral("0002"));
+    w.SearchGoods();
+    w.PrintSearchBox().setText(QStringLiteral("0002"));
+    w.SearchPrintList();
+    for (platform::ListView* list : {&w.GoodsList(), &w.PrintList()}) {
+      ASSERT_EQ(list->RowCount(), 1);
+      for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(list->CellText(0, goods::FindColumnByTitle(*list, names[i])), "v" + std::to_string(i));
+    }
+    EXPECT_TRUE(Messages().empty());
+    window_.reset();
+  }
 }
 
 TEST_F(MainWindowTest, ValidatePrintSelection) {

@@ -237,6 +237,60 @@ TEST_F(ClassPageTest, DeleteRemovesTheCurrentClassAtOnce) {
   EXPECT_EQ(MarkedRows(list), 1);
 }
 
+TEST_F(ClassPageTest, ClassesSharingANumberAreModifiedAndDeletedOneAtATime) {
+  // Files from elsewhere may hold several classes of one number.
+  Sql({"insert into tClass (item_clsno, item_clsname) values ('03', 'second')",
+       "insert into tClass (item_clsno, item_clsname) values ('03', 'third')"});
+  const int goodsOfClass = Count("tGoods", "[item_clsno]='03'");
+  app::MainWindow& w = CreateOnClassPage();
+  auto& list = w.ClassList();
+  ASSERT_EQ(list.RowCount(), 7);
+  const auto rowNamed = [&list](const std::string& name) {
+    for (int row = 0; row < list.RowCount(); ++row)
+      if (Cell(list, row, "品类名称") == name) return row;
+    return -1;
+  };
+  const auto names = [this] {
+    platform::DatabaseConnection db;
+    EXPECT_TRUE(db.OpenConnection(platform::SqliteConnectionText(dir_.DatabasePath())));
+    std::vector<std::string> found;
+    if (auto records = db.RunQuery("select item_clsname from tClass where item_clsno='03' order by ID"))
+      for (; !records->IsEnd(); records->MoveNext()) found.push_back(records->Field(0));
+    return found;
+  };
+
+  list.SetCurrentRow(rowNamed("second"));
+  AnswerWhenShown<ClassEditorWindow> modify([](ClassEditorWindow& editor) {
+    EXPECT_EQ(editor.NumberEdit().text(), QStringLiteral("03"));
+    editor.NameEdit().setText(QStringLiteral("renamed"));
+    editor.OkButton().click();
+  });
+  w.ClassButton(1).click();
+  EXPECT_EQ(modify.Shown(), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{Gbk("粮油"), "renamed", "third"}));
+  ASSERT_EQ(list.RowCount(), 7);
+  EXPECT_GE(rowNamed(Gbk("粮油")), 0);
+  EXPECT_GE(rowNamed("third"), 0);
+
+  list.SetCurrentRow(rowNamed("third"));
+  w.ClassButton(2).click();
+  EXPECT_EQ(names(), (std::vector<std::string>{Gbk("粮油"), "renamed"}));
+  // The list shows what the table holds: the other classes of 03 stay.
+  ASSERT_EQ(list.RowCount(), 6);
+  EXPECT_GE(rowNamed(Gbk("粮油")), 0);
+  EXPECT_GE(rowNamed("renamed"), 0);
+  EXPECT_EQ(rowNamed("third"), -1);
+
+  list.SetCurrentRow(rowNamed(Gbk("粮油")));
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(names(), (std::vector<std::string>{"renamed"}));
+  EXPECT_EQ(list.RowCount(), 5);
+  EXPECT_EQ(Count("tGoods", "[item_clsno]='03'"), goodsOfClass);  // goods keep their class number
+  EXPECT_EQ(Count("tClass"), 5);
+  EXPECT_EQ(MarkedRows(list), 1);
+}
+
 TEST_F(ClassPageTest, ThePickersKeepTheirChosenClassWhenTheClassesChange) {
   app::MainWindow& w = CreateOnClassPage();
   w.GoodsClassPicker().SetCurrentRow(3);  // class 03

@@ -145,21 +145,28 @@ TEST(GoodsSql, LiteralsDoubleSingleQuotes) {
   for (const auto& [value, literal] : cases) EXPECT_EQ(SqlLiteral(value), literal) << value;
 }
 
-TEST(GoodsSql, SafeColumnNames) {
+TEST(GoodsSql, UsableColumnNamesAndTheirQuotedForm) {
   const std::pair<std::string, bool> cases[] = {
       {"colour", true},
       {Gbk("颜色 2"), true},
       {"\xB0\x5D", true},  // a two-byte character whose trail byte is 0x5D
+      {"a]b", true},
+      {"[q]", true},
+      {"what?", true},
+      {"a;b", true},
+      {"x{y}", true},
+      {"it's", true},
+      {"say \"hi\"", true},
       {"", false},
-      {"a]b", false},
-      {"]", false},
       {"a\tb", false},
       {"a\nb", false},
       {"a\x7F", false},
-      {"what?", false},  // the driver would take it for a parameter
-      {Gbk("颜色") + "]", false},
+      {"a\x81", false},  // a lead byte with no trail: no character the driver could name
   };
-  for (const auto& [name, safe] : cases) EXPECT_EQ(goods::IsSafeColumnName(name), safe) << name;
+  for (const auto& [name, usable] : cases) EXPECT_EQ(goods::IsUsableColumnName(name), usable) << name;
+  EXPECT_EQ(goods::QuotedColumn("a;b"), "\"a;b\"");
+  EXPECT_EQ(goods::QuotedColumn("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(goods::QuotedColumn("[q]"), "\"[q]\"");
 }
 
 TEST(GoodsSql, DateTextHasNoLeadingZeros) {
@@ -780,7 +787,7 @@ TEST_F(GoodsDatabaseTest, NamedFieldsFillTheListsAsSelectStarDoes) {
   }
   ListView plain;
   AddGoodsColumns(plain);
-  EXPECT_EQ(goods::GoodsFieldsForList(db_, plain), "[ID]");
+  EXPECT_EQ(goods::GoodsFieldsForList(db_, plain), "\"ID\"");
 }
 
 TEST_F(GoodsDatabaseTest, TranslatedAliasesAndUnsafeTranslations) {

@@ -330,7 +330,7 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
   EXPECT_TRUE(modify->SaveGoods(true));
   EXPECT_EQ(GoodsField("01001", Gbk("2色")), "blue");
   EXPECT_EQ(modify->BuildUserFieldSetList(1, 2, ","),
-            "[" + Gbk("产地") + "]=" + goods::SqlLiteral(Gbk("杭州 'West'")) + ",[" + Gbk("2色") + "]='blue'");
+            "\"" + Gbk("产地") + "\"=" + goods::SqlLiteral(Gbk("杭州 'West'")) + ",\"" + Gbk("2色") + "\"='blue'");
 }
 
 TEST_F(GoodsPageTest, ClassChoiceAndSearch) {
@@ -460,6 +460,60 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
         EXPECT_EQ(modifying->FieldText(GoodsEditorWindow::Name), Gbk("改名"));
     }
   }
+TEST_F(GoodsPageTest, GoodsSharingANumberAreModifiedAndDeletedOneAtATime) {
+  // Files from elsewhere may hold several goods of one number.
+  Sql({"insert into tGoods (item_no, item_name, item_clsno, item_subno) values ('0002', 'second', '01', '1')",
+       "insert into tGoods (item_no, item_name, item_clsno, item_subno) values ('0002', 'third', '01', '2')"});
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  auto& list = w.GoodsList();
+  ASSERT_EQ(list.RowCount(), 10);
+  const auto rowNamed = [&list](const std::string& name) {
+    for (int row = 0; row < list.RowCount(); ++row)
+      if (Cell(list, row, "品名") == name) return row;
+    return -1;
+  };
+  const auto stored = [this](const char* field) {
+    platform::DatabaseConnection db;
+    EXPECT_TRUE(db.OpenConnection(platform::SqliteConnectionText(dir_.DatabasePath())));
+    std::vector<std::string> found;
+    if (auto records = db.RunQuery(std::string("select ") + field + " from tGoods where item_no='0002' order by ID"))
+      for (; !records->IsEnd(); records->MoveNext()) found.push_back(records->Field(0));
+    return found;
+  };
+
+  list.SetCurrentRow(rowNamed("second"));
+  AnswerWhenShown<GoodsEditorWindow> modify([](GoodsEditorWindow& editor) {
+    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Name), "second");
+    EXPECT_EQ(editor.FieldText(GoodsEditorWindow::Barcode), "1");
+    editor.SetFieldText(GoodsEditorWindow::Name, "renamed");
+    editor.SetFieldText(GoodsEditorWindow::Ingredients, "salt");
+    editor.OkButton().click();
+  });
+  w.GoodsButton(1).click();
+  EXPECT_EQ(modify.Shown(), 1);
+  EXPECT_EQ(stored("item_name"), (std::vector<std::string>{Gbk("绿茶"), "renamed", "third"}));
+  EXPECT_EQ(stored("ifnull(item_supoth,'')"), (std::vector<std::string>{Gbk("水"), "salt", ""}));
+  ASSERT_EQ(list.RowCount(), 10);
+  EXPECT_GE(rowNamed("renamed"), 0);
+  EXPECT_GE(rowNamed("third"), 0);
+
+  dialogs_.messageAnswers = {platform::AnswerYes};
+  list.SetCurrentRow(rowNamed("third"));
+  w.GoodsButton(2).click();
+  EXPECT_EQ(stored("item_name"), (std::vector<std::string>{Gbk("绿茶"), "renamed"}));
+  // The list shows what the table holds: the other goods of 0002 stay.
+  ASSERT_EQ(list.RowCount(), 9);
+  EXPECT_GE(rowNamed(Gbk("绿茶")), 0);
+  EXPECT_GE(rowNamed("renamed"), 0);
+
+  list.SetCurrentRow(rowNamed(Gbk("绿茶")));
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(stored("item_name"), (std::vector<std::string>{"renamed"}));
+  EXPECT_EQ(list.RowCount(), 8);
+  EXPECT_GE(rowNamed("renamed"), 0);
+  EXPECT_EQ(Count("tGoods"), 30);
+  EXPECT_EQ(MarkedRows(list), 1);
 }
 
 TEST_F(GoodsPageTest, ModifyAndDeleteNeedACurrentRow) {

@@ -101,12 +101,12 @@ TEST_F(UserColumnsTest, RemovingDropsEveryCopyAndEmptyKeys) {
 }
 
 TEST_F(UserColumnsTest, NamesThatCannotBeColumnsAreSkippedButKept) {
-  WriteSettings({"[Addlisttext]", "Listnumber=4", "List1=a]b", "List2=ok", "List3=x\x01y", "List4=产地"});
+  WriteSettings({"[Addlisttext]", "Listnumber=4", "List1=a\x7F", "List2=ok", "List3=x\x01y", "List4=产地"});
   EXPECT_EQ(goods::UserColumnNames(), (std::vector<std::string>{"ok", Gbk("产地")}));
-  EXPECT_TRUE(goods::IsUserColumn("a]b"));
+  EXPECT_TRUE(goods::IsUserColumn("a\x7F"));
   ASSERT_TRUE(goods::RemoveUserItemName("ok"));
-  EXPECT_EQ(Setting("List1"), "a]b");  // not the user's data to throw away
-  EXPECT_FALSE(goods::AddUserItemName("c]d"));
+  EXPECT_EQ(Setting("List1"), "a\x7F");  // not the user's data to throw away
+  EXPECT_FALSE(goods::AddUserItemName("c\x01d"));
   EXPECT_FALSE(goods::AddUserItemName(""));
   EXPECT_FALSE(goods::AddUserItemName("tab\there"));
   EXPECT_EQ(Setting("Listnumber"), "3");

@@ -312,8 +312,8 @@ TEST_F(DesignItemsTest, NamesThatCannotBeUserItems) {
       {"", true, {}},            // empty
       {"价格", true, {}},        // a built-in name as shown
       {"产地", true, {}},        // already registered
-      {"a]b", true, {"项目名称中不能含有“]”、“?”或控制字符：[a]b]"}},
-      {"why?", true, {"项目名称中不能含有“]”、“?”或控制字符：[why?]"}},
+      {"a\x01b", true, {"项目名称中不能含有控制字符或无法识别的字符：[a\x01b]"}},
+      {"a\x7F", true, {"项目名称中不能含有控制字符或无法识别的字符：[a\x7F]"}},
       {"a,b", true, {"项目名称和字体名称中不能含有逗号“,”：[a,b]"}},
       // A column tGoods already has.
       {"item_no", true, {"此名称已是商品资料中的列名，不能作为项目名称：[item_no]"}},
@@ -510,13 +510,16 @@ TEST_F(UserItemDeleteTest, WhenSettingsCannotBeWrittenTheColumnStays) {
   EXPECT_EQ(Items().RowCount(), 4);
 }
 
-TEST(DropGoodsColumnTest, ANameThatCannotStandInBracketsRunsNothing) {
+TEST(DropGoodsColumnTest, ANameNoUserColumnCanHaveRunsNothing) {
   platform::DatabaseConnection closed;  // any statement would fail with "not connected"
   closed.SetLastError("untouched");
-  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a]b"));
+  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a\x01b"));
   EXPECT_EQ(closed.LastError(), "untouched");
   EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", ""));
   EXPECT_EQ(closed.LastError(), "untouched");
+  // A name with "]" is a user column like any other: the statement runs.
+  EXPECT_FALSE(label::DropGoodsColumn(closed, "tGoods", "a]b"));
+  EXPECT_EQ(closed.LastError(), "not connected");
 }
 
 }  // namespace

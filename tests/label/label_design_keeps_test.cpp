@@ -152,6 +152,73 @@ TEST_F(DesignKeepsTest, AStoredNameWithBlanksGetsItsColumnBack) {
   EXPECT_FALSE(GoodsHasColumn(Gbk("产地")));
 }
 
+TEST_F(DesignKeepsTest, UserItemsOfAnyNameAreAddedPrintedAndDeleted) {
+  WriteSettings({"[Labelparameter]", "lawidth=90.00", "lahight=60.00", "paperwi=90.00", "paperhi=60.00",
+                 "printype=1", "PitchLevel=0.00", "VerticSpac=0.00", "TopSpac=0.00", "LeftSpac=0.00",
+                 "SelectPrinter=0"});
+  // The end of a statement, an escape, a text, a parameter, a bracketed
+  // name and a quoted one, to the driver; "[" and ";" open a section and a
+  // comment to Settings.ini at the start of a line.
+  const std::vector<std::string> names = {"a;b", "x{y}", "it's", "[q]", "w?z", "say \"hi\"", "产{地}"};
+  Open();
+  for (const std::string& name : names) {
+    dialogs_.textAnswers.push_back({true, Gbk(name)});
+    C().AddUserItemButton->click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目增加[" + name + "]成功！"});
+  }
+  // A name no line of Settings.ini could hold is refused with why.
+  dialogs_.textAnswers.push_back({true, "tab\x01here"});
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目名称中不能含有控制字符或无法识别的字符：[tab\x01here]"});
+
+  // Settings.ini names exactly the columns made.
+  const auto columns = [this] {
+    std::vector<std::string> made;
+    for (const std::string& column : goods::GoodsColumnNames(connection_))
+      if (column.rfind("item_", 0) != 0 && column != "ID") made.push_back(U(column));
+    return made;
+  };
+  EXPECT_EQ(columns(), names);
+  EXPECT_EQ(Setting("Addlisttext", "Listnumber"), std::to_string(names.size()));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(Setting("Addlisttext", "List" + std::to_string(i + 1)), names[i]);
+    EXPECT_EQ(C().ItemNameList->item(9 + static_cast<int>(i))->text().toStdString(), names[i]);
+  }
+
+  // Deleting one drops exactly its column; the others stay listed and made.
+  C().ItemNameList->setCurrentRow(10);  // x{y}
+  dialogs_.messageAnswers.push_back(platform::AnswerYes);
+  QTest::keyClick(C().ItemNameList, Qt::Key_Delete);
+  EXPECT_EQ(TakeMessages().back(), "删除项目[x{y}]成功！");
+  std::vector<std::string> left = names;
+  left.erase(left.begin() + 1);
+  EXPECT_EQ(columns(), left);
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(Setting("Addlisttext", "List" + std::to_string(i + 1)), left[i]);
+  EXPECT_EQ(Setting("Addlisttext", "Listnumber"), std::to_string(left.size()));
+  EXPECT_EQ(Setting("Addlisttext", "List" + std::to_string(names.size())), "<missing>");
+  window_.reset();
+
+  // Every user item printed on the label, each on a line of its own.
+  std::string order;
+  for (size_t i = 0; i < left.size(); ++i) {
+    const std::string key = "Dalitxt" + std::to_string(10 + i);
+    order += (order.empty() ? "" : ",") + key;
+    ASSERT_TRUE(platform::WriteSetting(
+        dir_.SettingsPath(), "ListPrinterSettings", key,
+        Gbk(left[i] + ",2," + std::to_string(2 + 7 * i) + ",80,6,DejaVu Sans,10,0,0,0,400")));
+    ASSERT_TRUE(connection_.ExecuteStatement("update tGoods set " + goods::QuotedColumn(Gbk(left[i])) + "='value" +
+                                             std::to_string(i) + "{" + std::to_string(i) + "};' where item_no='0001'"));
+  }
+  ASSERT_TRUE(platform::WriteSetting(dir_.SettingsPath(), "ListPrinterSettings", "Listtext", order));
+  const std::string pdf = dir_.File("user_items.pdf");
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+  ASSERT_TRUE(result.listRead);
+  ASSERT_EQ(result.outcome, label::PrintOutcome::Printed);
+  const std::string text = testsupport::CommandOutput("pdftotext -enc UTF-8 " + testsupport::Quoted(pdf) + " -");
+  for (size_t i = 0; i < left.size(); ++i)
+    EXPECT_NE(text.find("value" + std::to_string(i) + "{" + std::to_string(i) + "};"), std::string::npos) << left[i];
+}
+
 // A language file that calls the barcode item, the preview's barcode name
 // and the print list's barcode column three different things.
 TEST_F(DesignKeepsTest, TheBarcodeItemIsOneItemUnderAnyLanguage) {

@@ -257,6 +257,37 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
       "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n2\n"));
 }
 
+// The tool fills its list as the program does, user columns included, so a
+// label prints their data whatever their names hold.
+TEST(PrintLabelsPdfTool, PrintsTheUserColumnsAsTheProgramDoes) {
+  const std::string tool = PrintTool();
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  TempProgramDir program;
+  testsupport::WriteFileBytes(
+      program.SettingsPath(),
+      "[Labelparameter]\r\nlawidth=90.00\r\nlahight=40.00\r\npaperwi=90.00\r\npaperhi=40.00\r\nprintype=1\r\n"
+      "PitchLevel=0.00\r\nVerticSpac=0.00\r\nTopSpac=0.00\r\nLeftSpac=0.00\r\nSelectPrinter=0\r\n"
+      "[Addlisttext]\r\nListnumber=2\r\nList1=a;b\r\nList2=x{y}\r\n"
+      "[ListPrinterSettings]\r\nListtext=Dalitxt10,Dalitxt11\r\n"
+      "Dalitxt10=a;b,2,2,80,8,DejaVu Sans,10,0,0,0,400\r\nDalitxt11=x{y},2,14,80,8,DejaVu Sans,10,0,0,0,400\r\n");
+  {
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    for (const char* statement :
+         {"alter table tGoods add column \"a;b\" varchar(200) NULL", "alter table tGoods add column \"x{y}\" varchar(200) NULL",
+          "update tGoods set \"a;b\"='semi-' || item_no, \"x{y}\"='brace-' || item_no"})
+      ASSERT_TRUE(connection.ExecuteStatement(statement)) << statement << platform::GbkToUtf8(connection.LastError());
+  }
+  const std::string pdf = program.File("tool.pdf");
+  const std::string output =
+      testsupport::CommandOutput(tool + " --program-dir " + testsupport::Quoted(program.Path()) + " --out " +
+                                 testsupport::Quoted(pdf) + " 2>/dev/null");
+  EXPECT_EQ(output, "rows 30 labels 30\n");
+  const std::string text = testsupport::CommandOutput("pdftotext -enc UTF-8 " + testsupport::Quoted(pdf) + " -");
+  for (const char* value : {"semi-0001", "brace-0001", "semi-0030", "brace-0030"})
+    EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+}
+
 // A print list that cannot be read ends the tool with the message on
 // standard error, instead of a message box that nobody would answer.
 TEST(PrintLabelsPdfTool, AListThatCannotBeReadEndsItWithTheMessage) {

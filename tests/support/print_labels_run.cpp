@@ -5,6 +5,7 @@
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "goods/list_columns.h"
+#include "goods/user_columns.h"
 #include "label/label_settings.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
@@ -36,7 +37,9 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
 
   platform::ListView list;
   AddPrintPageColumns(list);
-  result.listRead = goods::FillListFromQuery(connection, list, goods::PrintListQuery(""), 0, false, nullptr, false);
+  int userColumns = 0;
+  goods::AddPrintListUserColumns(list, &userColumns);
+  result.listRead = goods::FillPrintList(connection, list, "", nullptr);
   if (!result.listRead) {
     keepMessages();
     return result;

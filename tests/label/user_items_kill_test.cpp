@@ -1,0 +1,128 @@
+// A program killed at any moment of deleting or adding a user item leaves
+// a goods database and a Settings.ini that it reads whole: every listed item
+// has its column, no other item leaves the list, and every stored item
+// record stays with its name.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "goods/goods_database.h"
+#include "goods/user_columns.h"
+#include "label/print_items.h"
+#include "label/user_items.h"
+#include "platform/dialogs.h"
+#include "platform/ini.h"
+#include "platform/list_view.h"
+#include "platform/odbc.h"
+#include "platform/text.h"
+#include "support/print_labels_run.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+using platform::Gbk;
+
+std::string CycleTool() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/user_item_cycle";
+}
+
+// Starts the tool on the folder and returns its process id once it cycles
+// (-1 when it did not start).
+pid_t StartCycling(const std::string& tool, const std::string& folder) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(tool.c_str(), tool.c_str(), "--program-dir", folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  char line[16] = {};
+  const ssize_t got = read(out[0], line, sizeof line - 1);
+  close(out[0]);
+  if (child < 0 || got <= 0 || std::string(line) != "cycling\n") return child > 0 ? (kill(child, SIGKILL), -1) : -1;
+  return child;
+}
+
+TEST(UserItemsKillTest, AKillAtAnyMomentOfADeleteOrAddLosesNoOtherItem) {
+  const std::string tool = CycleTool();
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build user_item_cycle to run this test";
+  const std::vector<std::string> names = {"a;b", "x{y}", "it's", "[q]", Gbk("产地"), "c1", "c2",
+                                          "c3",  "c4",   "c5",   "c6",  "c7"};
+  std::mt19937 random(20261215);
+  int changed = 0;
+  for (int trial = 0; trial < 36; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    testsupport::TempProgramDir program;
+    std::vector<platform::SettingEdit> records;
+    std::string order;
+    {
+      platform::DatabaseConnection connection;
+      ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+      for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(label::AddUserItemColumn(&connection, names[i]), label::ColumnChange::Done) << names[i];
+        // The record of each item names it; its number is its place among the names.
+        const std::string key = label::kItemKeyPrefix + std::to_string(label::kBuiltInItemCount + 1 + i);
+        records.push_back({label::kItemSection, key, names[i] + ",2,2,50,5,DejaVu Sans,9,0,0,0,400"});
+        order += (order.empty() ? "" : ",") + key;
+      }
+    }
+    records.push_back({label::kItemSection, label::kItemOrderKey, order});
+    ASSERT_TRUE(platform::EditSettings(program.SettingsPath(), records));
+
+    const pid_t child = StartCycling(tool, program.Path());
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the tool ended by itself: " << status;
+
+    // Every listed item has its column; at most the one being changed is missing.
+    const std::vector<std::string> listed = goods::UserColumnNames();
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    for (const std::string& name : listed) EXPECT_TRUE(goods::IsGoodsColumn(connection, name)) << name;
+    int missing = 0;
+    for (const std::string& name : names) missing += std::count(listed.begin(), listed.end(), name) == 0;
+    EXPECT_LE(missing, 1);
+    EXPECT_EQ(listed.size() + missing, names.size());
+    EXPECT_EQ(platform::ReadSetting(program.SettingsPath(), "Addlisttext", "Listnumber", ""),
+              std::to_string(listed.size()));
+    if (listed != names) ++changed;
+    // Each stored record stays with its name.
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const std::string record = platform::ReadSetting(
+          program.SettingsPath(), label::kItemSection,
+          label::kItemKeyPrefix + std::to_string(label::kBuiltInItemCount + 1 + i), "");
+      if (!record.empty()) EXPECT_EQ(record.substr(0, record.find(',')), listed[i]);
+    }
+    // And the program reads its print list whole, user columns included.
+    {
+      platform::ScriptedDialogs dialogs;
+      platform::ScopedDialogProvider provider(&dialogs);
+      platform::ListView list;
+      testsupport::AddPrintPageColumns(list);
+      int added = 0;
+      goods::AddPrintListUserColumns(list, &added);
+      EXPECT_EQ(added, static_cast<int>(listed.size()));
+      EXPECT_TRUE(goods::FillPrintList(connection, list, "", nullptr));
+      EXPECT_EQ(list.RowCount(), 30);
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+  }
+  // The kills came after items had been changed, not only before the first change.
+  EXPECT_GT(changed, 0);
+}
+
+}  // namespace
