@@ -460,6 +460,8 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
         EXPECT_EQ(modifying->FieldText(GoodsEditorWindow::Name), Gbk("改名"));
     }
   }
+}
+
 TEST_F(GoodsPageTest, GoodsSharingANumberAreModifiedAndDeletedOneAtATime) {
   // Files from elsewhere may hold several goods of one number.
   Sql({"insert into tGoods (item_no, item_name, item_clsno, item_subno) values ('0002', 'second', '01', '1')",
