@@ -36,6 +36,16 @@ struct SlotContext {
   const LiveCounts* live = nullptr;
 };
 
+// An item's box in 0.01 mm.
+struct ItemBox {
+  int32_t left, top, right, bottom;
+};
+
+// The box of an item on a label whose left and top edges are given in
+// 0.01 mm, and the font it prints in.
+ItemBox PrintItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop);
+platform::FontSpec PrintItemFont(const PrintItem& item);
+
 // The barcode item's request for a label whose left and top edges are given
 // in 0.01 mm.
 barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const PrintItem& item, const std::string& data,

@@ -397,6 +397,12 @@ void PainterSurface::WriteText(const std::string& text) {
   writeY_ = RoundToInt32(writeY_ - width * std::sin(angle));
 }
 
+ShapeSurface& PainterSurface::TextMeasure() {
+  if (dpiX_ == kTextMeasureDpi && dpiY_ == kTextMeasureDpi) return *this;
+  if (!measure_) measure_ = std::make_unique<ImageSurface>(1, 1, kTextMeasureDpi);
+  return *measure_;
+}
+
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, double dpi)
     : image_(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32) {
   image_.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));

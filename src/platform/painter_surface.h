@@ -62,6 +62,12 @@ enum class DrawingUnit { Hundredths, Pixels };
 
 enum class Axis { Horizontal, Vertical };
 
+// The resolution text is measured at wherever lines are broken to a width:
+// that of a printed page. The label preview measures there too, so the
+// screen and the paper break a text at the same characters whatever the
+// screen's or the printer's own resolution.
+inline constexpr double kTextMeasureDpi = 1200;
+
 struct Point {
   int32_t x = 0;
   int32_t y = 0;
@@ -99,6 +105,11 @@ class ShapeSurface : public DrawingSurface {
   // on along the baseline by the text's width.
   virtual void SetWritePosition(int32_t x, int32_t y) = 0;
   virtual void WriteText(const std::string& text) = 0;
+
+  // Where text is measured for breaking into lines: a surface at
+  // kTextMeasureDpi (this one when it is at that resolution). Its font and
+  // unit are its own.
+  virtual ShapeSurface& TextMeasure() = 0;
 };
 
 class PainterSurface : public virtual ShapeSurface {
@@ -130,6 +141,7 @@ class PainterSurface : public virtual ShapeSurface {
   void DrawPolygon(const std::vector<Point>& points) override;
   void SetWritePosition(int32_t x, int32_t y) override;
   void WriteText(const std::string& text) override;
+  ShapeSurface& TextMeasure() override;
 
   const FontSpec& Font() const { return font_; }
   int32_t Escapement() const { return escapement_; }
@@ -213,6 +225,7 @@ class PainterSurface : public virtual ShapeSurface {
   FontSpec font_;
   std::unordered_map<std::string, std::unique_ptr<FontCache>> fonts_;  // made for this device
   FontCache* currentFont_ = nullptr;
+  std::unique_ptr<PainterSurface> measure_;  // at kTextMeasureDpi, when this device is not
   int32_t escapement_ = 0;
   PenStyle penStyle_ = PenStyle::Solid;
   int32_t penWidth_ = 1;
