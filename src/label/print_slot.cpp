@@ -42,11 +42,7 @@ void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::
   surface.SetFont(font);
   surface.SetTextColour(platform::kBlack);
 
-  // Broken in the item's own box, not where the slot puts it: where the
-  // box's edges fall on device pixels would break the same text at other
-  // characters on other labels.
-  const ItemBox own = PrintItemBox(item, 0, 0);
-  const std::vector<std::string> pieces = PrintedTextLines(surface, font, own.left, own.right, text);
+  const std::vector<std::string>& pieces = context.lines.Lines(surface, item, text);
   for (size_t k = 0; k < pieces.size(); ++k) {
     const int32_t width = surface.TextWidth(pieces[k]);
     const int32_t height = surface.TextHeight(pieces[k]);
@@ -83,6 +79,20 @@ std::string SlotCellText(const SlotContext& context, int row, int column) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& PrintedLinesCache::Lines(platform::ShapeSurface& surface, const PrintItem& item,
+                                                         const std::string& text) {
+  auto& texts = items_[&item];
+  auto found = texts.find(text);
+  if (found != texts.end()) return found->second;
+  // Kept small: only short texts come back often.
+  if (texts.size() >= 4096) texts.clear();
+  // Broken in the item's own box, not where the slot puts it: where the
+  // box's edges fall on device pixels would break the same text at other
+  // characters on other labels.
+  const ItemBox own = PrintItemBox(item, 0, 0);
+  return texts.emplace(text, PrintedTextLines(surface, PrintItemFont(item), own.left, own.right, text)).first->second;
+}
 
 ItemBox PrintItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop) {
   // The label's signed edges, as the border uses them.

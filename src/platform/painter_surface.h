@@ -11,11 +11,13 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
+#include <QRawFont>
 #include <QPainter>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing_surface.h"
@@ -190,17 +192,23 @@ class PainterSurface : public virtual ShapeSurface {
   // Labels repeat the same few fonts and characters thousands of times.
   struct ShapedText {
     QList<QGlyphRun> runs;
+    std::vector<int> faces;  // each run's face in its FontCache
     double advance = 0;
     double shift = 0;  // moves the glyphs onto the baseline of the font's own ascent
+    bool laidOut = false;  // runs made; a text only measured has its advance alone
   };
-  // A font in device pixels, its metrics and the texts laid out in it.
+  // A font in device pixels, its metrics, the faces its texts are drawn in
+  // (the font and its fallbacks, with the run flags) and the texts laid out
+  // in it.
   struct FontCache {
     QFont font;
     QFontMetricsF metrics;
+    std::vector<std::pair<QRawFont, QGlyphRun::GlyphRunFlags>> faces;
     std::unordered_map<std::string, ShapedText> shapes;
   };
   FontCache& CurrentFont();
-  const ShapedText& Shape(const std::string& text);
+  // The text in the current font; with its runs when they are to be drawn.
+  const ShapedText& Shape(const std::string& text, bool toDraw);
   // A coordinate or length in the current unit, in device pixels.
   int DeviceX(int64_t value) const;
   int DeviceY(int64_t value) const;
@@ -223,7 +231,7 @@ class PainterSurface : public virtual ShapeSurface {
   double dpiY_ = 0;
   DrawingUnit unit_ = DrawingUnit::Hundredths;
   FontSpec font_;
-  std::unordered_map<std::string, std::unique_ptr<FontCache>> fonts_;  // made for this device
+  std::vector<std::pair<FontSpec, std::unique_ptr<FontCache>>> fonts_;  // made for this device
   FontCache* currentFont_ = nullptr;
   std::unique_ptr<PainterSurface> measure_;  // at kTextMeasureDpi, when this device is not
   int32_t escapement_ = 0;
@@ -246,6 +254,7 @@ class PainterSurface : public virtual ShapeSurface {
   };
   bool coalescing_ = false;
   const FontCache* pendingFont_ = nullptr;
+  std::vector<int> pendingRunOfFace_;  // index into pendingRuns_ by face, -1 for none
   QColor pendingTextColor_;
   int32_t pendingEscapement_ = 0;
   QPointF pendingOrigin_;
