@@ -2,6 +2,7 @@
 #include "label/label_drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/text.h"
 #include "platform/units.h"
@@ -53,6 +54,16 @@ std::vector<std::string> CutTextToWidth(platform::ShapeSurface& surface, const s
       lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> PrintedTextLines(platform::ShapeSurface& surface, const platform::FontSpec& font,
+                                          int32_t left, int32_t right, const std::string& text) {
+  platform::ShapeSurface& measure = surface.TextMeasure();
+  measure.SetDrawingUnit(platform::DrawingUnit::Pixels);
+  measure.SetFont(font);
+  const int32_t l = measure.ConvertUnits(left, platform::Axis::Horizontal, true);
+  const int32_t r = measure.ConvertUnits(right, platform::Axis::Horizontal, true);
+  return CutTextToWidth(measure, text, std::llabs(static_cast<int64_t>(r) - l));
 }
 
 void DrawRotatedText(platform::ShapeSurface& surface, const std::string& text, int32_t angle, int32_t x, int32_t y) {

@@ -24,6 +24,13 @@ void WrapTextLine(platform::ShapeSurface& surface, int32_t limit, const std::str
 // WrapTextLine. An empty text has no lines.
 std::vector<std::string> CutTextToWidth(platform::ShapeSurface& surface, const std::string& text, int64_t width);
 
+// The lines of a text printed in font in a box from left to right (0.01 mm):
+// CutTextToWidth on the surface's TextMeasure, in its pixels. Every print
+// and the label preview break their texts here, so a line holds the same
+// characters on the screen as on any printer.
+std::vector<std::string> PrintedTextLines(platform::ShapeSurface& surface, const platform::FontSpec& font,
+                                          int32_t left, int32_t right, const std::string& text);
+
 // Writes text with the top-left corner of its line box at (x, y): upright
 // for angle 0, upside down for angle 180 (filling the same box, its last
 // character at the left). The escapement stays set afterwards.

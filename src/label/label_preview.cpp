@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "label/label_drawing.h"
 #include "label/print_items.h"
+#include "label/print_slot.h"
 #include "platform/list_view.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -41,10 +42,6 @@ platform::FontSpec ItemFont(const PreviewItemRow& row, float s) {
   return font;
 }
 
-struct ItemBox {
-  int32_t left, top, right, bottom;
-};
-
 ItemBox ScaledItemBox(const PreviewItemRow& row, float s) {
   const float x = ControlNumber(row.X), y = ControlNumber(row.Y);
   const float right = F32(static_cast<double>(x) + ControlNumber(row.Width));
@@ -52,10 +49,15 @@ ItemBox ScaledItemBox(const PreviewItemRow& row, float s) {
   return {ScaledHundredths(x, s), ScaledHundredths(y, s), ScaledHundredths(right, s), ScaledHundredths(bottom, s)};
 }
 
+// The row as the print job reads it once stored.
+PrintItem StoredItem(const PreviewItemRow& row) {
+  return ReadItemFields({row.Name, row.X, row.Y, row.Width, row.Height, row.FontName, row.FontSize, row.Underline,
+                         row.StrikeOut, row.Italic, row.Weight});
+}
+
 void DrawTextItem(platform::PreviewTarget& canvas, const PreviewItemRow& row, float s) {
   const ItemBox box = ScaledItemBox(row, s);
   const int32_t left = canvas.ConvertUnits(box.left, Axis::Horizontal, true);
-  const int32_t right = canvas.ConvertUnits(box.right, Axis::Horizontal, true);
   const int32_t top = canvas.ConvertUnits(box.top, Axis::Vertical, true);
 
   canvas.SetPen(platform::PenStyle::Solid, 1, platform::kBlack);
@@ -65,8 +67,12 @@ void DrawTextItem(platform::PreviewTarget& canvas, const PreviewItemRow& row, fl
   canvas.SetFontEscapement(0);
   canvas.SetTextColour(platform::kBlack);
 
-  const int64_t boxWidth = std::llabs(static_cast<int64_t>(right) - left);
-  const std::vector<std::string> lines = CutTextToWidth(canvas, row.Name, boxWidth);
+  // Broken as the print breaks them: in the printed font and box, measured
+  // as the page measures, whatever the scale and the screen.
+  const PrintItem printed = StoredItem(row);
+  const ItemBox printedBox = PrintItemBox(printed, 0, 0);
+  const std::vector<std::string> lines =
+      PrintedTextLines(canvas, PrintItemFont(printed), printedBox.left, printedBox.right, row.Name);
   // Each line steps down by its own height; no extra line spacing here.
   for (size_t k = 0; k < lines.size(); ++k) {
     const double y = top + static_cast<double>(canvas.TextHeight(lines[k])) * static_cast<double>(k);

@@ -74,6 +74,22 @@ std::string ItemDisplayName(const std::string& key, const std::string& storedNam
   return core::TranslateText("ProjectWinLista" + std::to_string(index), BuiltInItemName(index));
 }
 
+PrintItem ReadItemFields(const std::vector<std::string>& fields) {
+  PrintItem item;
+  if (fields.size() < static_cast<size_t>(kItemFieldCount)) return item;
+  item.X = FieldNumber(fields[1]);
+  item.Y = FieldNumber(fields[2]);
+  item.Width = FieldNumber(fields[3]);
+  item.Height = FieldNumber(fields[4]);
+  item.FontName = fields[5];
+  item.FontSize = FieldInteger(fields[6]);
+  item.Underline = FieldInteger(fields[7]);
+  item.StrikeOut = FieldInteger(fields[8]);
+  item.Italic = FieldInteger(fields[9]);
+  item.Weight = FieldInteger(fields[10]);
+  return item;
+}
+
 std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
   const std::string order = ReadItemSetting(
       kItemOrderKey,
@@ -90,19 +106,9 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
     const std::vector<std::string> fields =
         SplitFields(ReadItemSetting(key, key + ",0,0,37.29,25.93,Arial,9,0,0,0,400"));
     if (fields.size() < static_cast<size_t>(kItemFieldCount)) continue;
-    PrintItem item;
+    PrintItem item = ReadItemFields(fields);
     item.Number = ItemNumber(key);
     item.DisplayName = ItemDisplayName(key, fields[0]);
-    item.X = FieldNumber(fields[1]);
-    item.Y = FieldNumber(fields[2]);
-    item.Width = FieldNumber(fields[3]);
-    item.Height = FieldNumber(fields[4]);
-    item.FontName = fields[5];
-    item.FontSize = FieldInteger(fields[6]);
-    item.Underline = FieldInteger(fields[7]);
-    item.StrikeOut = FieldInteger(fields[8]);
-    item.Italic = FieldInteger(fields[9]);
-    item.Weight = FieldInteger(fields[10]);
     item.ColumnIndex = IsBarcodeItem(item.Number) && barcodeColumn >= 0
                            ? barcodeColumn
                            : goods::FindColumnByTitle(printList, item.DisplayName);

@@ -42,6 +42,11 @@ struct PrintItem {
   int32_t Weight = 0;  // bold above 400
 };
 
+// An item record's fields (at least kItemFieldCount) as the job reads them:
+// the box from fields 1 to 4, the font from 5 to 10. Number, name and
+// column are left to the caller.
+PrintItem ReadItemFields(const std::vector<std::string>& fields);
+
 // The built-in name of item index i (0 to 8) as a GBK text; "" otherwise.
 std::string BuiltInItemName(int index);
 

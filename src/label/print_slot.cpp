@@ -22,35 +22,12 @@ int32_t BoxEdge(float mm, int32_t labelEdge) {
   return Trunc(F32(static_cast<double>(F32(static_cast<double>(mm) + edgeMm)) * 100.0));
 }
 
-platform::FontSpec ItemFont(const PrintItem& item) {
-  platform::FontSpec font;
-  font.faceName = item.FontName;
-  font.points = item.FontSize;
-  font.weight = item.Weight;
-  font.italic = item.Italic > 0;
-  font.underline = item.Underline > 0;
-  font.strikeOut = item.StrikeOut > 0;
-  return font;
-}
-
-struct ItemBox {
-  int32_t left, top, right, bottom;
-};
-
-ItemBox MakeItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop) {
-  // The label's signed edges, as the border uses them.
-  return {BoxEdge(item.X, labelLeft), BoxEdge(item.Y, labelTop),
-          BoxEdge(F32(static_cast<double>(item.X) + item.Width), labelLeft),
-          BoxEdge(F32(static_cast<double>(item.Y) + item.Height), labelTop)};
-}
-
 void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
                   int32_t labelTop) {
   platform::ShapeSurface& surface = *context.surface;
-  const ItemBox box = MakeItemBox(item, labelLeft, labelTop);
+  const ItemBox box = PrintItemBox(item, labelLeft, labelTop);
   using platform::Axis;
   const int32_t px1 = surface.ConvertUnits(box.left, Axis::Horizontal, true);
-  const int32_t px2 = surface.ConvertUnits(box.right, Axis::Horizontal, true);
   const int32_t py1 = surface.ConvertUnits(box.top, Axis::Vertical, true);
   const int32_t pageWidth = surface.ConvertUnits(context.pageWidth, Axis::Horizontal, true);
   const int32_t pageHeight = surface.ConvertUnits(context.pageHeight, Axis::Vertical, true);
@@ -61,11 +38,11 @@ void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::
   surface.SetBrush(platform::BrushHollow, platform::kBlack);
   surface.SetDrawingUnit(platform::DrawingUnit::Pixels);
   surface.SetFontEscapement(0);
-  surface.SetFont(ItemFont(item));
+  const platform::FontSpec font = PrintItemFont(item);
+  surface.SetFont(font);
   surface.SetTextColour(platform::kBlack);
 
-  const int64_t boxWidth = std::llabs(static_cast<int64_t>(px2) - px1);
-  const std::vector<std::string> pieces = CutTextToWidth(surface, text, boxWidth);
+  const std::vector<std::string>& pieces = context.lines.Lines(surface, item, text);
   for (size_t k = 0; k < pieces.size(); ++k) {
     const int32_t width = surface.TextWidth(pieces[k]);
     const int32_t height = surface.TextHeight(pieces[k]);
@@ -87,7 +64,7 @@ void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const st
   surface.SetBrush(platform::BrushSolid, platform::kBlack);
   surface.SetTextColour(platform::kBlack);
   surface.SetFontEscapement(0);
-  surface.SetFont(ItemFont(item));
+  surface.SetFont(PrintItemFont(item));
   barcode::DrawBarcode(BarcodeItemRequest(context, item, data, labelLeft, labelTop));
 }
 
@@ -103,10 +80,42 @@ std::string SlotCellText(const SlotContext& context, int row, int column) {
 
 }  // namespace
 
+const std::vector<std::string>& PrintedLinesCache::Lines(platform::ShapeSurface& surface, const PrintItem& item,
+                                                         const std::string& text) {
+  auto& texts = items_[&item];
+  auto found = texts.find(text);
+  if (found != texts.end()) return found->second;
+  // Kept small: only short texts come back often.
+  if (texts.size() >= 4096) texts.clear();
+  // Broken in the item's own box, not where the slot puts it: where the
+  // box's edges fall on device pixels would break the same text at other
+  // characters on other labels.
+  const ItemBox own = PrintItemBox(item, 0, 0);
+  return texts.emplace(text, PrintedTextLines(surface, PrintItemFont(item), own.left, own.right, text)).first->second;
+}
+
+ItemBox PrintItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop) {
+  // The label's signed edges, as the border uses them.
+  return {BoxEdge(item.X, labelLeft), BoxEdge(item.Y, labelTop),
+          BoxEdge(F32(static_cast<double>(item.X) + item.Width), labelLeft),
+          BoxEdge(F32(static_cast<double>(item.Y) + item.Height), labelTop)};
+}
+
+platform::FontSpec PrintItemFont(const PrintItem& item) {
+  platform::FontSpec font;
+  font.faceName = item.FontName;
+  font.points = item.FontSize;
+  font.weight = item.Weight;
+  font.italic = item.Italic > 0;
+  font.underline = item.Underline > 0;
+  font.strikeOut = item.StrikeOut > 0;
+  return font;
+}
+
 barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const PrintItem& item, const std::string& data,
                                            int32_t labelLeft, int32_t labelTop) {
   const PrintJobSettings& job = *context.job;
-  ItemBox box = MakeItemBox(item, labelLeft, labelTop);
+  ItemBox box = PrintItemBox(item, labelLeft, labelTop);
   int32_t rotation = job.barcodeTurned ? 180 : 0;
   if (!job.upright) {
     rotation = rotation == 0 ? 180 : 0;

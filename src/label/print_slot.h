@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "barcode/barcode.h"
@@ -25,6 +26,17 @@ struct LiveCounts {
   int64_t totalPrinted = 0;
 };
 
+// The lines the texts of each text item break into, each text broken once
+// a job: captions and many values come back on label after label.
+class PrintedLinesCache {
+ public:
+  const std::vector<std::string>& Lines(platform::ShapeSurface& surface, const PrintItem& item,
+                                        const std::string& text);
+
+ private:
+  std::unordered_map<const PrintItem*, std::unordered_map<std::string, std::vector<std::string>>> items_;
+};
+
 // What the job needs to draw one slot.
 struct SlotContext {
   platform::ShapeSurface* surface = nullptr;
@@ -34,7 +46,18 @@ struct SlotContext {
   int32_t pageWidth = 0;     // 0.01 mm
   int32_t pageHeight = 0;
   const LiveCounts* live = nullptr;
+  mutable PrintedLinesCache lines;  // of this job's items
 };
+
+// An item's box in 0.01 mm.
+struct ItemBox {
+  int32_t left, top, right, bottom;
+};
+
+// The box of an item on a label whose left and top edges are given in
+// 0.01 mm, and the font it prints in.
+ItemBox PrintItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop);
+platform::FontSpec PrintItemFont(const PrintItem& item);
 
 // The barcode item's request for a label whose left and top edges are given
 // in 0.01 mm.

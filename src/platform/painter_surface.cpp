@@ -96,38 +96,35 @@ QRect PainterSurface::DeviceRect(int32_t left, int32_t top, int32_t right, int32
 
 PainterSurface::FontCache& PainterSurface::CurrentFont() {
   if (currentFont_) return *currentFont_;
-  const std::string key = font_.faceName + '\n' + std::to_string(font_.points) + '\n' +
-                          std::to_string(font_.weight > 400) + std::to_string(font_.italic) +
-                          std::to_string(font_.underline) + std::to_string(font_.strikeOut);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    if (fonts_.size() >= 64) {
-      Flush();
-      fonts_.clear();
-    }
-    QFont f(ToQString(font_.faceName));
-    // Windows face names that Linux lacks fall back to the installed CJK font.
-    f.setStyleHint(QFont::SansSerif);
-    f.setFamilies({ToQString(font_.faceName), QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
-    double pixels = std::fabs(font_.points) * dpiY_ / 72.0;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    f.setWeight(font_.weight > 400 ? QFont::Bold : QFont::Normal);
-    f.setItalic(font_.italic);
-    f.setUnderline(font_.underline);
-    f.setStrikeOut(font_.strikeOut);
-    QFontMetricsF metrics(f, painter_->device());
-    found = fonts_.emplace(key, std::make_unique<FontCache>(FontCache{f, metrics, {}})).first;
+  // Labels switch among a few fonts item by item: compared, not keyed.
+  for (auto& [spec, cache] : fonts_)
+    if (spec == font_) return *(currentFont_ = cache.get());
+  if (fonts_.size() >= 64) {
+    Flush();
+    fonts_.clear();
   }
-  currentFont_ = found->second.get();
+  QFont f(ToQString(font_.faceName));
+  // Windows face names that Linux lacks fall back to the installed CJK font.
+  f.setStyleHint(QFont::SansSerif);
+  f.setFamilies({ToQString(font_.faceName), QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
+  double pixels = std::fabs(font_.points) * dpiY_ / 72.0;
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  f.setWeight(font_.weight > 400 ? QFont::Bold : QFont::Normal);
+  f.setItalic(font_.italic);
+  f.setUnderline(font_.underline);
+  f.setStrikeOut(font_.strikeOut);
+  QFontMetricsF metrics(f, painter_->device());
+  fonts_.emplace_back(font_, std::make_unique<FontCache>(FontCache{f, metrics, {}, {}}));
+  currentFont_ = fonts_.back().second.get();
   return *currentFont_;
 }
 
-const PainterSurface::ShapedText& PainterSurface::Shape(const std::string& text) {
+const PainterSurface::ShapedText& PainterSurface::Shape(const std::string& text, bool toDraw) {
   FontCache& font = CurrentFont();
   auto found = font.shapes.find(text);
-  if (found != font.shapes.end()) return found->second;
+  if (found != font.shapes.end() && (found->second.laidOut || !toDraw)) return found->second;
   // Kept small: only short texts come back often.
-  if (font.shapes.size() >= 4096) font.shapes.clear();
+  if (found == font.shapes.end() && font.shapes.size() >= 4096) font.shapes.clear();
   QTextLayout layout(ToQString(text), font.font, painter_->device());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -138,11 +135,23 @@ const PainterSurface::ShapedText& PainterSurface::Shape(const std::string& text)
   if (line.isValid()) line.setPosition(QPointF(0, 0));
   layout.endLayout();
   if (line.isValid()) {
-    shaped.runs = layout.glyphRuns();
     shaped.advance = line.horizontalAdvance();
     // A fallback font may make the line taller than the font itself.
     shaped.shift = font.metrics.ascent() - line.ascent();
+    // Most texts are only measured (a line that fits its box); their glyphs
+    // are made when they are drawn.
+    if (toDraw) {
+      shaped.runs = layout.glyphRuns();
+      for (const QGlyphRun& run : shaped.runs) {
+        const std::pair<QRawFont, QGlyphRun::GlyphRunFlags> face(run.rawFont(), run.flags());
+        auto known = std::find(font.faces.begin(), font.faces.end(), face);
+        if (known == font.faces.end()) known = font.faces.insert(font.faces.end(), face);
+        shaped.faces.push_back(static_cast<int>(known - font.faces.begin()));
+      }
+    }
   }
+  shaped.laidOut = toDraw;
+  if (found != font.shapes.end()) return found->second = std::move(shaped);
   return font.shapes.emplace(text, std::move(shaped)).first->second;
 }
 
@@ -159,7 +168,7 @@ int32_t PainterSurface::TextHeight(const std::string& text) {
 
 int32_t PainterSurface::TextWidth(const std::string& text) {
   if (text.empty() || !painter_) return 0;
-  return FromDeviceLength(Shape(text).advance, Axis::Horizontal);
+  return FromDeviceLength(Shape(text, false).advance, Axis::Horizontal);
 }
 
 void PainterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -198,7 +207,7 @@ void PainterSurface::SetFontEscapement(int32_t tenths) {
 void PainterSurface::WriteTextAt(int32_t x, int32_t y, const std::string& text) {
   if (!painter_ || text.empty()) return;
   BeforeDrawing();
-  const ShapedText& shaped = Shape(text);
+  const ShapedText& shaped = Shape(text, true);
   const double dx = unit_ == DrawingUnit::Pixels ? x : ToDeviceX(x);
   const double dy = unit_ == DrawingUnit::Pixels ? y : ToDeviceY(y);
   if (coalescing_ && QueueText(shaped, dx, dy)) return;
@@ -253,21 +262,21 @@ bool PainterSurface::QueueText(const ShapedText& shaped, double dx, double dy) {
   }
   // Upright glyphs keep the device points they would have had alone.
   const QPointF base = escapement_ == 0 ? QPointF(dx, dy + shaped.shift) : QPointF(u, shaped.shift);
-  for (const QGlyphRun& run : shaped.runs) {
-    auto pending = std::find_if(pendingRuns_.begin(), pendingRuns_.end(), [&](const PendingRun& p) {
-      return p.run.rawFont() == run.rawFont() && p.run.flags() == run.flags();
-    });
-    if (pending == pendingRuns_.end()) {
+  for (size_t i = 0; i < shaped.runs.size(); ++i) {
+    const QGlyphRun& run = shaped.runs[i];
+    const size_t face = static_cast<size_t>(shaped.faces[i]);
+    if (face >= pendingRunOfFace_.size()) pendingRunOfFace_.resize(face + 1, -1);
+    int& index = pendingRunOfFace_[face];
+    if (index < 0) {
       PendingRun fresh;
       fresh.run.setRawFont(run.rawFont());
       fresh.run.setFlags(run.flags());
+      index = static_cast<int>(pendingRuns_.size());
       pendingRuns_.push_back(std::move(fresh));
-      pending = pendingRuns_.end() - 1;
     }
-    const QList<quint32> indexes = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    pending->indexes.append(indexes);
-    for (const QPointF& position : positions) pending->positions.append(base + position);
+    PendingRun& pending = pendingRuns_[static_cast<size_t>(index)];
+    pending.indexes.append(run.glyphIndexes());
+    for (const QPointF& position : run.positions()) pending.positions.append(base + position);
   }
   return true;
 }
@@ -276,6 +285,7 @@ void PainterSurface::FlushText() {
   if (pendingRuns_.empty()) return;
   std::vector<PendingRun> runs = std::move(pendingRuns_);
   pendingRuns_.clear();
+  std::fill(pendingRunOfFace_.begin(), pendingRunOfFace_.end(), -1);
   if (!painter_) return;
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
   painter_->setPen(pendingTextColor_);
@@ -395,6 +405,12 @@ void PainterSurface::WriteText(const std::string& text) {
   const double angle = escapement_ / 10.0 * M_PI / 180.0;
   writeX_ = RoundToInt32(writeX_ + width * std::cos(angle));
   writeY_ = RoundToInt32(writeY_ - width * std::sin(angle));
+}
+
+ShapeSurface& PainterSurface::TextMeasure() {
+  if (dpiX_ == kTextMeasureDpi && dpiY_ == kTextMeasureDpi) return *this;
+  if (!measure_) measure_ = std::make_unique<ImageSurface>(1, 1, kTextMeasureDpi);
+  return *measure_;
 }
 
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, double dpi)

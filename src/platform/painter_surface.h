@@ -11,11 +11,13 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
+#include <QRawFont>
 #include <QPainter>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing_surface.h"
@@ -62,6 +64,12 @@ enum class DrawingUnit { Hundredths, Pixels };
 
 enum class Axis { Horizontal, Vertical };
 
+// The resolution text is measured at wherever lines are broken to a width:
+// that of a printed page. The label preview measures there too, so the
+// screen and the paper break a text at the same characters whatever the
+// screen's or the printer's own resolution.
+inline constexpr double kTextMeasureDpi = 1200;
+
 struct Point {
   int32_t x = 0;
   int32_t y = 0;
@@ -99,6 +107,11 @@ class ShapeSurface : public DrawingSurface {
   // on along the baseline by the text's width.
   virtual void SetWritePosition(int32_t x, int32_t y) = 0;
   virtual void WriteText(const std::string& text) = 0;
+
+  // Where text is measured for breaking into lines: a surface at
+  // kTextMeasureDpi (this one when it is at that resolution). Its font and
+  // unit are its own.
+  virtual ShapeSurface& TextMeasure() = 0;
 };
 
 class PainterSurface : public virtual ShapeSurface {
@@ -130,6 +143,7 @@ class PainterSurface : public virtual ShapeSurface {
   void DrawPolygon(const std::vector<Point>& points) override;
   void SetWritePosition(int32_t x, int32_t y) override;
   void WriteText(const std::string& text) override;
+  ShapeSurface& TextMeasure() override;
 
   const FontSpec& Font() const { return font_; }
   int32_t Escapement() const { return escapement_; }
@@ -178,17 +192,23 @@ class PainterSurface : public virtual ShapeSurface {
   // Labels repeat the same few fonts and characters thousands of times.
   struct ShapedText {
     QList<QGlyphRun> runs;
+    std::vector<int> faces;  // each run's face in its FontCache
     double advance = 0;
     double shift = 0;  // moves the glyphs onto the baseline of the font's own ascent
+    bool laidOut = false;  // runs made; a text only measured has its advance alone
   };
-  // A font in device pixels, its metrics and the texts laid out in it.
+  // A font in device pixels, its metrics, the faces its texts are drawn in
+  // (the font and its fallbacks, with the run flags) and the texts laid out
+  // in it.
   struct FontCache {
     QFont font;
     QFontMetricsF metrics;
+    std::vector<std::pair<QRawFont, QGlyphRun::GlyphRunFlags>> faces;
     std::unordered_map<std::string, ShapedText> shapes;
   };
   FontCache& CurrentFont();
-  const ShapedText& Shape(const std::string& text);
+  // The text in the current font; with its runs when they are to be drawn.
+  const ShapedText& Shape(const std::string& text, bool toDraw);
   // A coordinate or length in the current unit, in device pixels.
   int DeviceX(int64_t value) const;
   int DeviceY(int64_t value) const;
@@ -211,8 +231,9 @@ class PainterSurface : public virtual ShapeSurface {
   double dpiY_ = 0;
   DrawingUnit unit_ = DrawingUnit::Hundredths;
   FontSpec font_;
-  std::unordered_map<std::string, std::unique_ptr<FontCache>> fonts_;  // made for this device
+  std::vector<std::pair<FontSpec, std::unique_ptr<FontCache>>> fonts_;  // made for this device
   FontCache* currentFont_ = nullptr;
+  std::unique_ptr<PainterSurface> measure_;  // at kTextMeasureDpi, when this device is not
   int32_t escapement_ = 0;
   PenStyle penStyle_ = PenStyle::Solid;
   int32_t penWidth_ = 1;
@@ -233,6 +254,7 @@ class PainterSurface : public virtual ShapeSurface {
   };
   bool coalescing_ = false;
   const FontCache* pendingFont_ = nullptr;
+  std::vector<int> pendingRunOfFace_;  // index into pendingRuns_ by face, -1 for none
   QColor pendingTextColor_;
   int32_t pendingEscapement_ = 0;
   QPointF pendingOrigin_;

@@ -121,6 +121,14 @@ void RecordingPrintTarget::WriteText(const std::string& text) {
   writeX_ += (escapement_ % 3600 == 0 ? 1 : -1) * TextWidth(text);
 }
 
+platform::ShapeSurface& RecordingPrintTarget::TextMeasure() {
+  if (!measure_) measure_ = std::make_unique<RecordingPrintTarget>();
+  measure_->textHeight = textHeight;
+  measure_->charWidth = charWidth;
+  measure_->lines.clear();
+  return *measure_;
+}
+
 void RecordingPrintTarget::SetDocumentName(const std::string& name) { Add("name " + name); }
 
 platform::DocumentStart RecordingPrintTarget::StartDocument(bool showDialog, int32_t paperWidthTenths,

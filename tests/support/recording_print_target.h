@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class RecordingPrintTarget : public platform::PrintTarget {
   void DrawPolygon(const std::vector<platform::Point>& points) override;
   void SetWritePosition(int32_t x, int32_t y) override;
   void WriteText(const std::string& text) override;
+  // A recorder of its own with the same metrics, so measuring adds no lines
+  // here.
+  platform::ShapeSurface& TextMeasure() override;
 
   // PrintTarget
   void SetDocumentName(const std::string& name) override;
@@ -87,6 +91,7 @@ class RecordingPrintTarget : public platform::PrintTarget {
   int32_t writeX_ = 0;
   int32_t writeY_ = 0;
   int newPageCalls_ = 0;
+  std::unique_ptr<RecordingPrintTarget> measure_;
 };
 
 }  // namespace testsupport
