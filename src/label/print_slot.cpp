@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "label/label_drawing.h"
+#include "label/page_plan.h"
 #include "platform/units.h"
 
 namespace label {
@@ -15,12 +16,6 @@ using platform::Trunc;
 using platform::TruncF;
 
 namespace {
-
-// An item box edge: mm from the label's edge, the edge in 0.01 mm.
-int32_t BoxEdge(float mm, int32_t labelEdge) {
-  const float edgeMm = F32(static_cast<double>(labelEdge) / 100.0);
-  return Trunc(F32(static_cast<double>(F32(static_cast<double>(mm) + edgeMm)) * 100.0));
-}
 
 void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
                   int32_t labelTop) {
@@ -96,9 +91,9 @@ const std::vector<std::string>& PrintedLinesCache::Lines(platform::ShapeSurface&
 
 ItemBox PrintItemBox(const PrintItem& item, int32_t labelLeft, int32_t labelTop) {
   // The label's signed edges, as the border uses them.
-  return {BoxEdge(item.X, labelLeft), BoxEdge(item.Y, labelTop),
-          BoxEdge(F32(static_cast<double>(item.X) + item.Width), labelLeft),
-          BoxEdge(F32(static_cast<double>(item.Y) + item.Height), labelTop)};
+  return {ItemBoxEdge(item.X, labelLeft), ItemBoxEdge(item.Y, labelTop),
+          ItemBoxEdge(F32(static_cast<double>(item.X) + item.Width), labelLeft),
+          ItemBoxEdge(F32(static_cast<double>(item.Y) + item.Height), labelTop)};
 }
 
 platform::FontSpec PrintItemFont(const PrintItem& item) {
