@@ -159,6 +159,68 @@ TEST_P(ModuleWalk, BarsStayWholeAtEveryBoxWidth) {
   }
 }
 
+// The edges of the bars of a module-drawn symbol (bars as module ranges),
+// worked out as the drawing rules give them: the running position held as a
+// 32-bit float, a module's far edge the sum formed in double and truncated
+// before any rounding.
+std::vector<int32_t> ModuleStringEdges(const std::vector<int32_t>& moduleEdges, int32_t start, float m) {
+  const int32_t count = moduleEdges.empty() ? 0 : moduleEdges.back();
+  std::vector<float> position{static_cast<float>(start)};
+  for (int32_t k = 0; k < count; ++k) position.push_back(static_cast<float>(static_cast<double>(position[k]) + m));
+  std::vector<int32_t> edges;
+  for (size_t i = 0; i + 1 < moduleEdges.size(); i += 2) {
+    edges.push_back(static_cast<int32_t>(position[moduleEdges[i]]));
+    edges.push_back(static_cast<int32_t>(static_cast<double>(position[moduleEdges[i + 1] - 1]) + m));
+  }
+  return edges;
+}
+
+// Entries drawn element by element, or with quiet zones inside the box.
+bool IsPlainModuleString(int32_t symbology) {
+  for (int32_t other : {2, 3, 4, 12, 13, 30, 31})
+    if (symbology == other) return false;
+  return true;
+}
+
+TEST_P(ModuleWalk, FarEdgesAreTheDoubleSumTruncated) {
+  const WalkCase& c = GetParam();
+  if (!IsPlainModuleString(c.symbology)) GTEST_SKIP() << "element-drawn or with quiet zones";
+  const int32_t units = UnitCount(c);
+  RecordingSurface surface;
+  std::vector<int32_t> edges;
+  for (int32_t rotation : {0, 90, 180, 270}) {
+    const std::vector<int32_t> reference = ModuleEdges(c, rotation, units);
+    const int32_t start = AlongX(rotation) ? kLeft : kTop;
+    int failures = 0;
+    for (int32_t length = 2000; length <= 8000; length += 3) {
+      Draw(surface, c, rotation, length);
+      BarEdges(surface, AlongX(rotation), edges);
+      const float m = static_cast<float>(static_cast<double>(length) / units);
+      if (edges == ModuleStringEdges(reference, start, m)) continue;
+      ADD_FAILURE() << c.name << " at " << rotation << " degrees, box " << length;
+      if (++failures == 5) break;
+    }
+  }
+}
+
+// Code 128 B "AB" in a box 12.73 mm wide from 0: a bar ends at 1205, where a
+// sum rounded to a float before truncation gives 1206.
+TEST(ModuleWalk, FarEdgeOfAKnownSymbol) {
+  RecordingSurface surface;
+  BarcodeRequest r;
+  r.surface = &surface;
+  r.symbology = 8;
+  r.data = "AB";
+  r.showText = 0;
+  r.box = {0, 0, 1273, 1000};
+  DrawBarcode(r);
+  std::vector<int32_t> farEdges;
+  for (const auto& call : surface.Calls())
+    if (call.op == RecordingSurface::Op::FillRectangle) farEdges.push_back(call.c);
+  EXPECT_NE(std::find(farEdges.begin(), farEdges.end(), 1205), farEdges.end());
+  EXPECT_EQ(std::find(farEdges.begin(), farEdges.end(), 1206), farEdges.end());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, ModuleWalk,
     testing::Values(WalkCase{"Codabar", 2, "A40156B", 1}, WalkCase{"Code39", 3, "CODE39-1", 1},
