@@ -248,11 +248,13 @@ TEST(SymbolText, CheckCharactersScanAsValid) {
   EXPECT_EQ(lineartest::ReadVerified(Request({kCode39Ext, kZhong + "a1", 1, "", "", ""}), "Code39", true), "a1");
   for (const TextCase& c : kCases) {
     if (c.format == "MSI" && c.addCheckDigit != 0) EXPECT_TRUE(MsiCheckIsValid(c.decoded)) << c.data;
-    if (c.format == "Code11" && c.addCheckDigit != 0) EXPECT_EQ(Code11Data(c.decoded), c.decoded.substr(0, c.decoded.size() - 1)) << c.data;
+    if (c.format == "Code11" && c.addCheckDigit != 0)
+      EXPECT_EQ(Code11Data(c.decoded), c.decoded.substr(0, c.decoded.size() - 1)) << c.data;
   }
   // A Codabar check is never a start/stop character: the stop character
   // follows the check, and the reader returns it at the end.
-  for (const std::string& data : std::vector<std::string>{"A12xxxxxB", "A1x2xxxxB", "A12" + std::string(20, 'x') + "B"}) {
+  const std::vector<std::string> withOutsideBytes = {"A12xxxxxB", "A1x2xxxxB", "A12" + std::string(20, 'x') + "B"};
+  for (const std::string& data : withOutsideBytes) {
     const std::string read = lineartest::ReadVerified(Request({kCodabar, data, 1, "", "", ""}), "Codabar", false);
     EXPECT_EQ(read, "A12/B") << data;
   }

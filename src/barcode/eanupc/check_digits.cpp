@@ -26,7 +26,8 @@ std::string Ean13CheckDigit(const std::string& text) { return WeightedCheck(text
 
 std::string Gs1CheckDigit(const std::string& text) { return WeightedCheck(text, 3, 1); }
 
-std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit, const std::string& identifier) {
+std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
+                            const std::string& identifier) {
   std::string text = platform::ToHalfWidth(data);
   const std::string prefix = "(" + identifier + ")";
   if (!identifier.empty() && text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());

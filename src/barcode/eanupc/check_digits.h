@@ -17,7 +17,8 @@ std::string Gs1CheckDigit(const std::string& text);
 // with the check digit, length - 1 digits get it, length digits get it worked
 // out again, more get it appended; without it, the digits stand as given.
 // Fewer digits get leading "0"s, so the digits keep their weights.
-std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit, const std::string& identifier);
+std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
+                            const std::string& identifier);
 // Odd positions doubled with the product's digits added, even added as they are.
 std::string OpcCheckDigit(const std::string& text);
 
