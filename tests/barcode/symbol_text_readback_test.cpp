@@ -2,8 +2,9 @@
 // cannot carry are left out of the bars, the check and the text alike (or
 // carried by a shift), a check character scans as valid, and a GS1 number
 // keeps every digit the user gave. Each row is drawn and read back at the
-// four rotations; MSI Plessey and Code 11, which no installed reader knows,
-// are read from the rendered image by their published tables below.
+// four rotations; the EAN/UPC add-ons with zbar; MSI Plessey and Code 11,
+// which no installed reader knows, are read from the rendered image by their
+// published tables below.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -21,7 +22,9 @@ namespace {
 
 constexpr int32_t kCodabar = 2, kCode39 = 3, kCode39Ext = 4, kCode93 = 5, kCode93Ext = 6, kCode128A = 7,
                   kCode128B = 8, kCode128C = 9, kMsi = 10, kEanUcc128A = 14, kEanUcc128C = 16, kItf = 18,
-                  kCode11 = 19, kEmc = 24, kSscc18 = 26, kItf14 = 29, kEanUcc14 = 36, kSwissPost = 37;
+                  kEan13 = 12, kEan8 = 13, kCode11 = 19, kEmc = 24, kSscc18 = 26, kItf14 = 29, kUpcA = 30,
+                  kUpcE = 31, kUpcE0 = 32, kUpcE1 = 33, kAddOn2 = 34, kAddOn5 = 35, kEanUcc14 = 36,
+                  kSwissPost = 37;
 
 // ---- A reader of bar widths for the codes no installed reader knows ----
 
@@ -166,13 +169,31 @@ BarcodeRequest Request(const TextCase& c) {
   r.addCheckDigit = c.addCheckDigit;
   r.showText = 1;
   r.textAlign = AlignLeft;  // the text in one piece
-  r.box = {0, 0, 9000, 2000};
+  // The add-ons at 40 units a module: zbar wants some quiet zone of its own.
+  const int32_t addOnModules = c.symbology == kAddOn2 ? 20 : c.symbology == kAddOn5 ? 47 : 0;
+  r.box = {0, 0, addOnModules != 0 ? addOnModules * 40 : 9000, 2000};
   return r;
+}
+
+// The text under the bars: the EAN/UPC codes write theirs in pieces (first
+// digit, groups, check digit), the others in one piece.
+std::string Shown(const TextCase& c) {
+  std::string shown;
+  for (const std::string& piece : lineartest::WrittenTexts(lineartest::Draw(Request(c)))) shown += piece;
+  return shown;
+}
+
+// What zbar reads of an add-on ("EAN-2:12" gives "12"), empty when nothing.
+std::string ReadAddOn(const QImage& image, const std::string& format) {
+  for (const std::string& found : testsupport::ReadWithZbar(image))
+    if (found.compare(0, format.size() + 1, format + ":") == 0) return found.substr(format.size() + 1);
+  return {};
 }
 
 std::vector<std::string> ReadFourRotations(const TextCase& c) {
   const bool fullAscii = c.symbology == kCode39Ext;
-  if (c.format != "MSI" && c.format != "Code11")
+  const bool addOn = c.format == "EAN-2" || c.format == "EAN-5";
+  if (c.format != "MSI" && c.format != "Code11" && !addOn)
     return testsupport::ReadAtAllRotations(Request(c), c.format, 600, fullAscii);
   std::vector<std::string> texts;
   BarcodeRequest r = Request(c);
@@ -180,7 +201,8 @@ std::vector<std::string> ReadFourRotations(const TextCase& c) {
   for (int rotation : {0, 90, 180, 270}) {
     r.rotation = rotation;
     r.box = rotation % 180 == 0 ? box : BarcodeRect{0, 0, box.bottom, box.right};
-    texts.push_back(ReadWidths(testsupport::RenderBarcode(r, 300), c.format));
+    texts.push_back(addOn ? ReadAddOn(testsupport::RenderBarcode(r, 400), c.format)
+                          : ReadWidths(testsupport::RenderBarcode(r, 300), c.format));
   }
   return texts;
 }
@@ -229,13 +251,29 @@ const TextCase kCases[] = {
     {kCode11, "12 34", 1, "Code11", "12349", "12349"},
     {kCode11, "A1", 1, "Code11", "11", "11"},
     {kItf, "12A3456", 0, "ITF", "123456", "123456"},
+    // EAN/UPC: only digits are drawn, checked and shown; a stored code keeps
+    // its check digit recomputed once the rest is left out.
+    {kEan13, "12345678901A2", 1, "EAN-13", "1234567890128", "1234567890128"},
+    {kEan13, kZhong + "400638133393A1", 1, "EAN-13", "4006381333931", "4006381333931"},
+    {kEan13, "40063-81333931", 0, "EAN-13", "4006381333931", "4006381333931"},
+    {kEan8, "9638A5074", 0, "EAN-8", "96385074", "96385074"},
+    {kEan8, "6901" + kZhong + "234", 1, "EAN-8", "69012341", "69012341"},
+    {kUpcA, "03600029145X", 1, "UPC-A", "036000291452", "036000291452"},
+    {kUpcA, kFourBytes + "036000291452", 1, "UPC-A", "036000291452", "036000291452"},
+    {kUpcE, "11234A565", 1, "UPC-E", "11234562", "11234562"},
+    {kUpcE0, "12B3456", 1, "UPC-E", "01234565", "1234565"},
+    {kUpcE1, kZhong + "123456", 0, "UPC-E", "11234562", "1234562"},
+    {kAddOn2, "1A2", 0, "EAN-2", "12", "12"},
+    {kAddOn5, "5249" + kZhong + "5", 0, "EAN-5", "52495", "52495"},
 };
 
 class SymbolText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SymbolText, IsWhatTheBarsScanAsAtEveryRotation) {
   const TextCase& c = GetParam();
-  EXPECT_EQ(lineartest::ShownText(Request(c)), c.shown);
+  const bool inPieces = c.symbology == kEan13 || c.symbology == kEan8 || c.symbology == kUpcA ||
+                        c.symbology == kUpcE || c.symbology == kUpcE0 || c.symbology == kUpcE1;
+  EXPECT_EQ(inPieces ? Shown(c) : lineartest::ShownText(Request(c)), c.shown);
   for (const std::string& text : ReadFourRotations(c)) EXPECT_EQ(text, c.decoded);
 }
 
