@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/module_string.h"
 
@@ -92,24 +93,32 @@ int32_t Code128StartValue(int32_t set) {
 
 std::string Code128StartModules(int32_t set) { return Code128ValueModules(Code128StartValue(set)); }
 
-std::vector<int32_t> Code128DataValues(std::string& text, int32_t set) {
+std::vector<int32_t> Code128DigitValues(const std::string& digits) {
   std::vector<int32_t> values;
-  if (set == kCode128SetC) {
-    if (text.size() % 2 != 0) text.insert(0, "0");
-    values.reserve(text.size() / 2);
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-      // Only two digits make a set C character.
-      if (IsDigit(text[i]) && IsDigit(text[i + 1])) values.push_back((text[i] - '0') * 10 + (text[i + 1] - '0'));
-    }
-    return values;
+  values.reserve(digits.size() / 2 + 2);
+  size_t i = 0;
+  for (; i + 1 < digits.size(); i += 2) values.push_back((digits[i] - '0') * 10 + (digits[i + 1] - '0'));
+  if (i < digits.size()) {
+    values.push_back(kCode128CodeB);
+    values.push_back(digits[i] - ' ');
   }
+  return values;
+}
+
+std::vector<int32_t> Code128DataValues(std::string& text, int32_t set) {
+  if (set == kCode128SetC) {
+    text = KeepInSet(text, kDecimalDigits);
+    if (text.size() % 2 != 0) text.insert(0, "0");
+    return Code128DigitValues(text);
+  }
+  // The printable ASCII characters; "`" to "~" follow a Shift in set A.
+  text = KeepIf(text, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+  std::vector<int32_t> values;
   values.reserve(text.size());
   for (char c : text) {
-    const std::optional<int32_t> value = FindCode128Key(std::string(1, c));
-    if (!value) continue;
-    // Set A has no lower case: "`" and "a" to "~" are set B only.
-    if (set != kCode128SetB && *value >= 64) continue;
-    values.push_back(*value);
+    const int32_t value = c - ' ';
+    if (set != kCode128SetB && value >= 64) values.push_back(kCode128Shift);
+    values.push_back(value);
   }
   return values;
 }

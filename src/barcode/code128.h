@@ -18,6 +18,8 @@ inline constexpr int32_t kCode128SetB = 1;
 inline constexpr int32_t kCode128SetC = 2;
 
 inline constexpr int32_t kCode128Fnc1 = 102;
+inline constexpr int32_t kCode128Shift = 98;
+inline constexpr int32_t kCode128CodeB = 100;  // in set C
 inline constexpr const char* kCode128StopModules = "1100011101011";
 
 // Pattern of the value whose key is `key` (a Set B character, a number
@@ -33,11 +35,17 @@ std::string Code128ValueModules(int32_t value);
 std::string Code128StartModules(int32_t set);
 int32_t Code128StartValue(int32_t set);
 
-// The values of the symbol characters that encode `text` in the set, one
-// per byte (sets A and B) or pair (set C). Set C first puts "0" in front of
-// a text of odd length, in the caller's text. A byte or pair without a code
-// in the set is left out: it is neither drawn nor weighted in the check.
+// The values of the symbol characters that encode `text` in the set, and in
+// the caller's text what they carry, which is what the symbol shows. Sets A
+// and B keep the printable ASCII characters, one value each, set A reaching
+// "`" to "~" through a Shift; set C keeps the digits, with a "0" in front of
+// an odd count, one value a pair. Anything else is left out: neither drawn,
+// nor weighted in the check, nor shown.
 std::vector<int32_t> Code128DataValues(std::string& text, int32_t set);
+
+// Set C values of a text of digits, one a pair from the first; an odd last
+// digit follows a switch to set B, so no digit is added.
+std::vector<int32_t> Code128DigitValues(const std::string& digits);
 
 // Modulo-103 check value of a symbol: start value plus every symbol
 // character after the start weighted by its position from 1.

@@ -37,13 +37,11 @@ float DrawModuleString(DrawingSurface& surface, const std::string& pattern, cons
   const double c1 = static_cast<double>(crossFar);
 
   const bool reversed = rotation == 180 || rotation == 270;
-  float p = F32(horizontal ? box.left : box.top);
+  BarWalk walk(surface, horizontal, F32(horizontal ? box.left : box.top));
   const size_t count = pattern.size();
   for (size_t k = 0; k < count; ++k) {
     const char module = reversed ? pattern[count - 1 - k] : pattern[k];
-    const float next = NextPosition(p, m);
-    if (module == '1') FillAlong(surface, horizontal, p, next, c0, c1);
-    p = next;
+    walk.Step(m, module == '1', c0, c1);
   }
   return m;
 }

@@ -15,21 +15,41 @@ namespace barcode {
 float DrawModuleString(DrawingSurface& surface, const std::string& pattern, const std::string& data,
                        int32_t rotation, int32_t showText, int32_t textSide, const BarcodeRect& box);
 
-// The start of the next element of a walk: p + width, held as a 32-bit
-// float. Each walk stores it and uses it twice, as the far edge of the
-// element just drawn and as the near edge of the next one, so the modules of
-// one bar always touch whatever the rounding.
-inline float NextPosition(float p, double width) { return F32(static_cast<double>(p) + width); }
+// A walk along the symbol (x at 0 and 180 degrees, y at 90 and 270). The
+// running position is held as a 32-bit float; an element's far edge is the
+// sum formed in double and truncated, before the position is rounded. A dark
+// element that continues a bar starts where the one before it ended, so the
+// float rounding of the position never opens a line inside a bar.
+class BarWalk {
+ public:
+  BarWalk(DrawingSurface& surface, bool horizontal, float start)
+      : surface_(surface), horizontal_(horizontal), p_(start) {}
 
-// One bar element from `from` to `to` along the symbol (x at 0 and 180
-// degrees, y at 90 and 270) and from c0 to c1 across it; every corner
-// truncated toward zero.
-inline void FillAlong(DrawingSurface& surface, bool horizontal, float from, float to, double c0, double c1) {
-  if (horizontal)
-    surface.FillRectangle(Trunc(from), Trunc(c0), Trunc(to), Trunc(c1));
-  else
-    surface.FillRectangle(Trunc(c0), Trunc(from), Trunc(c1), Trunc(to));
-}
+  // Steps over an element of the width, filling it from c0 to c1 across the
+  // symbol when it is dark; every corner truncated toward zero.
+  void Step(double width, bool dark, double c0, double c1) {
+    const double end = static_cast<double>(p_) + width;
+    if (dark) {
+      int32_t from = Trunc(p_);
+      if (lastDark_ && lastFar_ < from) from = lastFar_;
+      const int32_t to = Trunc(end);
+      if (horizontal_)
+        surface_.FillRectangle(from, Trunc(c0), to, Trunc(c1));
+      else
+        surface_.FillRectangle(Trunc(c0), from, Trunc(c1), to);
+      lastFar_ = to;
+    }
+    lastDark_ = dark;
+    p_ = F32(end);
+  }
+
+ private:
+  DrawingSurface& surface_;
+  bool horizontal_;
+  float p_;
+  bool lastDark_ = false;
+  int32_t lastFar_ = 0;
+};
 
 // Width in modules: "N"/"n" count 1, "W"/"w" count wideRatio, others 0.
 float ElementStringWidth(const std::string& elements, float wideRatio);

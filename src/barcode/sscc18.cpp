@@ -7,20 +7,17 @@
 namespace barcode {
 namespace {
 
-// SSCC-18 and EAN/UCC-14: FNC1, the identifier and the number's digits, so
-// the symbol always holds a whole element string that scans as itself (a
-// complete number with the check flag is not drawn as a longer one). The
-// text shows the digits as encoded.
+// SSCC-18 and EAN/UCC-14: FNC1, the identifier and every digit of the
+// number, an odd last digit in set B. The text shows the digits as encoded.
 void DrawGs1Number(DrawingSurface& surface, const std::string& identifier, size_t length, const std::string& data,
                    int32_t addCheckDigit, int32_t rotation, int32_t showText, int32_t textSide, int32_t groupText,
                    const std::string& groupSeparator, const std::string& groupSizes, int32_t textAlign,
                    const BarcodeRect& box) {
-  const std::string digits = Gs1FixedLengthNumber(data, length, addCheckDigit == 1);
-  std::string full = identifier + digits;
+  const std::string digits = Gs1NumberDigits(data, length, addCheckDigit == 1, identifier);
 
   Code128Drawing symbol;
   symbol.fnc1 = true;
-  symbol.values = Code128DataValues(full, kCode128SetC);
+  symbol.values = Code128DigitValues(identifier + digits);
   symbol.displayText = "(" + identifier + ")" + digits;
   symbol.row = TextMarginsRow::Sscc18;
   DrawCode128Symbol(surface, symbol, data, rotation, showText, textSide, groupText, groupSeparator, groupSizes,

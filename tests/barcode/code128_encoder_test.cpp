@@ -84,18 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         BarsCase{"SetB_Empty", 8, "", 1, Modules({104, 1})},
         BarsCase{"SetC_Empty", 9, "", 0, Modules({105, 2})},
         BarsCase{"SetA_UpperAndDigits", 7, "A1_", 1, Modules({103, 33, 17, 63, (103 + 33 + 34 + 189) % 103})},
-        BarsCase{"SetA_LowerCaseHasNoCode", 7, "abc", 1, Modules({103, 0})},
+        // Set A reaches lower case through a Shift before each character.
+        BarsCase{"SetA_LowerCaseByShift", 7, "abc", 1, Modules({103, 98, 65, 98, 66, 98, 67, 30})},
         BarsCase{"SetB_LowerCase", 8, "abc", 1, Modules({104, 65, 66, 67, (104 + 65 + 132 + 201) % 103})},
         BarsCase{"SetA_KeylessByteTakesNoPosition", 7, "A\x01" "B", 1, Modules({103, 33, 34, 101})},
         BarsCase{"SetB_KeylessByteTakesNoPosition", 8, "A\x7f" "B", 1, Modules({104, 33, 34, 102})},
-        BarsCase{"SetC_KeylessPair", 9, "12A4", 1, Modules({105, 12, 14})},
+        // A non-digit is left out before the digits are paired: 124 is 0124.
+        BarsCase{"SetC_NonDigitLeftOut", 9, "12A4", 1, Modules({105, 1, 24, 51})},
         BarsCase{"EanUcc128C", 16, "123456", 1, Modules({105, 102, 12, 34, 56, 42})},
         BarsCase{"EanUcc128C_NoCheckAsked", 16, "123456", 0, Modules({105, 102, 12, 34, 56, 42})},
         BarsCase{"EanUcc128A_Digits", 14, "123456", 1, Modules({103, 102, 17, 18, 19, 20, 21, 22, 28})},
         BarsCase{"EanUcc128B_Digits", 15, "123456", 1, Modules({104, 102, 17, 18, 19, 20, 21, 22, 29})},
         BarsCase{"EanUcc128C_Odd", 16, "12345", 1, Modules({105, 102, 1, 23, 45, (207 + 2 + 69 + 180) % 103})},
         BarsCase{"EanUcc128C_KeylessPair", 16, "12AB56", 1, Modules({105, 102, 12, 56, 90})},
-        BarsCase{"EanUcc128A_LowerCaseHasNoCode", 14, "abc", 1, Modules({103, 102, 102})},
+        BarsCase{"EanUcc128A_LowerCaseByShift", 14, "abc", 1, Modules({103, 102, 98, 65, 98, 66, 98, 67, 6})},
         BarsCase{"EanUcc128B_LowerCase", 15, "abc", 1, Modules({104, 102, 65, 66, 67, 81})},
         BarsCase{"Emc", 24, "2100000144000000918388", 1,
                  Modules({105, 102, 21, 0, 0, 1, 44, 0, 0, 0, 91, 83, 88, 101})},
@@ -157,13 +159,13 @@ TEST(Code128Text, EachEntryShowsItsText) {
     std::string expected;
   };
   const Case cases[] = {
-      {7, "abc", 1, "abc"},  // drawn as nothing, shown all the same
-      {8, "A\x01" "B", 1, "A\x01" "B"},
+      {7, "abc", 1, "abc"},  // carried by shifts
+      {8, "A\x01" "B", 1, "AB"},  // what no set holds is not shown
       {9, "12345", 1, "012345"},
-      {9, "12A4", 1, "12A4"},
+      {9, "12A4", 1, "0124"},
       {14, "(01)", 1, "(01)"},
       {16, "12345", 1, "012345"},
-      {16, "12AB56", 1, "12AB56"},
+      {16, "12AB56", 1, "1256"},
       {24, "2100000144000000918388", 1, "00000 14400 00009 18388"},
       {24, "210000014400000091838", 1, "10000 01440 00000 91838"},
       {24, "21000001440000009183881234", 1, "00000 14400 00009 18388 1234"},

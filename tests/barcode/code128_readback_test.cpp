@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     Code128, Code128ReadBack,
     testing::Values(
         ReadCase{"SetA", 7, "CODE 128-A/42", 1, "CODE 128-A/42", false},
-        ReadCase{"SetA_LowerCaseLeftOut", 7, "AbC1", 0, "AC1", false},
+        ReadCase{"SetA_LowerCaseByShift", 7, "AbC1", 0, "AbC1", false},
         ReadCase{"SetB", 8, "Hello, World! #42 {~}", 0, "Hello, World! #42 {~}", false},
         ReadCase{"SetC_Even", 9, "12345678", 1, "12345678", false},
         ReadCase{"SetC_Odd", 9, "1234567", 0, "01234567", false},

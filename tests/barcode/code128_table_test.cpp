@@ -84,19 +84,29 @@ TEST(Code128Table, StartCharacters) {
 }
 
 TEST(Code128Table, DataValuesBySet) {
+  // Set A reaches "`" to "~" through a Shift; DEL and control characters are
+  // left out, of the caller's text too, which is what the symbol shows.
   std::string text = "Aa`_ \x7f\x01~";
-  EXPECT_EQ(Code128DataValues(text, kCode128SetA), (std::vector<int32_t>{33, 63, 0}));
+  EXPECT_EQ(Code128DataValues(text, kCode128SetA), (std::vector<int32_t>{33, 98, 65, 98, 64, 63, 0, 98, 94}));
+  EXPECT_EQ(text, "Aa`_ ~");
   EXPECT_EQ(Code128DataValues(text, kCode128SetB), (std::vector<int32_t>{33, 65, 64, 63, 0, 94}));
-  EXPECT_EQ(text, "Aa`_ \x7f\x01~");
+  EXPECT_EQ(text, "Aa`_ ~");
 
-  // A GBK character: its first byte has no code, a second byte below 128
-  // encodes as that ASCII character.
+  // A GBK character is left out whole: its second byte is no character of
+  // its own.
   std::string gbk = "\x81\x40" "1";
-  EXPECT_EQ(Code128DataValues(gbk, kCode128SetB), (std::vector<int32_t>{32, 17}));
+  EXPECT_EQ(Code128DataValues(gbk, kCode128SetB), (std::vector<int32_t>{17}));
+  EXPECT_EQ(gbk, "1");
 
+  // Set C keeps the digits, then pairs them, a "0" in front of an odd count.
   std::string odd = "12A45";
-  EXPECT_EQ(Code128DataValues(odd, kCode128SetC), (std::vector<int32_t>{1, 45}));
-  EXPECT_EQ(odd, "012A45");
+  EXPECT_EQ(Code128DataValues(odd, kCode128SetC), (std::vector<int32_t>{12, 45}));
+  EXPECT_EQ(odd, "1245");
+  std::string three = "1x23";
+  EXPECT_EQ(Code128DataValues(three, kCode128SetC), (std::vector<int32_t>{1, 23}));
+  EXPECT_EQ(three, "0123");
+  // An odd count of digits that must not get a "0" ends in set B.
+  EXPECT_EQ(Code128DigitValues("00123"), (std::vector<int32_t>{0, 12, 100, 19}));
 }
 
 TEST(Code128Check, PlainSymbol) {
@@ -113,9 +123,10 @@ TEST(Code128Check, PlainSymbol) {
   std::string gap = "A\x01" "B";
   EXPECT_EQ(Code128CheckModules(gap, kCode128SetA), Code128ValueModules(101));
   EXPECT_EQ(Code128CheckModules(gap, kCode128SetB), Code128ValueModules(102));
-  // Set A has no lower case, so abc leaves the start value alone.
+  // Set A carries abc by Shifts: 103 + 98 + 65 x 2 + 98 x 3 + 66 x 4 + 98 x 5
+  // + 67 x 6 = 1781, 30 mod 103.
   std::string lower = "abc";
-  EXPECT_EQ(Code128CheckModules(lower, kCode128SetA), Code128ValueModules(0));
+  EXPECT_EQ(Code128CheckModules(lower, kCode128SetA), Code128ValueModules(30));
 }
 
 TEST(Code128Check, Fnc1First) {

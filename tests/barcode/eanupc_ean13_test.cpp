@@ -144,17 +144,21 @@ TEST(Ean13, StoredCodeWithCheckDigitDrawsTheStandardSymbol) {
   EXPECT_EQ(Record(r).Rectangles(), reference.Rectangles());
 }
 
-TEST(Ean13, ThirteenBytesWithALetterGetACheckDigitAppended) {
+TEST(Ean13, ALetterIsLeftOutOfTheBarsTheCheckAndTheText) {
+  // Thirteen bytes with a letter are twelve digits, which get their check
+  // digit: the symbol and the text of the twelve digits.
   auto r = Example();
   r.data = "69266523851A7";
   const RecordingSurface s = Record(r);
-  // 14 bytes: 13 group bytes, step trunc(|2260 - 29 x 20| / 13) = 129.
+  auto digits = Example();
+  digits.data = "692665238517";
+  const RecordingSurface reference = Record(digits);
+  EXPECT_EQ(s.Rectangles(), reference.Rectangles());
   const auto texts = Texts(s);
-  ASSERT_EQ(texts.size(), 15u);
-  EXPECT_EQ(texts[1].x, 280);
-  EXPECT_EQ(texts[2].x, 409);
-  EXPECT_EQ(texts[12].text, "7");
-  EXPECT_EQ(texts[13].text, barcode::Ean13CheckDigit("69266523851A7"));
+  EXPECT_EQ(texts, Texts(reference));
+  ASSERT_EQ(texts.size(), 14u);  // and the quiet-zone marker
+  EXPECT_EQ(texts[11].text, "7");
+  EXPECT_EQ(texts[12].text, barcode::Ean13CheckDigit("692665238517"));
 }
 
 TEST(Ean13, FiveDigitsWithoutCheck) {
@@ -176,17 +180,15 @@ TEST(Ean13, EmptyDataDrawsTheGuardsAndTheCheckDigit) {
   EXPECT_EQ(Texts(s), Concat({Row({{0, "0"}, {2200, ">"}}, 1625, 0)}));
 }
 
-TEST(Ean13, LeadingLetterDrawsNoLeftHalf) {
-  const std::string data = "A23456789012";
-  const RecordingSurface s = Record(Request(kEan13, data, kBox));
+TEST(Ean13, LeadingLetterIsLeftOut) {
+  // The digits after the letter move up: "2" is the first digit.
+  const RecordingSurface s = Record(Request(kEan13, "A23456789012", kBox));
+  const RecordingSurface digits = Record(Request(kEan13, "23456789012", kBox));
   const auto texts = Texts(s);
-  ASSERT_EQ(texts.size(), 13u);
-  EXPECT_EQ(texts[0].text, "A");
-  // Only the guards and the R codes of the right group are drawn.
-  const std::string t = data + barcode::Ean13CheckDigit(data);
-  size_t dark = 0;
-  for (char c : "101" "01010" "101" + barcode::EanCodeRString(t.substr(7))) dark += c == '1';
-  EXPECT_EQ(s.Rectangles().size(), dark);
+  ASSERT_EQ(texts.size(), 12u);
+  EXPECT_EQ(texts[0].text, "2");
+  EXPECT_EQ(texts, Texts(digits));
+  EXPECT_EQ(s.Rectangles(), digits.Rectangles());
 }
 
 TEST(Ean13, InvertedBoxKeepsTheBarsRightOfLeft) {

@@ -98,10 +98,11 @@ TEST(Ean8, StoredCodeWithCheckDigitDrawsTheStandardSymbol) {
   r.data = "69012341";
   r.addCheckDigit = 0;
   EXPECT_EQ(Record(r).Rectangles(), reference.Rectangles());
-  // Eight bytes that are not all digits still get a check digit appended.
+  // A letter is left out: seven digits, which get their check digit.
   r.data = "6901234A";
   r.addCheckDigit = 1;
-  EXPECT_EQ(Texts(Record(r)).size(), 11u);
+  EXPECT_EQ(Record(r).Rectangles(), reference.Rectangles());
+  EXPECT_EQ(Texts(Record(r)), Texts(reference));
 }
 
 TEST(Ean8, SevenDigitsWithoutCheck) {

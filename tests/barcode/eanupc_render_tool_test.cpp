@@ -34,8 +34,11 @@ TEST(BarcodeRenderTool, ListsTheCallsOfEveryEanUpcEntry) {
     EXPECT_TRUE(out.contains("fill ")) << symbology;
     EXPECT_TRUE(out.contains("text ")) << symbology;
   }
-  // Data arrives as UTF-8 and is written back as UTF-8.
-  EXPECT_TRUE(RunTool({"--rects", "--symbology", "34", "--data", "条"}).contains("\"条\""));
+  // Data arrives as UTF-8; a character the add-on cannot carry is left out
+  // whole, and the digits around it are drawn and shown.
+  const QString addOn = RunTool({"--rects", "--symbology", "34", "--data", "1条2"});
+  EXPECT_TRUE(addOn.contains("\"1\"") && addOn.contains("\"2\"")) << addOn.toStdString();
+  EXPECT_FALSE(addOn.contains("条"));
 }
 
 TEST(BarcodeRenderTool, WritesAnImageThatScans) {

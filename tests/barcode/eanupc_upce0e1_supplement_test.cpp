@@ -114,6 +114,7 @@ TEST(UpcSupplement, Patterns) {
   struct Case {
     int32_t symbology;
     std::string data, characters;
+    const char* shown = nullptr;  // the data, when not given
   };
   const Case cases[] = {
       {kSupp2, "12", "0011001" "01" "0010011"},
@@ -124,8 +125,9 @@ TEST(UpcSupplement, Patterns) {
       {kSupp2, "123", EanCodeL("1") + "01" + EanCodeL("2")},
       {kSupp2, "7", EanCodeG("7") + "01"},
       {kSupp2, "", ""},
-      {kSupp2, "-1", ""},
-      {kSupp2, "AB", ""},
+      // Only digits are drawn and shown.
+      {kSupp2, "-1", EanCodeL("1") + "01", "1"},
+      {kSupp2, "AB", "", ""},
       {kSupp5, "52495",
        EanCodeG("5") + "01" + EanCodeL("2") + "01" + EanCodeG("4") + "01" + EanCodeL("9") + "01" + EanCodeL("5")},
       {kSupp5, "12345",
@@ -144,7 +146,7 @@ TEST(UpcSupplement, Patterns) {
       r.addCheckDigit = check;
       const RecordingSurface s = Record(r);
       EXPECT_EQ(Modules(s, 0, 100, pattern.size(), true), pattern) << c.symbology << " " << c.data;
-      EXPECT_EQ(WrittenText(s), c.data);
+      EXPECT_EQ(WrittenText(s), c.shown != nullptr ? c.shown : c.data);
     }
   }
 }

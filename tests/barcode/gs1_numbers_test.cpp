@@ -1,7 +1,8 @@
 // The fixed-length GS1 numbers (SSCC-18, EAN/UCC-14, ITF-14): whatever the
-// data and the check flag, the symbol holds exactly the number's digits, the
-// reader gets them back as that number, and the text shows what is encoded,
-// also when the data holds bytes that are not digits.
+// data and the check flag, the symbol holds every digit given, a short number
+// padded with leading zeros, the reader gets them back as that number, and
+// the text shows what is encoded, also when the data holds bytes that are not
+// digits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,12 +47,14 @@ const NumberCase kCases[] = {
     {kSscc18, "376104250021234569", 1, "00376104250021234569", "(00)376104250021234569"},
     {kSscc18, "37610425002123456", 1, "00376104250021234569", "(00)376104250021234569"},
     {kSscc18, "376104250021234560", 1, "00376104250021234569", "(00)376104250021234569"},
-    {kSscc18, "3761042500212345698", 1, "00376104250021234569", "(00)376104250021234569"},
+    // Longer data keeps every digit (the check digit appended), an odd
+    // count of digits ending in set B.
+    {kSscc18, "3761042500212345698", 1, "0037610425002123456986", "(00)37610425002123456986"},
     {kSscc18, "104250021234569", 1, "00001042500212345690", "(00)001042500212345690"},
     {kSscc18, "", 1, "00000000000000000000", "(00)000000000000000000"},
     {kSscc18, "376104250021234569", 0, "00376104250021234569", "(00)376104250021234569"},
     {kSscc18, "37610425002123456", 0, "00037610425002123456", "(00)037610425002123456"},
-    {kSscc18, "3761042500212345698", 0, "00376104250021234569", "(00)376104250021234569"},
+    {kSscc18, "3761042500212345698", 0, "003761042500212345698", "(00)3761042500212345698"},
     {kSscc18, "123", 0, "00000000000000000123", "(00)000000000000000123"},
     // A byte that is not a digit is dropped before the number is formed.
     {kSscc18, "37610A25002123456", 1, "00037610250021234565", "(00)037610250021234565"},
@@ -60,24 +63,24 @@ const NumberCase kCases[] = {
     {kEanUcc14, "10614141000415", 1, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "1061414100041", 1, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "10614141000410", 1, "0110614141000415", "(01)10614141000415"},
-    {kEanUcc14, "106141410004159", 1, "0110614141000415", "(01)10614141000415"},
+    {kEanUcc14, "106141410004159", 1, "011061414100041593", "(01)1061414100041593"},
     {kEanUcc14, "614141000415", 1, "0106141410004159", "(01)06141410004159"},
     {kEanUcc14, "", 1, "0100000000000000", "(01)00000000000000"},
     {kEanUcc14, "10614141000415", 0, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "1061414100041", 0, "0101061414100041", "(01)01061414100041"},
-    {kEanUcc14, "106141410004159", 0, "0110614141000415", "(01)10614141000415"},
+    {kEanUcc14, "106141410004159", 0, "01106141410004159", "(01)106141410004159"},
     {kEanUcc14, "10614A141000415", 0, "0110614141000415", "(01)10614141000415"},
     {kEanUcc14, "\xD6\xD0" "1061414-100041", 1, "0110614141000415", "(01)10614141000415"},
     // ITF-14: 14 digits, no identifier; never 16.
     {kItf14, "15400141288763", 1, "15400141288763", "15400141288763"},
     {kItf14, "1540014128876", 1, "15400141288763", "15400141288763"},
     {kItf14, "15400141288760", 1, "15400141288763", "15400141288763"},
-    {kItf14, "154001412887639", 1, "15400141288763", "15400141288763"},
+    {kItf14, "154001412887639", 1, "1540014128876393", "1540014128876393"},
     {kItf14, "400141288766", 1, "04001412887667", "04001412887667"},
     {kItf14, "", 1, "00000000000000", "00000000000000"},
     {kItf14, "15400141288763", 0, "15400141288763", "15400141288763"},
     {kItf14, "1540014128876", 0, "01540014128876", "01540014128876"},
-    {kItf14, "154001412887639", 0, "15400141288763", "15400141288763"},
+    {kItf14, "154001412887639", 0, "0154001412887639", "0154001412887639"},
     {kItf14, "15400A4128876", 1, "01540041288764", "01540041288764"},
     {kItf14, "1540014128876 3", 0, "15400141288763", "15400141288763"},
 };
@@ -105,9 +108,16 @@ TEST_P(Gs1Number, ScansAsTheElementString) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.text, c.elementString);
     // GS1-128 starts with FNC1; ITF-14 with the check flag ends in a check
-    // digit that the reader verifies.
+    // digit that the reader verifies (it does so for 14 digits only; a
+    // longer number's last digit is checked here).
     if (!itf) EXPECT_EQ(d.symbologyIdentifier, "]C1");
-    if (itf && c.addCheckDigit != 0) EXPECT_EQ(d.symbologyIdentifier, "]I1");
+    if (itf && c.addCheckDigit != 0 && d.text.size() == 14) EXPECT_EQ(d.symbologyIdentifier, "]I1");
+    if (itf && c.addCheckDigit != 0 && !d.text.empty()) {
+      int sum = 0;
+      for (size_t i = 0; i < d.text.size(); ++i)  // weights 1, 3, 1 ... from the check digit leftwards
+        sum += (d.text[d.text.size() - 1 - i] - '0') * (i % 2 == 0 ? 1 : 3);
+      EXPECT_EQ(sum % 10, 0) << d.text;
+    }
   }
 }
 

@@ -121,10 +121,12 @@ TEST_F(Codabar, StartAndStopCharacters) {
       {"AB", 1, 5, 5, "A0B"},       // both from the data, empty body
       {"A", 0, 5, 8, "A*"},         // the first draw is made all the same
       {"T123E", 0, 1, 1, "T123E"},  // the second keys stay in the text
-      {"1A2", 1, 7, 4, "T1A2/D"},   // an inner "A" is data
-      {"a12b", 1, 2, 2, "Ba12b+B"},
-      {"x", 1, 1, 1, "AxBA"},
-      {std::string(20, 'x'), 1, 1, 1, "A" + std::string(20, 'x') + "A"},
+      // An inner start/stop character and bytes outside the table are left
+      // out of the bars, the check and the text: 1 + 2 = 3 gives "/".
+      {"1A2", 1, 7, 4, "T12/D"},
+      {"a12b", 1, 2, 2, "B12/B"},
+      {"x", 1, 1, 1, "A0A"},  // never the start/stop character "B"
+      {std::string(20, 'x'), 1, 1, 1, "A0A"},
       {"", 0, 8, 1, "*A"},
       {"", 1, 4, 4, "D0D"},
       {"*", 0, 1, 2, "*B"},  // one byte is the start character only

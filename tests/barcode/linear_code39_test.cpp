@@ -72,13 +72,15 @@ TEST(Code39, SymbolWidthBarsAndText) {
       {"CODE39", 1, "2.0", 13600, 45, "CODE39W"},
       {"", 0, "2.0", 4500, 10, ""},
       {"", 1, "2.0", 5800, 15, "0"},
-      {"a", 1, "2.0", 4600, 10, "a"},  // no check character; the "a" leaves a gap
-      {"a5", 1, "2.0", 7200, 20, "a54"},
+      // A character outside the set is left out of the bars, the check and
+      // the text: no gap is drawn for it.
+      {"a", 1, "2.0", 5800, 15, "0"},
+      {"a5", 1, "2.0", 7100, 20, "55"},
       {"CODE 39", 0, "3.0", 16300, 45, "CODE 39"},
       {"CODE 39", 0, "2.5", 14950, 45, "CODE 39"},
-      {"*", 0, "2.0", 5800, 15, "*"},  // drawn as the start/stop character
-      // Each byte by itself: the lead byte leaves a gap, the "A" after it is drawn.
-      {"\xB0\x41", 0, "2.0", 5900, 15, "\xB0\x41"},
+      {"*", 0, "2.0", 4500, 10, ""},  // never a start/stop character inside
+      // A two-byte character is left out whole: its "A" byte is not drawn.
+      {"\xB0\x41", 0, "2.0", 4500, 10, ""},
   };
   for (const Case& c : cases) {
     auto request = Request(kCode39, c.data, c.check, c.boxWidth);
@@ -202,8 +204,9 @@ TEST(Code39Extended, SymbolWidthAndText) {
       // Over "+A+B+C": 3 x 41 + 10 + 11 + 12 = 156, 156 mod 43 = 27.
       {"abc", 1, "2.0", 116, "abcR"},
       {"A\tB", 0, "2.0", 77, "A\tB"},
-      {Gbk("中"), 0, "2.0", 27, Gbk("中")},
-      {Gbk("中"), 1, "2.0", 40, Gbk("中") + "0"},
+      // Bytes beyond ASCII have no full-ASCII form: left out of the text too.
+      {Gbk("中"), 0, "2.0", 25, ""},
+      {Gbk("中"), 1, "2.0", 38, "0"},
   };
   for (const Case& c : cases) {
     auto request = Request(kCode39Extended, c.data, c.check, c.modules * 100);

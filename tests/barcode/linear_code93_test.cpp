@@ -80,8 +80,10 @@ TEST(Code93, Symbols) {
       {"", {"0", "0"}},
       {"L1", {"L", "1", "($)", "E"}},
       {"ZZ", {"Z", "Z", "B", "(/)"}},
-      {"a1", {"1"}},  // the "a" and both checks draw nothing
-      {"*", {"*"}},   // drawn as start/stop; its -1 leaves no C and no K
+      // Characters outside the set ("*" too) are left out of the bars and
+      // the checks: C over "1" is 1, K over "1", "1" is 1 x 2 + 1 = 3.
+      {"a1", {"1", "1", "3"}},
+      {"*", {"0", "0"}},
   };
   for (const Case& c : cases) {
     const std::string expected = Symbol(c.keys);
@@ -208,10 +210,11 @@ TEST(Code93Extended, TextIsTheDataAlone) {
   request.groupSizes = "1";
   request.starredText = 1;
   EXPECT_EQ(ShownText(request), "*a bc*");
-  request.data = Gbk("中");
+  // Bytes beyond ASCII have no full-ASCII form, so they are not shown.
+  request.data = Gbk("中") + "a";
   request.groupText = 0;
   request.starredText = 0;
-  EXPECT_EQ(ShownText(request), Gbk("中"));
+  EXPECT_EQ(ShownText(request), "a");
 }
 
 TEST(Code93Extended, ReadsBackAtEveryRotation) {

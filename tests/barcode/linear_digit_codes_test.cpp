@@ -72,7 +72,7 @@ TEST(MsiPlessey, MatchesThePublishedDigitCoding) {
       {"1234567", 1, "12345674"},
       {"1234567", 0, "1234567"},
       {"0", 1, "00"},
-      {"ABC123KIX", 1, "1232"},
+      {"ABC123KIX", 1, "1230"},  // only the digits are drawn and checked
       {"", 0, ""},
       {"", 1, "0"},
   };
@@ -107,7 +107,7 @@ TEST(MsiPlessey, TextIsTheDataSpreadByTheCheckFlag) {
     EXPECT_EQ(texts[1].a, 300 + c.step);
     EXPECT_EQ(texts[6].text, "7");
   }
-  EXPECT_EQ(ShownText(Request(kMsiPlessey, "ABC123KIX", 1, 5500)), "ABC123KIX");
+  EXPECT_EQ(ShownText(Request(kMsiPlessey, "ABC123KIX", 1, 5500)), "123");
   EXPECT_EQ(ShownText(Request(kMsiPlessey, "", 0, 700)), "");
 }
 
@@ -147,11 +147,13 @@ TEST(Code11, MatchesThePublishedTable) {
   const Case cases[] = {
       {"123-45", 1, "123-455", 70},
       {"0123456789", 1, "012345678903", 108},
-      {"12 34", 1, "12 349", 55},
+      // A space, like any character outside the set, is left out of the
+      // bars and the text: no light module is drawn for it.
+      {"12 34", 1, "12349", 54},
       {"123-45", 0, "123-45", 62},
       {"", 0, "", 15},
       {"", 1, "0", 22},
-      {Gbk("中"), 1, Gbk("中") + "0", 24},
+      {Gbk("中"), 1, "0", 22},
   };
   for (const Case& c : cases) {
     const std::string expected = Code11Symbol(c.shown);
@@ -199,7 +201,7 @@ TEST(Pzn, NumberSymbolAndText) {
       {"123456", 1, "1234562", 129}, {"123456", 0, "0123456", 129},   {"123", 1, "0001235", 129},
       {"123", 0, "0000123", 129},    {"12345678", 1, "1234562", 129}, {"1234562", 0, "0123456", 129},
       {"000003", 1, "000003-", 129}, {"", 1, "0000000", 129},         {"", 0, "0000000", 129},
-      {"A1", 1, "0000A17", 117},     {"12-456", 1, "12-4561", 129},
+      {"A1", 1, "0000017", 129},     {"12-456", 1, "12-4561", 129},  // the "A" is left out
   };
   for (const Case& c : cases) {
     std::string expected = "1001011011010";

@@ -32,15 +32,15 @@ constexpr Entry kEntries[] = {{kCodabar, "A12345678B"},
 
 }  // namespace
 
-// m = 10000 / 136 is not whole: an element's far edge is the truncated
-// start of the next element (1250, where the unrounded sum would give 1249).
+// m = 10000 / 136 is not whole: an element's far edge is the sum formed in
+// double and truncated (1249, where the sum rounded to a float gives 1250).
 TEST(LinearFrame, Code39BarsStartTenModulesIn) {
   const auto surface = Draw(Request(kCode39, "CODE 39", 0, 10000));
   const Rects rects = surface.Rectangles();
   ASSERT_EQ(rects.size(), 45u);
   const Rects first = {{735, 0, 808, 1000},
                        {955, 0, 1029, 1000},
-                       {1102, 0, 1250, 1000},
+                       {1102, 0, 1249, 1000},
                        {1323, 0, 1470, 1000},
                        {1544, 0, 1617, 1000}};
   EXPECT_EQ(Rects(rects.begin(), rects.begin() + 5), first);
@@ -52,7 +52,7 @@ TEST(LinearFrame, Rotation180BeginsWithTheStopCharactersLastBar) {
   request.rotation = 180;
   const Rects rects = Draw(request).Rectangles();
   ASSERT_EQ(rects.size(), 45u);
-  const Rects first = {{735, 0, 808, 1000}, {882, 0, 1029, 1000}, {1102, 0, 1250, 1000}};
+  const Rects first = {{735, 0, 808, 1000}, {882, 0, 1029, 1000}, {1102, 0, 1249, 1000}};
   EXPECT_EQ(Rects(rects.begin(), rects.begin() + 3), first);
 }
 

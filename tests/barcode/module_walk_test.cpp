@@ -159,25 +159,94 @@ TEST_P(ModuleWalk, BarsStayWholeAtEveryBoxWidth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, ModuleWalk,
-    testing::Values(WalkCase{"Codabar", 2, "A40156B", 1}, WalkCase{"Code39", 3, "CODE39-1", 1},
-                    WalkCase{"Code39Extended", 4, "Code 39+", 1}, WalkCase{"Code93", 5, "CODE 93", 0},
-                    WalkCase{"Code93Extended", 6, "Code 93e", 0}, WalkCase{"Code128A", 7, "ABC-1234", 1},
-                    WalkCase{"Code128B", 8, "ABC-1234", 1}, WalkCase{"Code128C", 9, "12345678", 1},
-                    WalkCase{"MsiPlessey", 10, "1234567", 1}, WalkCase{"Ean13", 12, "690123456789", 1},
-                    WalkCase{"Ean8", 13, "6901234", 1}, WalkCase{"EanUcc128A", 14, "0112345678901231", 1},
-                    WalkCase{"EanUcc128B", 15, "10ABC123", 1}, WalkCase{"EanUcc128C", 16, "0112345678901231", 1},
-                    WalkCase{"Industrial2Of5", 17, "123456", 1}, WalkCase{"Interleaved2Of5", 18, "123456", 0},
-                    WalkCase{"Code11", 19, "123-45", 1}, WalkCase{"Matrix2Of5", 21, "123456", 1},
-                    WalkCase{"Emc", 24, "2100000144000000918388", 1}, WalkCase{"Pzn", 25, "123456", 1},
-                    WalkCase{"Sscc18", 26, "37610425002123456", 1}, WalkCase{"Opc", 28, "020711721", 1},
-                    WalkCase{"Itf14", 29, "1540014128876", 1}, WalkCase{"UpcA", 30, "03600029145", 1},
-                    WalkCase{"UpcE", 31, "123456", 1}, WalkCase{"UpcE0", 32, "012345", 1},
-                    WalkCase{"UpcE1", 33, "012345", 1}, WalkCase{"UpcSupp2", 34, "12", 0},
-                    WalkCase{"UpcSupp5", 35, "52495", 0}, WalkCase{"EanUcc14", 36, "1061414100041", 1},
-                    WalkCase{"SwissPostParcel", 37, "993413796700168509", 1}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+// The edges of the bars of a module-drawn symbol (bars as module ranges),
+// worked out as the drawing rules give them: the running position held as a
+// 32-bit float, a module's far edge the sum formed in double and truncated
+// before any rounding.
+std::vector<int32_t> ModuleStringEdges(const std::vector<int32_t>& moduleEdges, int32_t start, float m) {
+  const int32_t count = moduleEdges.empty() ? 0 : moduleEdges.back();
+  std::vector<float> position{static_cast<float>(start)};
+  for (int32_t k = 0; k < count; ++k) position.push_back(static_cast<float>(static_cast<double>(position[k]) + m));
+  std::vector<int32_t> edges;
+  for (size_t i = 0; i + 1 < moduleEdges.size(); i += 2) {
+    edges.push_back(static_cast<int32_t>(position[moduleEdges[i]]));
+    edges.push_back(static_cast<int32_t>(static_cast<double>(position[moduleEdges[i + 1] - 1]) + m));
+  }
+  return edges;
+}
+
+// Entries drawn element by element, or with quiet zones inside the box.
+bool IsPlainModuleString(int32_t symbology) {
+  for (int32_t other : {2, 3, 4, 12, 13, 30, 31})
+    if (symbology == other) return false;
+  return true;
+}
+
+class ModuleStringWalk : public ModuleWalk {};
+
+TEST_P(ModuleStringWalk, FarEdgesAreTheDoubleSumTruncated) {
+  const WalkCase& c = GetParam();
+  const int32_t units = UnitCount(c);
+  RecordingSurface surface;
+  std::vector<int32_t> edges;
+  for (int32_t rotation : {0, 90, 180, 270}) {
+    const std::vector<int32_t> reference = ModuleEdges(c, rotation, units);
+    const int32_t start = AlongX(rotation) ? kLeft : kTop;
+    int failures = 0;
+    for (int32_t length = 2000; length <= 8000; length += 3) {
+      Draw(surface, c, rotation, length);
+      BarEdges(surface, AlongX(rotation), edges);
+      const float m = static_cast<float>(static_cast<double>(length) / units);
+      if (edges == ModuleStringEdges(reference, start, m)) continue;
+      ADD_FAILURE() << c.name << " at " << rotation << " degrees, box " << length;
+      if (++failures == 5) break;
+    }
+  }
+}
+
+// Code 128 B "AB" in a box 12.73 mm wide from 0: a bar ends at 1205, where a
+// sum rounded to a float before truncation gives 1206.
+TEST(ModuleWalk, FarEdgeOfAKnownSymbol) {
+  RecordingSurface surface;
+  BarcodeRequest r;
+  r.surface = &surface;
+  r.symbology = 8;
+  r.data = "AB";
+  r.showText = 0;
+  r.box = {0, 0, 1273, 1000};
+  DrawBarcode(r);
+  std::vector<int32_t> farEdges;
+  for (const auto& call : surface.Calls())
+    if (call.op == RecordingSurface::Op::FillRectangle) farEdges.push_back(call.c);
+  EXPECT_NE(std::find(farEdges.begin(), farEdges.end(), 1205), farEdges.end());
+  EXPECT_EQ(std::find(farEdges.begin(), farEdges.end(), 1206), farEdges.end());
+}
+
+const WalkCase kEntries[] = {
+    {"Codabar", 2, "A40156B", 1}, {"Code39", 3, "CODE39-1", 1}, {"Code39Extended", 4, "Code 39+", 1},
+    {"Code93", 5, "CODE 93", 0}, {"Code93Extended", 6, "Code 93e", 0}, {"Code128A", 7, "ABC-1234", 1},
+    {"Code128B", 8, "ABC-1234", 1}, {"Code128C", 9, "12345678", 1}, {"MsiPlessey", 10, "1234567", 1},
+    {"Ean13", 12, "690123456789", 1}, {"Ean8", 13, "6901234", 1}, {"EanUcc128A", 14, "0112345678901231", 1},
+    {"EanUcc128B", 15, "10ABC123", 1}, {"EanUcc128C", 16, "0112345678901231", 1},
+    {"Industrial2Of5", 17, "123456", 1}, {"Interleaved2Of5", 18, "123456", 0}, {"Code11", 19, "123-45", 1},
+    {"Matrix2Of5", 21, "123456", 1}, {"Emc", 24, "2100000144000000918388", 1}, {"Pzn", 25, "123456", 1},
+    {"Sscc18", 26, "37610425002123456", 1}, {"Opc", 28, "020711721", 1}, {"Itf14", 29, "1540014128876", 1},
+    {"UpcA", 30, "03600029145", 1}, {"UpcE", 31, "123456", 1}, {"UpcE0", 32, "012345", 1},
+    {"UpcE1", 33, "012345", 1}, {"UpcSupp2", 34, "12", 0}, {"UpcSupp5", 35, "52495", 0},
+    {"EanUcc14", 36, "1061414100041", 1}, {"SwissPostParcel", 37, "993413796700168509", 1},
+};
+
+std::vector<WalkCase> PlainModuleStrings() {
+  std::vector<WalkCase> cases;
+  for (const WalkCase& c : kEntries)
+    if (IsPlainModuleString(c.symbology)) cases.push_back(c);
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<WalkCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Entries, ModuleWalk, testing::ValuesIn(kEntries), CaseName);
+INSTANTIATE_TEST_SUITE_P(Entries, ModuleStringWalk, testing::ValuesIn(PlainModuleStrings()), CaseName);
 
 }  // namespace
 }  // namespace barcode

@@ -407,6 +407,48 @@ TEST(AustraliaPostDraw, DataOfAnotherLengthDrawsOnlyItsTextInsideTheBox) {
         }
 }
 
+// The sorting code the bars of a standard customer barcode carry: after the
+// start bars and the format control code, one digit a pair of bars.
+std::string SortingCodeOfBars(const std::string& bars) {
+  static const std::string kPairs[10] = {"00", "01", "02", "10", "11", "12", "20", "21", "22", "30"};
+  std::string digits;
+  for (size_t at = 6; at + 2 <= 22 && at + 2 <= bars.size(); at += 2)
+    for (int d = 0; d < 10; ++d)
+      if (bars.compare(at, 2, kPairs[d]) == 0) digits += static_cast<char>('0' + d);
+  return digits;
+}
+
+// A character outside the digits is left out of the bars and the text alike
+// (a GBK character whole); the text shows the sorting code the bars carry.
+TEST(AustraliaPostDraw, TheTextIsWhatTheBarsCarry) {
+  const std::string published = "1301013020012211020030320032121231213";  // DPID 96184209
+  for (const std::string data : {"96A18" "\xD6\xD0" "4209", "96184209 ", "\x81\x30\x81\x30" "96-184209"}) {
+    RecordingSurface surface;
+    barcode::DrawBarcode(Request(0, data, surface));
+    const std::string bars = postaltest::FourStateBarsDrawn(surface, 0, 2100);
+    EXPECT_EQ(bars, published) << data;
+
+    RecordingSurface text;
+    BarcodeRequest r = Request(0, data, text);
+    r.showText = 1;
+    r.textAlign = barcode::AlignLeft;
+    barcode::DrawBarcode(r);
+    const auto writes = text.Only(RecordingSurface::Op::WriteTextAt);
+    ASSERT_EQ(writes.size(), 1u) << data;
+    EXPECT_EQ(writes[0].text, "11 " + SortingCodeOfBars(bars) + Encode(0, "96184209").parityText) << data;
+  }
+  // Seven digits once the letter is left out: no symbol, and the text has no
+  // letter the bars could not carry.
+  RecordingSurface surface;
+  BarcodeRequest r = Request(0, "1234567A", surface);
+  r.showText = 1;
+  r.textAlign = barcode::AlignLeft;
+  barcode::DrawBarcode(r);
+  EXPECT_TRUE(surface.Rectangles().empty());
+  ASSERT_EQ(surface.Only(RecordingSurface::Op::WriteTextAt).size(), 1u);
+  EXPECT_EQ(surface.Only(RecordingSurface::Op::WriteTextAt)[0].text, " 1234567");
+}
+
 TEST(AustraliaPostDraw, UnknownSymbologyOrRotationDrawsNothingUnsafe) {
   RecordingSurface surface;
   barcode::DrawAustraliaPost4State(surface, 5, "12345678", 0, 1, 0, 0, "", "", barcode::AlignLeft,

@@ -95,8 +95,8 @@ TEST(PostNetSymbol, EdgeCasesOfTheData) {
   EXPECT_EQ(BarsDrawn(kPostNet, "123456782").size(), 52u);
   // A letter draws nothing and counts 0: 1234 and the correction digit 0.
   EXPECT_EQ(BarsDrawn(kPostNet, "1234A"), "1" "00011" "00101" "00110" "01001" "11000" "1");
-  // Each byte of a two-byte character is looked up alone.
-  EXPECT_EQ(BarsDrawn(kPostNet, "\xB0\x31"), BarsDrawn(kPostNet, "1"));
+  // A two-byte character is left out whole, its digit second byte too.
+  EXPECT_EQ(BarsDrawn(kPostNet, "\xB0\x31"), BarsDrawn(kPostNet, ""));
 }
 
 TEST(PostNetSymbol, BarWidthSplitsTheLengthIntoBarsAndGaps) {
@@ -182,6 +182,20 @@ TEST(PostNetText, DisplaysTheDataWithItsCorrectionDigit) {
   for (int k = 0; k < 6; ++k)
     expected += "text " + std::to_string(200 + 983 * k) + " 1600 0 \"" + std::string(1, digits[k]) + "\"\n";
   EXPECT_EQ(surface.Transcript(), expected);
+}
+
+// The text is what the bars carry: a letter is not shown, as it is not drawn.
+TEST(PostNetText, ShowsOnlyTheDigitsDrawn) {
+  for (int32_t symbology : {kPostNet, kPlanet}) {
+    RecordingSurface surface;
+    BarcodeRequest r = Request(symbology, "12A3" "\x81\x30\x81\x30" "4", surface);  // a four-byte character too
+    r.showText = 1;
+    r.textAlign = barcode::AlignLeft;
+    barcode::DrawBarcode(r);
+    const auto texts = surface.Only(RecordingSurface::Op::WriteTextAt);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "12340");
+  }
 }
 
 TEST(PostNetText, ChecksFlagsAndRotationsThatChangeNothingOrEverything) {

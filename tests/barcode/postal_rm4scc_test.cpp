@@ -84,9 +84,10 @@ TEST(Kix, BarsOfTheDataAlone) {
   EXPECT_EQ(BarsDrawn(kKix, "AB"), "21212031");
   EXPECT_EQ(BarsDrawn(kKix, "A B"), "21212031");
   EXPECT_EQ(BarsDrawn(kKix, "ab"), "");
-  EXPECT_EQ(BarsDrawn(kKix, "(A)"), "1" "2121" "0");
-  // Of a two-byte character only an upper-case second byte draws.
-  EXPECT_EQ(BarsDrawn(kKix, "\xB0\x41\xB0\xA1"), "2121");
+  // Characters outside the set, the brackets among them, draw nothing; a
+  // two-byte character is left out whole, its upper-case second byte too.
+  EXPECT_EQ(BarsDrawn(kKix, "(A)"), "2121");
+  EXPECT_EQ(BarsDrawn(kKix, "\xB0\x41\xB0\xA1"), "");
   EXPECT_EQ(BarsDrawn(kKix, "AB", 0), BarsDrawn(kKix, "AB", 1));
 }
 
@@ -99,8 +100,9 @@ TEST(Kix, BarWidthAndText) {
   EXPECT_EQ(rects[1][0], 200);
   EXPECT_EQ(rects[35][2], 7100);
 
-  EXPECT_EQ(TextShown(kKix, "A B"), "A B");
-  EXPECT_EQ(TextShown(kKix, "ab"), "ab");
+  // The text is what the bars carry.
+  EXPECT_EQ(TextShown(kKix, "A B"), "AB");
+  EXPECT_EQ(TextShown(kKix, "ab"), "");
 
   // Margins 0: the text starts on the box edge whatever the bar width.
   RecordingSurface text;
@@ -174,9 +176,10 @@ TEST(RoyalMail, SymbolsAndTexts) {
       {"529508", 1, "1" "2211" "3201" "2130" "2211" "3300" "3021" "2121" "0", "529508A"},
       {"", 0, "10", ""},
       {"", 1, "1" "0033" "0", "Z"},
-      {"abc", 0, "10", "abc"},
-      {"abc", 1, "1" "0033" "0", "abcZ"},
-      {"A(B", 1, "1" "2121" "1" "2031" "0321" "0", "A(BM"},
+      // Characters outside the set are left out of the bars, the check and the text.
+      {"abc", 0, "10", ""},
+      {"abc", 1, "1" "0033" "0", "Z"},
+      {"A(B", 1, "1" "2121" "2031" "0321" "0", "ABM"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BarsDrawn(kRoyalMail, c.data, c.check), c.bars) << c.data << c.check;

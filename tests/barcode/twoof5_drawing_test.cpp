@@ -102,14 +102,15 @@ const Case kCases[] = {
     {kIndustrial, "1", 0, "1", "1", 28},
     {kIndustrial, "12345", 1, "123457", "123457", 88},
     {kIndustrial, "1234", 1, "12342", "12342", 76},  // weights counted from the left
-    {kIndustrial, "1A", 0, "1A", "1A", 28},
+    // A byte that is not a digit is left out of the bars, the check and the text.
+    {kIndustrial, "1A", 0, "1", "1", 28},
     {kIndustrial, "", 0, "", "", 16},
     {kIndustrial, "", 1, "0", "0", 28},
     {kIndustrial, "12", 1, "125", "125", 52},
-    {kIndustrial, "1A2", 1, "1A21", "1A21", 52},
+    {kIndustrial, "1A2", 1, "125", "125", 52},
     {kIndustrial, "1", 2, "17", "17", 40},  // any non-zero value adds the check digit
     {kMatrix, "1", 0, "1", "1", 23},
-    {kMatrix, "1A", 0, "1A", "1A", 24},
+    {kMatrix, "1A", 0, "1", "1", 23},
     {kMatrix, "", 0, "", "", 15},
     {kMatrix, "", 1, "0", "0", 23},
     {kMatrix, "12", 1, "125", "125", 39},
@@ -122,8 +123,8 @@ const Case kCases[] = {
     {kInterleaved, "123", 0, "0123", "0123", 36},
     {kInterleaved, "", 0, "", "", 8},
     {kInterleaved, "", 1, "00", "00", 22},
-    {kInterleaved, "1A", 0, "1A", "1A", 15},
-    {kInterleaved, "A1", 0, "A1", "A1", 8},
+    {kInterleaved, "1A", 0, "01", "01", 22},
+    {kInterleaved, "A1", 0, "01", "01", 22},
     {kInterleaved, "1234", 2, "012348", "012348", 50},
     {kItf14, "1540014128876", 1, "15400141288763", "15400141288763", 106},
     {kItf14, "15400141288763", 1, "15400141288763", "15400141288763", 106},
@@ -164,12 +165,12 @@ TEST(TwoOfFiveEncoders, WorkedPatterns) {
   EXPECT_EQ(DrawnPattern(kIndustrial, "1", 0, 0, 28), "1101101011010101011011010110");
   EXPECT_EQ(DrawnPattern(kIndustrial, "", 0, 0, 16), "1101101011010110");
   EXPECT_EQ(DrawnPattern(kMatrix, "1", 0, 0, 23), "11101010" "11010110" "1110101");
-  EXPECT_EQ(DrawnPattern(kMatrix, "1A", 0, 0, 24), "11101010" "11010110" "0" "1110101");
+  EXPECT_EQ(DrawnPattern(kMatrix, "1A", 0, 0, 23), "11101010" "11010110" "1110101");
   EXPECT_EQ(DrawnPattern(kMatrix, "", 0, 0, 15), "111010101110101");
   EXPECT_EQ(DrawnPattern(kInterleaved, "12", 0, 0, 22), "1010" "11010010101100" "1101");
-  EXPECT_EQ(DrawnPattern(kInterleaved, "1A", 0, 0, 15), "1010" "1111111" "1101");
+  EXPECT_EQ(DrawnPattern(kInterleaved, "1A", 0, 0, 22), DrawnPattern(kInterleaved, "01", 0, 0, 22));
   EXPECT_EQ(DrawnPattern(kInterleaved, "", 0, 0, 8), "10101101");
-  EXPECT_EQ(DrawnPattern(kInterleaved, "A1", 0, 0, 8), "10101101");
+  EXPECT_EQ(DrawnPattern(kInterleaved, "A1", 0, 0, 22), DrawnPattern(kInterleaved, "01", 0, 0, 22));
 }
 
 TEST(TwoOfFiveEncoders, IndustrialAt180StartsOneModuleIn) {
@@ -335,7 +336,8 @@ TEST(TwoOfFiveEncoders, Itf14DrawsTheInterleavedSymbolOfItsFourteenDigits) {
   const std::tuple<std::string, int32_t, std::string> cases[] = {
       {"1540014128876", 1, "15400141288763"},  {"15400141288763", 1, "15400141288763"},
       {"15400141288760", 1, "15400141288763"}, {"15400141288763", 0, "15400141288763"},
-      {"154001412887639", 0, "15400141288763"}, {"12345", 0, "00000000012345"},
+      // Longer data keeps every digit, a "0" in front of an odd count.
+      {"154001412887639", 0, "0154001412887639"}, {"12345", 0, "00000000012345"},
       {"12345", 1, "00000000123457"},
       // A byte that is not a digit is dropped before the number is formed.
       {"1A", 0, "00000000000001"},             {"\xD6\xD0" "12", 0, "00000000000012"},

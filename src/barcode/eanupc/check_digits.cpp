@@ -1,6 +1,9 @@
 // Mod-10 check digits of the EAN/UPC and 2-of-5 codes.
 #include "barcode/eanupc/check_digits.h"
 
+#include "barcode/character_set.h"
+#include "platform/text.h"
+
 namespace barcode {
 namespace {
 
@@ -23,12 +26,15 @@ std::string Ean13CheckDigit(const std::string& text) { return WeightedCheck(text
 
 std::string Gs1CheckDigit(const std::string& text) { return WeightedCheck(text, 3, 1); }
 
-std::string Gs1FixedLengthNumber(const std::string& data, size_t length, bool withCheckDigit) {
-  if (length == 0) return {};
+std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
+                            const std::string& identifier) {
+  std::string text = platform::ToHalfWidth(data);
+  const std::string prefix = "(" + identifier + ")";
+  if (!identifier.empty() && text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  std::string digits = KeepInSet(text, kDecimalDigits);
+  if (length == 0) return digits;
+  if (withCheckDigit && digits.size() == length) digits.pop_back();
   const size_t given = withCheckDigit ? length - 1 : length;
-  std::string digits;
-  for (char c : data)
-    if (c >= '0' && c <= '9' && digits.size() < given) digits += c;
   if (digits.size() < given) digits.insert(0, given - digits.size(), '0');
   if (withCheckDigit) digits += Gs1CheckDigit(digits);
   return digits;

@@ -1,4 +1,5 @@
 // EAN-13 / JAN-13, the default symbology of the label.
+#include "barcode/character_set.h"
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/eanupc/ean_upc_geometry.h"
@@ -10,10 +11,11 @@ namespace barcode {
 void DrawEan13(DrawingSurface& surface, const std::string& data, int32_t addCheckDigit, int32_t rotation,
                int32_t showText, float textBandFactor, int32_t textSide, int32_t quietZoneMarkers,
                const BarcodeRect& box, float scale) {
-  std::string t = data;
+  // Only digits are drawn, checked and shown.
+  std::string t = KeepInSet(data, kDecimalDigits);
   if (addCheckDigit != 0) {
     // A stored 13-digit code gets its check digit recomputed, not a 14th one.
-    t = DigitsBeforeCheck(data, 13);
+    t = DigitsBeforeCheck(t, 13);
     t += Ean13CheckDigit(t);
   }
   const std::string firstDigit = EanUpcBytes(t, 0, 1);

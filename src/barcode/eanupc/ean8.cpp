@@ -1,5 +1,6 @@
 // EAN-8 / JAN-8.
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/eanupc/ean_upc_geometry.h"
@@ -12,10 +13,11 @@ void DrawEan8(DrawingSurface& surface, const std::string& data, int32_t addCheck
               int32_t rotation, float textBandFactor, int32_t showText, int32_t textSide, int32_t groupText,
               const std::string& groupSeparator, const std::string& groupSizes, int32_t starredText,
               int32_t textAlign, int32_t quietZoneMarkers, const BarcodeRect& box, float scale) {
-  std::string digits = data;
+  // Only digits are drawn, checked and shown.
+  std::string digits = KeepInSet(data, kDecimalDigits);
   if (addCheckDigit != 0) {
     // A stored 8-digit code gets its check digit recomputed, not a 9th one.
-    digits = DigitsBeforeCheck(data, 8);
+    digits = DigitsBeforeCheck(digits, 8);
     digits += Gs1CheckDigit(digits);
   }
   const std::string leftGroup = EanUpcBytes(digits, 0, 4);

@@ -70,13 +70,10 @@ float DrawEanUpcBars(DrawingSurface& surface, const std::vector<EanSegment>& seg
   // Across the bars: (head, foot) at 0 and 270 degrees, (foot, head) else.
   const bool headFirst = rotation == 0 || rotation == 270;
 
+  BarWalk walk(surface, horizontal, p);
   auto module = [&](char c, bool isLong) {
-    const float next = NextPosition(p, dm);
-    if (c == '1') {
-      const double f = isLong ? longFoot : foot;
-      FillAlong(surface, horizontal, p, next, headFirst ? head : f, headFirst ? f : head);
-    }
-    p = next;
+    const double f = isLong ? longFoot : foot;
+    walk.Step(dm, c == '1', headFirst ? head : f, headFirst ? f : head);
   };
 
   if (rotation == 0 || rotation == 90) {

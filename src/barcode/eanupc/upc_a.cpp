@@ -1,5 +1,6 @@
 // UPC-A.
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/eanupc/ean_upc_geometry.h"
@@ -12,8 +13,10 @@ void DrawUpcA(DrawingSurface& surface, const std::string& data, int32_t addCheck
               int32_t rotation, float textBandFactor, int32_t textFontSize, int32_t showText, int32_t textSide,
               int32_t groupText, const std::string& groupSeparator, const std::string& groupSizes,
               int32_t starredText, int32_t textAlign, const BarcodeRect& box, float scale) {
-  // A stored 12-digit code gets its check digit recomputed, not a 13th one.
-  const std::string digits = addCheckDigit != 0 ? DigitsBeforeCheck(data, 12) : data;
+  // Only digits are drawn, checked and shown. A stored 12-digit code gets
+  // its check digit recomputed, not a 13th one.
+  const std::string given = KeepInSet(data, kDecimalDigits);
+  const std::string digits = addCheckDigit != 0 ? DigitsBeforeCheck(given, 12) : given;
   const std::string check = addCheckDigit != 0 ? Gs1CheckDigit(digits) : std::string();
   const std::string numberSystem = EanUpcBytes(digits, 0, 1);
   const std::string leftGroup = EanUpcBytes(digits, 1, 5);

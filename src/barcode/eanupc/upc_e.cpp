@@ -1,5 +1,6 @@
 // UPC-E: the zero-suppressed six-digit UPC with the EAN/UPC geometry.
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/eanupc/ean_upc_geometry.h"
 #include "barcode/eanupc/ean_upc_text.h"
@@ -11,7 +12,8 @@ void DrawUpcE(DrawingSurface& surface, const std::string& data, int32_t addCheck
               int32_t rotation, int32_t textFontSize, float textBandFactor, int32_t showText, int32_t textSide,
               int32_t groupText, const std::string& groupSeparator, const std::string& groupSizes,
               int32_t starredText, int32_t textAlign, const BarcodeRect& box, float scale) {
-  const UpcENumber number = ReadUpcENumber(data);
+  // Only digits are drawn and shown.
+  const UpcENumber number = ReadUpcENumber(KeepInSet(data, kDecimalDigits));
   const std::vector<EanSegment> segments = {
       {"101", true},
       {number.DigitModules(), false},

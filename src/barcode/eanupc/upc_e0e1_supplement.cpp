@@ -1,6 +1,7 @@
 // UPC-E0, UPC-E1 and the 2- and 5-digit add-ons: EAN/UPC codes drawn edge to
 // edge with the common bar and text drawing.
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/encoders.h"
 #include "barcode/module_string.h"
@@ -23,7 +24,8 @@ void DrawEdgeToEdge(DrawingSurface& surface, const std::string& pattern, const s
 }  // namespace
 
 BARCODE_LIST_D(DrawUpcE0E1) {
-  const UpcENumber number = ReadUpcE0E1Number(data, symbology == 32 ? "0" : "1");
+  // Only digits are drawn and shown.
+  const UpcENumber number = ReadUpcE0E1Number(KeepInSet(data, kDecimalDigits), symbology == 32 ? "0" : "1");
   // The parity always encodes the check digit, so it is shown after the six
   // digits whatever the check flag; the entry's number system is not shown.
   (void)addCheckDigit;
@@ -33,10 +35,13 @@ BARCODE_LIST_D(DrawUpcE0E1) {
 }
 
 BARCODE_LIST_D(DrawUpcSupplement) {
-  // The parity is worked out over exactly the digits that are encoded.
-  const std::string characters = symbology == 34 ? Supp2Pattern(Supp2ParityIndex(EanUpcBytes(data, 0, 2)), data)
-                                                 : Supp5Pattern(Supp5ParityIndex(EanUpcBytes(data, 0, 5)), data);
-  DrawEdgeToEdge(surface, "1011" + characters, data, data, rotation, showText, textSide, groupText, groupSeparator,
+  // The parity is worked out over exactly the digits that are encoded; only
+  // digits are drawn and shown.
+  const std::string digits = KeepInSet(data, kDecimalDigits);
+  const std::string characters = symbology == 34
+                                     ? Supp2Pattern(Supp2ParityIndex(EanUpcBytes(digits, 0, 2)), digits)
+                                     : Supp5Pattern(Supp5ParityIndex(EanUpcBytes(digits, 0, 5)), digits);
+  DrawEdgeToEdge(surface, "1011" + characters, data, digits, rotation, showText, textSide, groupText, groupSeparator,
                  groupSizes, textAlign, box, TextMarginsRow::UpcSupplement);
 }
 

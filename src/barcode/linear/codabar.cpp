@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/linear_frame.h"
 #include "platform/random_source.h"
@@ -21,6 +22,8 @@ constexpr std::array<const char*, 20> kElements = {"NnNnNwW", "NnNnWwN", "NnNwNn
                                                    "NnWnWnW", "NnWwNwN", "NwNwNnW", "NnNwNwW", "NnNwWwN"};
 
 constexpr std::string_view kStartStopSet = "ABCDENT*";
+constexpr std::string_view kDataSet = "0123456789-$:/.+";
+constexpr std::string_view kAllKeys = "0123456789-$:/.+ABCDENT*";
 
 // The k-th character of the start/stop set, k drawn from 1 to 8.
 std::string DrawStartStop() {
@@ -68,7 +71,11 @@ void DrawCodabar(DrawingSurface& surface, const std::string& data, int32_t addCh
   // Both characters are drawn on every call, also when the data brings its
   // own, so that the draws do not depend on the data.
   platform::Random().ReseedFromClock();
-  std::string body = data;
+  // Characters outside the table are left out before the ends are taken; a
+  // start/stop character inside the body would end the symbol for a reader,
+  // so it is left out too. What is drawn is what is checked and shown, and
+  // the check of a body of data characters is never a start/stop character.
+  std::string body = KeepInSet(data, kAllKeys);
   std::string start = DrawStartStop();
   if (!body.empty() && IsCodabarStartStop(body.substr(0, 1))) {
     start = body.substr(0, 1);
@@ -79,6 +86,7 @@ void DrawCodabar(DrawingSurface& surface, const std::string& data, int32_t addCh
     stop = body.substr(body.size() - 1);
     body.pop_back();
   }
+  body = KeepInSet(body, kDataSet);
 
   const std::string symbolText =
       start + body + (addCheckDigit != 0 ? CodabarCheckCharacter(body) : std::string()) + stop;

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/digit_codes.h"
 #include "barcode/linear/linear_frame.h"
@@ -57,8 +58,11 @@ std::string Code11CharModules(const std::string& c) {
 
 BARCODE_LIST_C(DrawCode11) {
   (void)wideRatio, (void)starredText, (void)scale;
-  const std::string checks = Code11CheckDigits(data);
-  const std::string encoded = addCheckDigit != 0 ? data + checks : data;
+  // Characters outside the set, spaces too, are left out of the bars, the
+  // checks and the text alike: no space is drawn for them.
+  const std::string kept = KeepInSet(data, kCharacters);
+  const std::string checks = Code11CheckDigits(kept);
+  const std::string encoded = addCheckDigit != 0 ? kept + checks : kept;
   std::string pattern = "10110010";
   for (char c : encoded) pattern += Code11CharModules(std::string(1, c)) + "0";
   pattern += "1011001";

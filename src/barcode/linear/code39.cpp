@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/full_ascii.h"
 #include "barcode/linear/linear_frame.h"
@@ -32,8 +33,7 @@ int32_t KeyIndex(const std::string& c) {
 }
 
 // "*", a narrow space, each byte's row followed by a narrow space, the check
-// character (one Code 39 character) with its space, "*". A byte without a
-// row leaves only its space.
+// character (one Code 39 character) with its space, "*".
 std::string StarFramedPattern(const std::string& data, std::string (*rowOf)(const std::string&),
                               const std::string& check) {
   std::string pattern = Code39CharElements("*") + "n";
@@ -82,12 +82,15 @@ std::string Code39FullAsciiElements(const std::string& c) {
   return elements;
 }
 
+// Characters outside the set ("*" among them) are left out of the bars, the
+// check and the text alike.
 BARCODE_LIST_C(DrawCode39) {
   (void)scale;
-  const std::string check = addCheckDigit != 0 ? Code39CheckCharacter(data) : std::string();
-  const float m = DrawElementString(surface, StarFramedPattern(data, Code39CharElements, check), wideRatio,
+  const std::string encoded = KeepInSet(data, kCharacters);
+  const std::string check = addCheckDigit != 0 ? Code39CheckCharacter(encoded) : std::string();
+  const float m = DrawElementString(surface, StarFramedPattern(encoded, Code39CharElements, check), wideRatio,
                                     10, rotation, showText, textSide, data, box);
-  WriteSymbolText(surface, data + check, groupText, groupSeparator, groupSizes, starredText, rotation,
+  WriteSymbolText(surface, encoded + check, groupText, groupSeparator, groupSizes, starredText, rotation,
                   showText, textSide, textAlign, m, box, TextMarginsRow::Code39);
 }
 
@@ -96,11 +99,12 @@ BARCODE_LIST_C(DrawCode39) {
 // has it, so that readers which verify it accept the symbol.
 BARCODE_LIST_C(DrawCode39Extended) {
   (void)scale;
+  const std::string encoded = KeepIf(data, IsAsciiByte);
   const std::string check =
-      addCheckDigit != 0 ? Code39CheckCharacter(Code39FullAsciiText(data)) : std::string();
-  const float m = DrawElementString(surface, StarFramedPattern(data, Code39FullAsciiElements, check),
+      addCheckDigit != 0 ? Code39CheckCharacter(Code39FullAsciiText(encoded)) : std::string();
+  const float m = DrawElementString(surface, StarFramedPattern(encoded, Code39FullAsciiElements, check),
                                     wideRatio, 0, rotation, showText, textSide, data, box);
-  WriteSymbolText(surface, data + check, groupText, groupSeparator, groupSizes, starredText, rotation,
+  WriteSymbolText(surface, encoded + check, groupText, groupSeparator, groupSizes, starredText, rotation,
                   showText, textSide, textAlign, m, box, TextMarginsRow::Code39Extended);
 }
 

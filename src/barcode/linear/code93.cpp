@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/full_ascii.h"
 #include "barcode/linear/linear_frame.h"
@@ -134,24 +135,28 @@ std::string Code93ExtendedCheckModules(const std::string& data) {
   return ModulesOfValue(c) + ModulesOfValue(k);
 }
 
+// Characters outside the set ("*" among them) are left out of the bars, the
+// checks and the text alike.
 BARCODE_LIST_C(DrawCode93) {
   (void)addCheckDigit, (void)wideRatio, (void)scale;
-  const auto [c, k] = Code93CheckCharacters(data);
+  const std::string encoded = KeepInSet(data, kDataCharacters);
+  const auto [c, k] = Code93CheckCharacters(encoded);
   std::string body;
-  for (char byte : data) body += Code93CharModules(std::string(1, byte));
+  for (char byte : encoded) body += Code93CharModules(std::string(1, byte));
   body += Code93CharModules(c) + Code93CharModules(k);
   const float m = DrawModuleString(surface, FramedPattern(body), data, rotation, showText, textSide, box);
-  WriteSymbolText(surface, data, groupText, groupSeparator, groupSizes, starredText, rotation, showText,
+  WriteSymbolText(surface, encoded, groupText, groupSeparator, groupSizes, starredText, rotation, showText,
                   textSide, textAlign, m, box, TextMarginsRow::Code93);
 }
 
 BARCODE_LIST_C(DrawCode93Extended) {
   (void)addCheckDigit, (void)wideRatio, (void)scale;
+  const std::string encoded = KeepIf(data, IsAsciiByte);
   std::string body;
-  for (char byte : data) body += Code93FullAsciiModules(std::string(1, byte));
-  body += Code93ExtendedCheckModules(data);
+  for (char byte : encoded) body += Code93FullAsciiModules(std::string(1, byte));
+  body += Code93ExtendedCheckModules(encoded);
   const float m = DrawModuleString(surface, FramedPattern(body), data, rotation, showText, textSide, box);
-  WriteSymbolText(surface, data, groupText, groupSeparator, groupSizes, starredText, rotation, showText,
+  WriteSymbolText(surface, encoded, groupText, groupSeparator, groupSizes, starredText, rotation, showText,
                   textSide, textAlign, m, box, TextMarginsRow::Code93);
 }
 

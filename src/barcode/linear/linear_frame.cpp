@@ -22,7 +22,7 @@ float DrawElementString(DrawingSurface& surface, const std::string& pattern, con
   // module width to divide into.
   const float m = units == 0.0 ? 0.0f : F32(static_cast<double>(length) / units);
   const double start = horizontal ? box.left : box.top;
-  float p = F32(start + static_cast<double>(quietModules) * m);
+  BarWalk walk(surface, horizontal, F32(start + static_cast<double>(quietModules) * m));
 
   // Cross extent of the bars: the box less the text band, which turns with
   // the symbol (above is at the top at 0, right at 90, bottom at 180, left
@@ -53,10 +53,7 @@ float DrawElementString(DrawingSurface& surface, const std::string& pattern, con
       case 'w': width = wide; break;
       default: continue;
     }
-    const float next = NextPosition(p, width);
-    if (element == 'N' || element == 'W')
-      FillAlong(surface, horizontal, p, next, static_cast<double>(lo), static_cast<double>(hi));
-    p = next;
+    walk.Step(width, element == 'N' || element == 'W', static_cast<double>(lo), static_cast<double>(hi));
   }
   return m;
 }

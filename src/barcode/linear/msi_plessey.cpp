@@ -1,4 +1,5 @@
 // MSI Plessey: digit modules, the modulo-10 check digit, drawing.
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/digit_codes.h"
 #include "barcode/linear/linear_frame.h"
@@ -31,13 +32,15 @@ std::string MsiDigitModules(const std::string& c) {
 
 BARCODE_LIST_C(DrawMsiPlessey) {
   (void)wideRatio, (void)starredText, (void)scale;
-  const std::string encoded = addCheckDigit != 0 ? data + MsiCheckDigit(data) : data;
+  // Only digits are drawn, checked and shown.
+  const std::string digits = KeepInSet(data, kDecimalDigits);
+  const std::string encoded = addCheckDigit != 0 ? digits + MsiCheckDigit(digits) : digits;
   std::string pattern = "110";
   for (char c : encoded) pattern += MsiDigitModules(std::string(1, c));
   pattern += "1001";
   const float m = DrawModuleString(surface, pattern, data, rotation, showText, textSide, box);
   // The check digit is drawn but never shown; it only widens the spread.
-  WriteSymbolText(surface, data, groupText, groupSeparator, groupSizes, 0, rotation, showText, textSide,
+  WriteSymbolText(surface, digits, groupText, groupSeparator, groupSizes, 0, rotation, showText, textSide,
                   textAlign, m, box, TextMarginsRow::MsiPlessey, addCheckDigit);
 }
 

@@ -1,4 +1,5 @@
 // PZN (Pharmazentralnummer): Code 39 modules at ratio two, its check digit, drawing.
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/linear/code39.h"
 #include "barcode/linear/digit_codes.h"
@@ -46,7 +47,9 @@ std::string PznCharModules(const std::string& c) {
 
 BARCODE_LIST_C(DrawPzn) {
   (void)wideRatio, (void)starredText, (void)scale;
-  const std::string base = FilledAndCut(data, 6);
+  // Characters outside the set are left out of the bars, the check and the
+  // text alike before the number is formed.
+  const std::string base = FilledAndCut(KeepInSet(data, "0123456789-"), 6);
   const std::string number = FilledAndCut(addCheckDigit != 0 ? base + PznCheckDigit(base) : base, 7);
   const std::string encoded = "-" + number;
 

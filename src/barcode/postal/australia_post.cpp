@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 
@@ -106,10 +107,13 @@ void DrawAustraliaPost4State(DrawingSurface& surface, int32_t symbology, const s
                              const std::string& groupSeparator, const std::string& groupSizes, int32_t textAlign,
                              const BarcodeRect& box, float scale) {
   (void)scale;
+  // Only digits are drawn and shown: a sorting code of eight once the rest is
+  // left out is a symbol, any other count is not.
+  const std::string sortingCode = KeepInSet(data, kDecimalDigits);
   std::string formatControlCode, parityText;
-  const std::string pattern =
-      EncodeAustraliaPost(KindOfSymbology(symbology), formatControlCode, data, kCustomerInformation, parityText);
-  const std::string displayed = formatControlCode + " " + data + parityText;
+  const std::string pattern = EncodeAustraliaPost(KindOfSymbology(symbology), formatControlCode, sortingCode,
+                                                  kCustomerInformation, parityText);
+  const std::string displayed = formatControlCode + " " + sortingCode + parityText;
 
   float barWidth = DrawFourStateBars(surface, pattern, data, rotation, showText, textSide, box);
   if (showText != 1) return;

@@ -2,6 +2,7 @@
 // data and of the correction digit, and a frame bar. Planet is PostNet with
 // full and short bars exchanged.
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 
@@ -23,8 +24,10 @@ using DigitBarsFn = std::string (*)(const std::string&);
 void DrawTwoHeightSymbol(DigitBarsFn digitBars, DrawingSurface& surface, const std::string& data, int32_t rotation,
                          int32_t showText, int32_t textSide, int32_t groupText, const std::string& groupSeparator,
                          const std::string& groupSizes, int32_t textAlign, const BarcodeRect& box) {
-  // The correction digit is always part of the symbol and of its text.
-  const std::string encoded = data + PostNetCheckDigit(data);
+  // The correction digit is always part of the symbol and of its text; only
+  // digits are drawn, checked and shown.
+  const std::string digits = KeepInSet(data, kDecimalDigits);
+  const std::string encoded = digits + PostNetCheckDigit(digits);
   std::string pattern = "1";
   for (char c : encoded) pattern += digitBars(std::string(1, c));
   pattern += "1";

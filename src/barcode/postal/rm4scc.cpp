@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "barcode/barcode_text.h"
+#include "barcode/character_set.h"
 #include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 
@@ -70,17 +71,21 @@ std::string RoyalMailCheckCharacter(const std::string& text) {
   return RoyalMailCheckTable(rows, columns);
 }
 
+// Characters outside the set are left out of the bars, the check and the
+// text alike.
 BARCODE_LIST_C(DrawKix4State) {
   (void)addCheckDigit, (void)wideRatio, (void)starredText, (void)scale;
-  const float barWidth = DrawFourStateBars(surface, CharacterBars(data), data, rotation, showText, textSide, box);
+  const std::string kept = KeepInSet(data, kRm4sccCharacters);
+  const float barWidth = DrawFourStateBars(surface, CharacterBars(kept), data, rotation, showText, textSide, box);
   if (showText != 1) return;
-  DrawBarcodeText(surface, FormatGroupedText(data, groupText, groupSeparator, groupSizes), rotation, textSide,
+  DrawBarcodeText(surface, FormatGroupedText(kept, groupText, groupSeparator, groupSizes), rotation, textSide,
                   textAlign, barWidth, box, TextMarginsRow::Kix4State);
 }
 
 BARCODE_LIST_C(DrawRoyalMail4State) {
   (void)wideRatio, (void)starredText, (void)scale;
-  const std::string encoded = addCheckDigit != 0 ? data + RoyalMailCheckCharacter(data) : data;
+  const std::string kept = KeepInSet(data, kRm4sccCharacters);
+  const std::string encoded = addCheckDigit != 0 ? kept + RoyalMailCheckCharacter(kept) : kept;
   const std::string pattern = "1" + CharacterBars(encoded) + "0";
   const float barWidth = DrawFourStateBars(surface, pattern, data, rotation, showText, textSide, box);
   if (showText != 1) return;

@@ -1,5 +1,6 @@
 // Industrial 2 of 5 (five bars a digit, narrow spaces) and Matrix 2 of 5
 // (three bars and two spaces a digit). A wide element is always 2 modules.
+#include "barcode/character_set.h"
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/encoders.h"
 #include "barcode/twoof5/two_of_five.h"
@@ -7,9 +8,11 @@
 namespace barcode {
 namespace {
 
-// The data with its check digit, counted from the left of the unpadded data.
+// The digits of the data with their check digit; anything else is left out
+// of the bars, the check and the text alike.
 std::string WithGs1Check(const std::string& data, int32_t addCheckDigit) {
-  return addCheckDigit != 0 ? data + Gs1CheckDigit(data) : data;
+  const std::string digits = KeepInSet(data, kDecimalDigits);
+  return addCheckDigit != 0 ? digits + Gs1CheckDigit(digits) : digits;
 }
 
 }  // namespace
@@ -30,7 +33,6 @@ BARCODE_LIST_C(DrawMatrix2Of5) {
   (void)scale;
   const std::string text = WithGs1Check(data, addCheckDigit);
   std::string pattern = "11101010";
-  // A byte without a code still leaves its gap between characters.
   for (char byte : text) pattern += Matrix2Of5DigitModules(std::string(1, byte)) + "0";
   pattern += "1110101";
   DrawTwoOfFiveSymbol(surface, pattern, data, text, rotation, showText, textSide, groupText, groupSeparator,
