@@ -122,7 +122,7 @@ TEST(UpcSupplement, Patterns) {
       {kSupp2, "34", EanCodeG("3") + "01" + EanCodeL("4")},
       {kSupp2, "99", EanCodeG("9") + "01" + EanCodeG("9")},
       // The parity comes from the two encoded digits only: 12 modulo 4 = 0.
-      {kSupp2, "123", EanCodeL("1") + "01" + EanCodeL("2")},
+      {kSupp2, "123", EanCodeL("1") + "01" + EanCodeL("2"), "12"},
       {kSupp2, "7", EanCodeG("7") + "01"},
       {kSupp2, "", ""},
       // Only digits are drawn and shown.
@@ -136,7 +136,7 @@ TEST(UpcSupplement, Patterns) {
       {kSupp5, "1234", EanCodeL("1") + "01" + EanCodeL("2") + "01" + EanCodeL("3") + "01" + EanCodeG("4") + "01"},
       // Over the five encoded digits (index 1), not all six (which give 5).
       {kSupp5, "123456",
-       EanCodeG("1") + "01" + EanCodeL("2") + "01" + EanCodeG("3") + "01" + EanCodeL("4") + "01" + EanCodeL("5")},
+       EanCodeG("1") + "01" + EanCodeL("2") + "01" + EanCodeG("3") + "01" + EanCodeL("4") + "01" + EanCodeL("5"), "12345"},
       {kSupp5, "", ""},
   };
   for (const Case& c : cases) {

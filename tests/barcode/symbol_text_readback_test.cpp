@@ -265,6 +265,9 @@ const TextCase kCases[] = {
     {kUpcE1, kZhong + "123456", 0, "UPC-E", "11234562", "1234562"},
     {kAddOn2, "1A2", 0, "EAN-2", "12", "12"},
     {kAddOn5, "5249" + kZhong + "5", 0, "EAN-5", "52495", "52495"},
+    // Digits beyond the two or five an add-on carries are not shown either.
+    {kAddOn2, "123", 0, "EAN-2", "12", "12"},
+    {kAddOn5, "5249567", 0, "EAN-5", "52495", "52495"},
 };
 
 class SymbolText : public testing::TestWithParam<TextCase> {};

@@ -36,8 +36,8 @@ BARCODE_LIST_D(DrawUpcE0E1) {
 
 BARCODE_LIST_D(DrawUpcSupplement) {
   // The parity is worked out over exactly the digits that are encoded; only
-  // digits are drawn and shown.
-  const std::string digits = KeepInSet(data, kDecimalDigits);
+  // the digits the add-on carries (two or five) are drawn and shown.
+  const std::string digits = KeepInSet(data, kDecimalDigits).substr(0, symbology == 34 ? 2 : 5);
   const std::string characters = symbology == 34
                                      ? Supp2Pattern(Supp2ParityIndex(EanUpcBytes(digits, 0, 2)), digits)
                                      : Supp5Pattern(Supp5ParityIndex(EanUpcBytes(digits, 0, 5)), digits);
