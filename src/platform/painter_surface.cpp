@@ -97,8 +97,8 @@ QRect PainterSurface::DeviceRect(int32_t left, int32_t top, int32_t right, int32
 PainterSurface::FontCache& PainterSurface::CurrentFont() {
   if (currentFont_) return *currentFont_;
   // Labels switch among a few fonts item by item: compared, not keyed.
-  for (auto& [spec, cache] : fonts_)
-    if (spec == font_) return *(currentFont_ = cache.get());
+  for (auto& [described, cache] : fonts_)
+    if (described == font_) return *(currentFont_ = cache.get());
   if (fonts_.size() >= 64) {
     Flush();
     fonts_.clear();
