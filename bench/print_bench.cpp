@@ -1,9 +1,9 @@
 // Prints 1,000, 10,000 and 100,000 labels (EAN-13 and four text items on A4
 // sheets of 3 x 8), one label for each goods item of the database, into a PDF
 // file through print_labels_pdf, and reports labels per second, the tool's
-// peak memory and its disk syncs. 1,000 and 10,000 labels are printed once
-// more from the window path: the print list shown (1,000 x 600) while the job
-// runs, as the print page shows it. At the end it checks that the time grows
+// peak memory and its disk syncs. Each size is printed once more from the
+// window path: the print list shown (1,000 x 600) while the job runs, as the
+// print page shows it. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
 // smaller; see Summarise) and that the peak memory stays under 200 MB.
 // BM_RecordPrintCounts times the job's closing write alone: the counts of
@@ -216,6 +216,7 @@ BENCHMARK(BM_PrintLabelsFromTheWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_PrintLabelsFromTheWindow)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The checks over all sizes; false when one fails. The time of a size is
 // held against the size ten times smaller twice: in wall-clock time, which

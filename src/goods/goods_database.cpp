@@ -402,14 +402,13 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   for (size_t k = 1; k < kChunk; ++k) markers += ",?";
   const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
   // The SQLite driver compiles an update anew at every run unless it starts
-  // with WITH; so written, it is compiled once and run per row.
+  // with WITH; so written, it is compiled once and run per row. The table
+  // named is never read, so SQLite builds none.
   std::unique_ptr<platform::PreparedStatement> byIds = connection.Prepare(rows + "[ID] in (" + markers + ")"),
                                                byNumber = connection.Prepare(rows + "[item_no]=?"),
                                                update = connection.Prepare(
-                                                   "with [v]([id],[last],[total]) as (select ?,?,?) update tGoods "
-                                                   "set [item_prinum]=(select [last] from [v]),"
-                                                   "[item_totalpri]=(select [total] from [v]) "
-                                                   "where [ID]=(select [id] from [v])");
+                                                   "with [unread] as (select 1) update tGoods "
+                                                   "set [item_prinum]=?,[item_totalpri]=? where [ID]=?");
   if (!byIds || !byNumber || !update) return write.Fail();
   std::vector<std::string> fields;
   std::unordered_map<int64_t, std::string> storedById;
@@ -450,7 +449,7 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
       continue;
     }
     const int64_t total = platform::Trunc(platform::ParseLeadingNumber(stored)) + count.added;
-    if (!update->Execute({id, std::to_string(count.lastRun), std::to_string(total)})) return write.Fail();
+    if (!update->Execute({std::to_string(count.lastRun), std::to_string(total), id})) return write.Fail();
   }
   byIds.reset();
   byNumber.reset();

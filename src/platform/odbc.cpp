@@ -3,8 +3,10 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/text.h"
 
@@ -70,6 +72,22 @@ std::string ColumnLabel(SQLHANDLE stmt, SQLUSMALLINT column) {
   return reinterpret_cast<char*>(name);
 }
 
+// The goods database's driver calls SQLite, which by default takes the
+// connection's mutex at every column of every row read and a global one at
+// every allocation: a third of the time a long list took to read. The program
+// uses each connection from one thread at a time (a list read on a thread
+// opens a connection of its own), which SQLite's multi-thread mode asks, and
+// reads no memory figures. SQLite takes these settings only before it first
+// starts, so they are made before the first connect; when it has started
+// already they are refused and it runs as before.
+void ConfigureSqliteOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
+}
+
 }  // namespace
 
 std::string SqliteFileUri(const std::string& pathUtf8) {
@@ -115,6 +133,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
     return false;
   }
   dbc_ = dbc;
+  ConfigureSqliteOnce();
   std::string text = GbkToUtf8(connectionText);
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;

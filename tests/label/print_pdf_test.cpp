@@ -1,6 +1,7 @@
 // The print job on the real printer surface, printing into PDF files that
 // poppler reads back.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "label/page_plan.h"
 #include "label/print_job.h"
@@ -8,6 +9,7 @@
 #include "platform/ini.h"
 #include "platform/print_surface.h"
 #include "support/pdf_pages.h"
+#include "support/temp_program_dir.h"
 
 namespace {
 
@@ -82,6 +84,55 @@ TEST_F(PrintPdfTest, ThirtyLabelsFillOneSheetAndAQuarterOfTheNext) {
   EXPECT_EQ(DarkIn(second, dpi, 0, 0.5 + 2 * 37 + 1, 210, 297), 0);
   const QImage first = testsupport::RenderPdfPage(pdf, 1, dpi);
   EXPECT_GT(DarkIn(first, dpi, 140 + 3, 0.5 + 7 * 37 + 3, 140 + 40, 0.5 + 7 * 37 + 10), 30);  // slot 24
+}
+
+// The pages and fonts of a job are deflated at zlib's fastest level (at the
+// default level a long job spent a fifth of its time compressing), and each
+// stream inflates whole. A level named explicitly is kept.
+TEST_F(PrintPdfTest, StreamsAreDeflatedAtTheFastestLevelAndInflateWhole) {
+  SheetSettings();
+  AddRows(30, "1");
+  ASSERT_EQ(Print(), PrintOutcome::Printed);
+  const std::string bytes = testsupport::ReadFileBytes(pdf);
+  int streams = 0;
+  for (size_t filter = bytes.find("/FlateDecode"); filter != std::string::npos;
+       filter = bytes.find("/FlateDecode", filter + 1)) {
+    const size_t keyword = bytes.find("stream", filter);
+    ASSERT_NE(keyword, std::string::npos);
+    size_t start = keyword + 6;
+    if (bytes.compare(start, 2, "\r\n") == 0) start += 2;
+    else start += 1;
+    const size_t end = bytes.find("endstream", start);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_GE(end - start, 2u);
+    // The header's FLEVEL (the top two bits of its second byte): 0 is the fastest.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[start + 1]) >> 6, 0) << "stream at byte " << start;
+    std::string inflated(1 << 22, '\0');
+    uLongf length = static_cast<uLongf>(inflated.size());
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length,
+                         reinterpret_cast<const Bytef*>(bytes.data() + start), static_cast<uLong>(end - start)),
+              Z_OK)
+        << "stream at byte " << start;
+    ++streams;
+  }
+  EXPECT_GE(streams, 3);  // two pages and a font at least
+  EXPECT_NE(testsupport::CommandOutput("pdftotext " + testsupport::Quoted(pdf) + " -").find("商品30"), std::string::npos);
+
+  const auto headerLevel = [](int level) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, level), Z_OK);
+    unsigned char in[64] = {}, out[128] = {};
+    stream.next_in = in;
+    stream.avail_in = sizeof in;
+    stream.next_out = out;
+    stream.avail_out = sizeof out;
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    deflateEnd(&stream);
+    return out[1] >> 6;
+  };
+  EXPECT_EQ(headerLevel(Z_DEFAULT_COMPRESSION), 0);
+  EXPECT_EQ(headerLevel(9), 3);
+  EXPECT_EQ(headerLevel(6), 2);
 }
 
 TEST_F(PrintPdfTest, ALabelPrinterGetsOneLabelPerPageOfTheLabelsSize) {

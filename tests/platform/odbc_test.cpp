@@ -1,9 +1,12 @@
 #include "platform/odbc.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/text.h"
 #include "support/temp_program_dir.h"
@@ -395,3 +398,46 @@ TEST_F(OdbcTest, AFetchThatFailsPartWayIsAFailureWithTheDriversMessage) {
 }
 
 }  // namespace
+
+// The driver's SQLite took the program's settings before it started: it
+// counts no allocations, and it runs without a mutex per call, so
+// connections of their own on several threads at once must each see exactly
+// their own work and the others' committed rows.
+TEST_F(OdbcTest, ConnectionsOnThreadsOfTheirOwnWorkAtOnce) {
+  auto first = db_.RunQuery("select count(*) from t");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(sqlite3_memory_used(), 0);
+  first->Close();
+
+  constexpr int kThreads = 4, kRows = 100;
+  std::vector<std::string> errors(kThreads);
+  std::vector<int> seen(kThreads, -1);
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kThreads; ++n)
+    threads.emplace_back([&, n] {
+      DatabaseConnection own;
+      if (!own.OpenConnection(SqliteConnectionText(path_, 20000))) {
+        errors[n] = own.LastError();
+        return;
+      }
+      for (int i = 0; i < kRows; ++i)
+        if (!own.ExecuteStatement("insert into t ([name]) values ('thread " + std::to_string(n) + "')")) {
+          errors[n] = own.LastError();
+          return;
+        }
+      auto count = own.RunQuery("select count(*) from t where [name]='thread " + std::to_string(n) + "'");
+      if (!count || count->IsEnd()) {
+        errors[n] = own.LastError();
+        return;
+      }
+      seen[n] = std::stoi(count->Field(0));
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int n = 0; n < kThreads; ++n) {
+    EXPECT_EQ(errors[n], "") << "thread " << n;
+    EXPECT_EQ(seen[n], kRows) << "thread " << n;
+  }
+  auto total = db_.RunQuery("select count(*) from t");
+  ASSERT_TRUE(total && !total->IsEnd());
+  EXPECT_EQ(total->Field(0), std::to_string(3 + kThreads * kRows));
+}
