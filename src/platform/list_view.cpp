@@ -47,7 +47,10 @@ class ListModel : public QAbstractTableModel {
         if (c == 0 && checkBoxes) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};
       case Qt::DecorationRole:
-        if (c == 0 && row.image == 0) return MarkerPixmap();
+        // Rows without the marker keep its room, so every row is as tall
+        // as the marked one: with one height taken from the first row, a
+        // marker leaving it changed every row's height under the mouse.
+        if (c == 0) return row.image == 0 ? MarkerPixmap() : BlankPixmap();
         return {};
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(AlignmentOf(c) | Qt::AlignVCenter));
@@ -98,6 +101,15 @@ class ListModel : public QAbstractTableModel {
       return p;
     }();
     return marker;
+  }
+
+  static const QPixmap& BlankPixmap() {
+    static QPixmap blank = [] {
+      QPixmap p(MarkerPixmap().size());
+      p.fill(Qt::transparent);
+      return p;
+    }();
+    return blank;
   }
 
   bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }

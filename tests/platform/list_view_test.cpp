@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
 
 #include "platform/qt_text.h"
 #include "platform/text.h"
@@ -81,11 +84,23 @@ TEST_F(ListViewTest, RowsHoldGbkCellsValuesChecksAndTheMarker) {
   EXPECT_TRUE(list_.RowChecked(0));
   EXPECT_EQ(list_.model()->data(Index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
 
+  // Unmarked, the row shows a clear picture of the marker's size.
+  const auto opaquePixels = [this] {
+    const QImage image = list_.model()->data(Index(0, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) != 0;
+    return std::make_pair(image.size(), opaque);
+  };
   EXPECT_EQ(list_.RowImage(0), -1);
-  EXPECT_FALSE(list_.model()->data(Index(0, 0), Qt::DecorationRole).isValid());
+  const auto [blankSize, blankOpaque] = opaquePixels();
+  EXPECT_EQ(blankOpaque, 0);
   list_.SetRowImage(0, 0);
   EXPECT_EQ(list_.RowImage(0), 0);
-  EXPECT_TRUE(list_.model()->data(Index(0, 0), Qt::DecorationRole).isValid());
+  const auto [markerSize, markerOpaque] = opaquePixels();
+  EXPECT_GT(markerOpaque, 20);
+  EXPECT_EQ(markerSize, blankSize);
+  EXPECT_FALSE(list_.model()->data(Index(0, 1), Qt::DecorationRole).isValid());
 }
 
 TEST_F(ListViewTest, BulkAppendAndDelete) {
@@ -190,6 +205,36 @@ TEST_F(ListViewTest, CurrentRowAndEvents) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].event, ListView::RowActivated);
   EXPECT_EQ(events[0].row, 0);
+}
+
+// The marker moves to the row clicked, as the lists' pages move it. Rows
+// keep one height whichever row holds it: the first row losing it used to
+// make every row shorter between the press and the release, so the release
+// selected the row below the one clicked and made current.
+TEST_F(ListViewTest, AClickedRowIsCurrentSelectedAndMarkedAndNoRowChangesHeight) {
+  for (int i = 0; i < 40; ++i) list_.AddRow({"", "Goods " + std::to_string(i), "01", "1.00"}, i);
+  int marked = 0;
+  list_.SetRowImage(0, 0);
+  list_.SetCurrentRow(0);
+  QObject::connect(&list_, &ListView::ListEvent, [&](int event, int row, int) {
+    if (event != ListView::CurrentChanged) return;
+    list_.SetRowImage(marked, -1);
+    list_.SetRowImage(row, 0);
+    marked = row;
+  });
+  list_.resize(400, 600);
+  list_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list_));
+  const QRect before = list_.visualRect(Index(7, 1));
+  QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, before.center());
+  QApplication::processEvents();
+  EXPECT_EQ(list_.CurrentRow(), 7);
+  EXPECT_EQ(marked, 7);
+  const QModelIndexList selected = list_.selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 7);
+  EXPECT_EQ(list_.visualRect(Index(7, 1)), before);
+  EXPECT_EQ(list_.visualRect(Index(0, 1)).height(), before.height());
 }
 
 TEST_F(ListViewTest, WithoutCheckBoxesTheMarksAreKeptButNotShown) {
