@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
@@ -342,6 +344,17 @@ void MainWindow::LoadExternalPrintList() {
 void MainWindow::PrintButtonClicked() {
   if (printing_ || !ValidatePrintSelection()) return;
   printing_ = true;
+  // The job walks the print list's rows as it found them and lets the
+  // window's events through: nothing that refills or edits the rows (刷新,
+  // a class, a mark, the other pages) takes input until it ends. Disabled
+  // widgets still paint, and the progress bar is on the status bar.
+  struct InputOff {
+    std::vector<QWidget*> widgets;
+    ~InputOff() {
+      for (QWidget* widget : widgets) widget->setEnabled(true);
+    }
+  } inputOff{{pages_, toolBar_, menuBar()}};
+  for (QWidget* widget : inputOff.widgets) widget->setEnabled(false);
   WindowProgress progress(*progressBar_, *printButtons_[3]);
   platform::PrintSurface printer;
   if (!pdfOutput_.empty()) printer.SetPdfOutput(pdfOutput_);

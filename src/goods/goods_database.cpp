@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -88,8 +89,10 @@ struct ReadRows {
 // records and once more at the end (last true); it takes what it wants out
 // of it. False when the query or a fetch failed (connection.LastError()
 // tells why); the records read until then are handed over all the same.
+// Reading ends early, and reports success, once stop is set.
 bool ReadListRows(DatabaseConnection& connection, const std::string& query, const FillColumns& columns,
-                  const std::function<void(ReadRows& read, bool last)>& handOver) {
+                  const std::function<void(ReadRows& read, bool last)>& handOver,
+                  const std::atomic<bool>& stop) {
   auto records = connection.RunQuery(query);
   if (!records) return false;
   const size_t count = columns.titles.size();
@@ -99,7 +102,7 @@ bool ReadListRows(DatabaseConnection& connection, const std::string& query, cons
   used.push_back(idField);
   records->ReadOnlyFields(used);
   ReadRows read;
-  for (; !records->IsEnd(); records->MoveNext()) {
+  for (; !records->IsEnd() && !stop.load(std::memory_order_relaxed); records->MoveNext()) {
     read.values.push_back(RowValueOf(*records, idField));
     for (size_t column = 1; column < count; ++column) {
       const std::string text = records->Field(fields[column]);
@@ -506,6 +509,15 @@ std::string FormatDateText(const std::tm& date, int days) {
 bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip) {
   platform::ProcessPendingMessages();
+  // The window's events run while the list fills; one of them may fill the
+  // list anew (another class picked, 刷新 pressed twice). The later fill
+  // owns the list from then on: this one stops reading and adds nothing.
+  const uint64_t fill = ++list.fills;
+  std::atomic<bool> stop = false;
+  const auto superseded = [&list, &stop, fill] {
+    if (list.fills != fill) stop = true;
+    return stop.load();
+  };
   list.ClearRows();
   if (hideStrip && strip) strip->hide();
   const FillColumns columns = ColumnsOf(list);
@@ -534,7 +546,7 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   auto sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
   // Lets the window repaint when the slice is over.
   const auto endOfSlice = [&](bool force) {
-    if (!force && std::chrono::steady_clock::now() < sliceEnd) return;
+    if (superseded() || (!force && std::chrono::steady_clock::now() < sliceEnd)) return;
     show(held, false);
     platform::ProcessPendingMessages();
     sliceEnd = std::chrono::steady_clock::now() + kFillSlice;
@@ -548,13 +560,16 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     SharedRows shared;
     bool readerComplete = false;
     std::thread thread([&] {
-      readerComplete = ReadListRows(reader, query, columns, [&shared](ReadRows& read, bool last) {
-        if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.batches.push_back(std::move(read));
-        read = ReadRows();
-        shared.arrived.notify_one();
-      });
+      readerComplete = ReadListRows(
+          reader, query, columns,
+          [&shared](ReadRows& read, bool last) {
+            if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.batches.push_back(std::move(read));
+            read = ReadRows();
+            shared.arrived.notify_one();
+          },
+          stop);
       const std::lock_guard<std::mutex> lock(shared.mutex);
       shared.done = true;
       shared.arrived.notify_one();
@@ -568,6 +583,7 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
         batches.swap(shared.batches);
       }
       for (ReadRows& batch : batches) {
+        if (superseded()) break;
         MakeRows(batch, count, held);
         endOfSlice(false);
       }
@@ -576,17 +592,23 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     thread.join();
     reader.Close();
     complete = readerComplete;
-    if (!complete) connection.SetLastError(reader.LastError());
+    if (!complete && !superseded()) connection.SetLastError(reader.LastError());
   } else {
-    complete = ReadListRows(connection, query, columns, [&](ReadRows& read, bool last) {
-      MakeRows(read, count, held);
-      if (!last) endOfSlice(false);
-    });
+    complete = ReadListRows(
+        connection, query, columns,
+        [&](ReadRows& read, bool last) {
+          if (superseded()) return;
+          MakeRows(read, count, held);
+          if (!last) endOfSlice(false);
+        },
+        stop);
   }
-  while (!held.empty()) {
+  while (!held.empty() && !superseded()) {
     show(held, true);
     if (!held.empty()) platform::ProcessPendingMessages();
   }
+  // The later fill has made its rows, current row and marker.
+  if (superseded()) return true;
   const int current = list.RowCount() == 0 ? -1 : (keepIndex ? index : 0);
   list.SetCurrentRow(current);
   // The fill also remembers the row it marks, so the next move clears this marker.

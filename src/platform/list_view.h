@@ -159,6 +159,9 @@ class ListView : public QTreeView {
 
   // Free text kept with the list (the marker helper keeps its index here).
   std::string tag;
+  // Counts the fills of the list begun so far: a fill that lets the window's
+  // events run sees by it that a later one has taken the list over.
+  uint64_t fills = 0;
 
  signals:
   // Fired for the events above, with the row and column concerned (-1 when none).

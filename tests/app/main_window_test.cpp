@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "platform/qt_text.h"
 #include "platform/text.h"
 #include "support/page_test_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/readback.h"
 #include "support/temp_program_dir.h"
 
@@ -472,6 +475,59 @@ TEST_F(MainWindowTest, PrintButtonPrintsTheMarkedRowsAndCountsThem) {
   EXPECT_EQ(total, "2");
 }
 
+// While the job prints, the user can neither refill the print list (刷新,
+// another class) nor change its rows: the job walks the rows it started
+// with, so every label shows its own goods and the counts land on the rows
+// printed. The bar still shows the progress.
+TEST_F(MainWindowTest, ThePrintListCannotChangeUnderARunningJob) {
+  MainWindow& w = Create();
+  w.show();
+  w.ShowPage(3);
+  auto& list = w.PrintList();
+  list.SetRowChecked(3, true);
+  list.SetCellText(3, Column("打印数量"), "1000");
+  const std::string name = list.CellText(3, Column("品名"));
+  const std::string number = list.CellText(3, Column("商品编号"));
+  const std::string pdf = dir_.File("out.pdf");
+  w.SetPdfOutputForTesting(pdf);
+  dialogs_.printerAnswers = {{true, 1}};
+  QPushButton* refresh = nullptr;
+  for (QPushButton* button : w.findChildren<QPushButton*>())
+    if (button->text().startsWith(QString::fromUtf8("刷新"))) refresh = button;
+  ASSERT_NE(refresh, nullptr);
+  int tries = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (!w.IsPrinting() || !w.ProgressBar().isVisible()) return;
+    ++tries;
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    platform::ListView& picker = w.PrintClassPicker();
+    if (picker.RowCount() > 1)
+      QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualRect(picker.model()->index(1, 1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(5, 0)).center());
+  });
+  user.start(0);
+  w.PrintButtonClicked();
+  user.stop();
+  EXPECT_GT(tries, 0);
+  ASSERT_FALSE(dialogs_.shown.empty());
+  EXPECT_EQ(dialogs_.shown.back().text, Gbk("商品条码标签打印完成！"));
+  ASSERT_EQ(list.RowCount(), 30);
+  EXPECT_EQ(list.CellText(3, Column("最近印数")), "1000");
+  for (int row = 0; row < list.RowCount(); ++row) EXPECT_EQ(list.RowChecked(row), row == 3) << row;
+  auto totals = w.GoodsConnection().RunQuery("select [item_no],[item_totalpri] from tGoods");
+  ASSERT_TRUE(totals);
+  for (; !totals->IsEnd(); totals->MoveNext())
+    EXPECT_EQ(totals->Field(1), totals->Field(0) == number ? "1000" : "0") << totals->Field(0);
+  const std::string text = testsupport::CommandOutput("pdftotext " + testsupport::Quoted(pdf) + " -");
+  const std::string nameUtf8 = platform::GbkToUtf8(name);
+  size_t labels = 0;
+  for (size_t at = text.find(nameUtf8); at != std::string::npos; at = text.find(nameUtf8, at + 1)) ++labels;
+  EXPECT_EQ(labels, 1000u);
+  // The window takes input again.
+  EXPECT_TRUE(refresh->isEnabled());
+  EXPECT_TRUE(list.isEnabled());
+}
 }  // namespace
 
 namespace {

@@ -712,6 +712,52 @@ TEST_F(GoodsDatabaseTest, ALongListComesWholeAndInOrderWhileTheWindowRuns) {
   EXPECT_EQ(list.RowImage(0), 0);
 }
 
+// A fill started while another fills the same list (a click on another
+// class, 刷新 twice, a search) leaves the list exactly as the later one reads
+// it: the earlier stops and adds nothing more, whether it read on a thread
+// or, inside a transaction, on the window's thread.
+TEST_F(GoodsDatabaseTest, AFillStartedDuringAnotherLeavesOnlyItsOwnRows) {
+  ASSERT_TRUE(db_.ExecuteStatement(
+      "insert into tGoods (item_no,item_name,item_clsno) "
+      "with recursive n(i) as (select 1 union all select i+1 from n where i<40000) "
+      "select printf('%06d',i),'goods '||i,case when i%3=0 then '02' else '01' end from n"))
+      << db_.LastError();
+  const std::string later = goods::GoodsListQuery("") + " where [item_clsno]='02'";
+  std::vector<std::string> expected;
+  auto records = db_.RunQuery("select item_no from tGoods where item_clsno='02' order by rowid");
+  ASSERT_TRUE(records);
+  for (; !records->IsEnd(); records->MoveNext()) expected.push_back(records->Field(0));
+  records.reset();
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "inside a transaction" : "read on a thread");
+    if (inTransaction) ASSERT_TRUE(db_.BeginTransaction());
+    ListView list;
+    AddGoodsColumns(list);
+    list.resize(600, 300);
+    list.show();
+    bool started = false, laterComplete = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (started || list.RowCount() == 0) return;
+      started = true;
+      laterComplete = goods::FillListFromQuery(db_, list, later, 0, false, nullptr, false);
+    });
+    ticker.start(0);
+    EXPECT_TRUE(goods::FillListFromQuery(db_, list, goods::GoodsListQuery(""), 0, false, nullptr, false));
+    ticker.stop();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(laterComplete);
+    ASSERT_EQ(list.RowCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < list.RowCount(); ++row) ASSERT_EQ(list.CellText(row, 1), expected[row]) << row;
+    EXPECT_EQ(list.CurrentRow(), 0);
+    EXPECT_EQ(list.RowImage(0), 0);
+    int marked = 0;
+    for (int row = 0; row < list.RowCount(); ++row) marked += list.RowImage(row) == 0;
+    EXPECT_EQ(marked, 1);
+    if (inTransaction) db_.RollbackTransaction();
+  }
+}
+
 // Inside a transaction the fill reads what the transaction wrote and has
 // not committed yet.
 TEST_F(GoodsDatabaseTest, AFillInsideATransactionSeesItsChanges) {
