@@ -270,6 +270,42 @@ std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string
 
 namespace {
 
+// Text from the driver (UTF-8) as GBK; ASCII is the same in both.
+void StoreText(std::string& out, const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      out = Utf8ToGbk(std::string_view(bytes, length));
+      return;
+    }
+  out.assign(bytes, length);
+}
+
+// Reads a column of the current row whole, in as many pieces as it takes,
+// into out (as GBK); isNull tells a null from an empty text. False when the
+// driver failed.
+bool ReadWholeField(SQLHANDLE stmt, SQLUSMALLINT column, std::string& out, bool& isNull) {
+  std::string value;
+  char buffer[4096];
+  SQLLEN indicator = 0;
+  isNull = false;
+  while (true) {
+    const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    if (rc == SQL_NO_DATA) break;
+    if (!Ok(rc)) return false;
+    if (indicator == SQL_NULL_DATA) {
+      isNull = true;
+      break;
+    }
+    const size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+                           ? sizeof buffer - 1
+                           : static_cast<size_t>(indicator);
+    value.append(buffer, got);
+    if (rc == SQL_SUCCESS) break;  // all of it read
+  }
+  StoreText(out, value.data(), value.size());
+  return true;
+}
+
 // Frees a statement handle and takes its owner off the connection's list of
 // open ones, so closing the connection never reaches it again.
 template <typename Owner>
@@ -378,21 +414,10 @@ bool PreparedStatement::FetchRow(std::vector<std::string>* fields) {
   if (!Ok(rc)) return fail();
   SQLSMALLINT columns = 0;
   if (!Ok(SQLNumResultCols(stmt, &columns))) return fail();
+  fields->resize(static_cast<size_t>(std::max<SQLSMALLINT>(columns, 0)));
   for (SQLSMALLINT column = 1; column <= columns; ++column) {
-    std::string value;
-    char buffer[1024];
-    while (true) {
-      SQLLEN indicator = 0;
-      const SQLRETURN got = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-      if (got == SQL_NO_DATA || indicator == SQL_NULL_DATA) break;
-      if (!Ok(got)) return fail();
-      const bool whole = got == SQL_SUCCESS;
-      value.append(buffer, whole && indicator >= 0 && indicator < static_cast<SQLLEN>(sizeof buffer)
-                               ? static_cast<size_t>(indicator)
-                               : sizeof buffer - 1);
-      if (whole) break;
-    }
-    fields->push_back(Utf8ToGbk(value));
+    bool isNull = false;
+    if (!ReadWholeField(stmt, static_cast<SQLUSMALLINT>(column), (*fields)[column - 1], isNull)) return fail();
   }
   return true;
 }
@@ -447,16 +472,6 @@ bool Recordset::Describe() {
 
 static_assert(sizeof(long) == sizeof(SQLLEN), "a bound field's indicator is an SQLLEN");
 
-// Text from the driver (UTF-8) as GBK; ASCII is the same in both.
-void StoreText(std::string& out, const char* bytes, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
-      out = Utf8ToGbk(std::string_view(bytes, length));
-      return;
-    }
-  out.assign(bytes, length);
-}
-
 bool Recordset::FetchCurrent() {
   if (bound_.empty()) {
     values_.assign(names_.size(), std::string());
@@ -505,30 +520,12 @@ bool Recordset::FetchCurrent() {
 }
 
 bool Recordset::ReadField(size_t i) {
-  std::string value;
-  char buffer[4096];
-  SQLLEN indicator = 0;
   bool isNull = false;
-  while (true) {
-    const SQLRETURN rc =
-        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-    if (rc == SQL_NO_DATA) break;
-    if (!Ok(rc)) {
-      Fail();
-      return false;
-    }
-    if (indicator == SQL_NULL_DATA) {
-      isNull = true;
-      break;
-    }
-    size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-                     ? sizeof buffer - 1
-                     : static_cast<size_t>(indicator);
-    value.append(buffer, got);
-    if (rc == SQL_SUCCESS) break;  // all of it read
+  if (!ReadWholeField(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), values_[i], isNull)) {
+    Fail();
+    return false;
   }
   nulls_[i] = isNull;
-  StoreText(values_[i], value.data(), value.size());
   return true;
 }
 

@@ -262,7 +262,7 @@ bool PainterSurface::QueueText(const ShapedText& shaped, double dx, double dy) {
   }
   // Upright glyphs keep the device points they would have had alone.
   const QPointF base = escapement_ == 0 ? QPointF(dx, dy + shaped.shift) : QPointF(u, shaped.shift);
-  for (size_t i = 0; i < shaped.runs.size(); ++i) {
+  for (size_t i = 0; i < shaped.faces.size(); ++i) {
     const QGlyphRun& run = shaped.runs[i];
     const size_t face = static_cast<size_t>(shaped.faces[i]);
     if (face >= pendingRunOfFace_.size()) pendingRunOfFace_.resize(face + 1, -1);

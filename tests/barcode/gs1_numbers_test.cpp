@@ -110,8 +110,12 @@ TEST_P(Gs1Number, ScansAsTheElementString) {
     // GS1-128 starts with FNC1; ITF-14 with the check flag ends in a check
     // digit that the reader verifies (it does so for 14 digits only; a
     // longer number's last digit is checked here).
-    if (!itf) EXPECT_EQ(d.symbologyIdentifier, "]C1");
-    if (itf && c.addCheckDigit != 0 && d.text.size() == 14) EXPECT_EQ(d.symbologyIdentifier, "]I1");
+    if (!itf) {
+      EXPECT_EQ(d.symbologyIdentifier, "]C1");
+    }
+    if (itf && c.addCheckDigit != 0 && d.text.size() == 14) {
+      EXPECT_EQ(d.symbologyIdentifier, "]I1");
+    }
     if (itf && c.addCheckDigit != 0 && !d.text.empty()) {
       int sum = 0;
       for (size_t i = 0; i < d.text.size(); ++i)  // weights 1, 3, 1 ... from the check digit leftwards

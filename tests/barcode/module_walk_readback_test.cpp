@@ -38,7 +38,9 @@ TEST_P(ScansAtEveryWidth, AtThreePrinterResolutions) {
   for (double dpi : {203.0, 300.0, 600.0}) {
     const testsupport::Decoded d = testsupport::ReadBarcode(testsupport::RenderBarcode(r, dpi), c.format);
     EXPECT_TRUE(d.ok) << c.name << " at " << dpi << " dpi: unread";
-    if (d.ok) EXPECT_EQ(d.text, c.expected) << c.name << " at " << dpi << " dpi";
+    if (d.ok) {
+      EXPECT_EQ(d.text, c.expected) << c.name << " at " << dpi << " dpi";
+    }
     // Turned, the modules run down a box as long as the width: the same walk.
     const std::vector<std::string> turned = testsupport::ReadAtAllRotations(r, c.format, dpi);
     for (size_t i = 1; i < turned.size(); ++i)

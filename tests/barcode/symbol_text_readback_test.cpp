@@ -288,9 +288,12 @@ TEST(SymbolText, CheckCharactersScanAsValid) {
   EXPECT_EQ(lineartest::ReadVerified(Request({kCode39, "a1", 1, "", "", ""}), "Code39", false), "1");
   EXPECT_EQ(lineartest::ReadVerified(Request({kCode39Ext, kZhong + "a1", 1, "", "", ""}), "Code39", true), "a1");
   for (const TextCase& c : kCases) {
-    if (c.format == "MSI" && c.addCheckDigit != 0) EXPECT_TRUE(MsiCheckIsValid(c.decoded)) << c.data;
-    if (c.format == "Code11" && c.addCheckDigit != 0)
+    if (c.format == "MSI" && c.addCheckDigit != 0) {
+      EXPECT_TRUE(MsiCheckIsValid(c.decoded)) << c.data;
+    }
+    if (c.format == "Code11" && c.addCheckDigit != 0) {
       EXPECT_EQ(Code11Data(c.decoded), c.decoded.substr(0, c.decoded.size() - 1)) << c.data;
+    }
   }
   // A Codabar check is never a start/stop character: the stop character
   // follows the check, and the reader returns it at the end.

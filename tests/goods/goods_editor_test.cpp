@@ -455,9 +455,12 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
       EXPECT_EQ(GoodsField("0002", "item_name"), Gbk("绿茶"));
       EXPECT_EQ(list.RowCount(), 8);
       // The editors keep what the user typed, for another try.
-      if (std::string(action.what) == "adding goods") EXPECT_EQ(adding->FieldText(GoodsEditorWindow::Number), "0099");
-      if (std::string(action.what) == "modifying goods")
+      if (std::string(action.what) == "adding goods") {
+        EXPECT_EQ(adding->FieldText(GoodsEditorWindow::Number), "0099");
+      }
+      if (std::string(action.what) == "modifying goods") {
         EXPECT_EQ(modifying->FieldText(GoodsEditorWindow::Name), Gbk("改名"));
+      }
     }
   }
 }

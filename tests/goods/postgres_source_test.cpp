@@ -138,9 +138,10 @@ TEST_F(PostgresSourceTest, OnlyAStatementThatReadsIsTaken) {
       window.ConnectionTextEdit().SetText(server_->ConnectionText());
       window.SourceQueryEdit().SetText(c.sql);
       EXPECT_EQ(window.SaveExternalSource(), c.taken) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
-      if (!c.taken)
+      if (!c.taken) {
         EXPECT_EQ(Messages(), std::vector<std::string>{
                                   Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！")});
+      }
     }
     platform::DatabaseConnection db;
     ASSERT_TRUE(db.OpenConnection(server_->ConnectionText()));

@@ -105,7 +105,9 @@ TEST(UserItemsKillTest, AKillAtAnyMomentOfADeleteOrAddLosesNoOtherItem) {
       const std::string record = platform::ReadSetting(
           program.SettingsPath(), label::kItemSection,
           label::kItemKeyPrefix + std::to_string(label::kBuiltInItemCount + 1 + i), "");
-      if (!record.empty()) EXPECT_EQ(record.substr(0, record.find(',')), listed[i]);
+      if (!record.empty()) {
+        EXPECT_EQ(record.substr(0, record.find(',')), listed[i]);
+      }
     }
     // And the program reads its print list whole, user columns included.
     {
