@@ -387,6 +387,32 @@ TEST_F(GoodsPageTest, TabAndShiftTabWalkTheFieldsAndLeaveTheIngredients) {
   EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Ingredients), Gbk("水、茶叶"));
 }
 
+// Enter confirms the editor from a one-line field; in the ingredients field
+// it begins a new line.
+TEST_F(GoodsPageTest, EnterConfirmsTheEditorAndBreaksTheIngredientsLine) {
+  Sql({"delete from tGoods where item_clsno='01' and item_no not in ('0001','0002')"});
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  bool openAfterIngredients = false;
+  AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
+    editor.SetFieldText(GoodsEditorWindow::Name, "keys");
+    auto& ingredients = editor.FieldEditor(GoodsEditorWindow::Ingredients);
+    ingredients.setFocus();
+    QTest::keyClicks(&ingredients, "water");
+    QTest::keyClick(&ingredients, Qt::Key_Return);
+    QTest::keyClicks(&ingredients, "tea");
+    openAfterIngredients = editor.isVisible();
+    auto& name = editor.FieldEditor(GoodsEditorWindow::Name);
+    name.setFocus();
+    QTest::keyClick(&name, Qt::Key_Return);
+  });
+  w.GoodsButton(0).click();
+  EXPECT_EQ(answer.Shown(), 1);
+  EXPECT_TRUE(openAfterIngredients);
+  EXPECT_EQ(GoodsField("01001", "item_name"), "keys");
+  EXPECT_EQ(GoodsField("01001", "item_supoth"), "water\ntea");
+  EXPECT_EQ(w.GoodsList().RowCount(), 3);
+}
+
 TEST_F(GoodsPageTest, ClassChoiceAndSearch) {
   Sql({"update tGoods set item_name='it''s 橙汁' where item_no='0003'",
        "update tGoods set item_netwei='125ml' where item_no='0002'"});
