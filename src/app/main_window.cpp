@@ -68,6 +68,20 @@ const ToolDef kToolButtons[] = {
     {0, QStyle::SP_DialogCloseButton, "MainWinToolbar7", "退出系统", "MainWinToolbar71", "退出系统"},
 };
 
+// The pages as designed: the class pickers' width, the bar under the class
+// and goods lists, the room the lists leave at the right and bottom edges,
+// the margins and gaps of the button rows kept at the right edge.
+constexpr int kPickerWidth = 180;
+constexpr int kButtonBarHeight = 30;
+constexpr int kListMargin = 2;
+constexpr int kButtonRowMargin = 5;
+constexpr int kButtonRowGap = 1;
+constexpr int kPrintRowMargin = 7;
+constexpr int kPrintRowGap = 3;
+// The least room between a row's left controls and those at its right edge,
+// as between the designed neighbours of the print page's top bar.
+constexpr int kControlGap = 3;
+
 }  // namespace
 
 std::string MainWindow::MessageTitle() { return TranslateText("MainWinInfoa", Gbk("提示")); }
@@ -277,6 +291,7 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
       if (!list->isColumnHidden(column) && list->columnWidth(column) > 0)
         list->SetColumnWidth(column, std::max(list->columnWidth(column), list->header()->sectionSizeHint(column)));
   statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", platform::FromQString(statusPane_->text()))));
+  FitMinimumSize();
 }
 
 int MainWindow::CurrentPage() const { return pages_->currentIndex(); }
@@ -335,24 +350,56 @@ void MainWindow::LayoutMainWindow() {
     QPushButton* del = buttons[2];
     QPushButton* mod = buttons[1];
     QPushButton* add = buttons[0];
-    del->move(bar->width() - del->width() - 5, 0);
-    mod->move(del->x() - mod->width() - 1, 0);
-    add->move(mod->x() - add->width() - 1, 0);
+    del->move(bar->width() - del->width() - kButtonRowMargin, 0);
+    mod->move(del->x() - mod->width() - kButtonRowGap, 0);
+    add->move(mod->x() - add->width() - kButtonRowGap, 0);
   };
-  classList_->setGeometry(0, 0, width - 2, height - 30);
+  classList_->setGeometry(0, 0, width - kListMargin, height - kButtonBarHeight);
   classButtonBar_->setGeometry(0, classList_->height(), width, height - classList_->height());
   layoutButtons(classButtonBar_, classButtons_);
-  goodsClassPicker_->setGeometry(0, 0, 180, height - 30);
-  goodsList_->setGeometry(180, 0, width - 180 - 2, height - 30);
+  goodsClassPicker_->setGeometry(0, 0, kPickerWidth, height - kButtonBarHeight);
+  goodsList_->setGeometry(kPickerWidth, 0, width - kPickerWidth - kListMargin, height - kButtonBarHeight);
   goodsButtonBar_->setGeometry(0, goodsList_->height(), width, height - goodsList_->height());
   layoutButtons(goodsButtonBar_, goodsButtons_);
   printTopBar_->resize(width, printTopBar_->height());
-  printClassPicker_->setGeometry(0, printTopBar_->height(), 180, height - printTopBar_->height() - 2);
-  printList_->setGeometry(180, printTopBar_->height(), width - 180 - 2, height - printTopBar_->height() - 2);
+  printClassPicker_->setGeometry(0, printTopBar_->height(), kPickerWidth,
+                                 height - printTopBar_->height() - kListMargin);
+  printList_->setGeometry(kPickerWidth, printTopBar_->height(), width - kPickerWidth - kListMargin,
+                          height - printTopBar_->height() - kListMargin);
   QPushButton* print = printButtons_[3];
   QPushButton* refresh = printButtons_[2];
-  print->move(printTopBar_->width() - print->width() - 7, print->y());
-  refresh->move(print->x() - refresh->width() - 3, refresh->y());
+  print->move(printTopBar_->width() - print->width() - kPrintRowMargin, print->y());
+  refresh->move(print->x() - refresh->width() - kPrintRowGap, refresh->y());
+}
+
+void MainWindow::FitMinimumSize() {
+  // The pages keep their controls' sizes and place some of them from the
+  // right edge (LayoutMainWindow), so the window may narrow only while what
+  // stands at the left of a row and what is kept at its right have room side
+  // by side. Translated captions change the widths: this runs after them.
+  auto rightRow = [](const std::array<QPushButton*, 3>& buttons) {
+    return buttons[0]->width() + kButtonRowGap + buttons[1]->width() + kButtonRowGap + buttons[2]->width() +
+           kButtonRowMargin;
+  };
+  auto rightEdge = [](const QWidget* widget) { return widget->x() + widget->width(); };
+  const QSize list = classList_->minimumSizeHint();
+  const int width = std::max({
+      homeTitle_->width(),
+      list.width() + kListMargin,
+      rightRow(classButtons_),
+      rightEdge(goodsSearchBox_) + kControlGap + rightRow(goodsButtons_),
+      kPickerWidth + list.width() + kListMargin,
+      rightEdge(printButtons_[1]) + kControlGap + printButtons_[2]->width() + kPrintRowGap +
+          printButtons_[3]->width() + kPrintRowMargin,
+      rightEdge(rowEditorStrip_) + kListMargin,
+      // The bars are as wide as the window: every menu and tool button shows.
+      toolBar_->sizeHint().width(),
+      menuBar()->sizeHint().width(),
+  });
+  const int height = std::max({homeTitle_->height(), list.height() + kButtonBarHeight,
+                               printTopBar_->height() + list.height() + kListMargin});
+  // The window's own minimum follows from its central widget's.
+  pages_->setMinimumSize(width, height);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

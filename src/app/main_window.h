@@ -131,6 +131,9 @@ class MainWindow : public QMainWindow {
   // Widens the print page's top bar buttons that their translated captions
   // do not fit.
   void FitPrintBarButtons();
+  // The smallest window at which every control keeps its size and its own
+  // room, from the controls as the present captions size them.
+  void FitMinimumSize();
   QWidget* MakeButtonBar(QWidget* page, std::array<QPushButton*, 3>& buttons,
                          const std::array<const char*, 3>& captions);
   void RebuildToolButtons();

@@ -105,10 +105,12 @@ void EditorWindow::AddButtons(const std::vector<DesignedCaption>& captions, std:
   for (const DesignedCaption& caption : captions) {
     auto* button = new QPushButton(platform::ToQString(Gbk(caption.text)), this);
     button->setGeometry(caption.place);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus, and 确定 from anywhere else.
+    button->setAutoDefault(true);
     buttons_.push_back(button);
     buttonKeys_.push_back(caption.key);
   }
+  buttons_[1]->setDefault(true);
   connect(buttons_[0], &QPushButton::clicked, this, std::move(onNew));
   connect(buttons_[1], &QPushButton::clicked, this, [save = std::move(save)] { save(true); });
   connect(buttons_[2], &QPushButton::clicked, this, &QDialog::reject);

@@ -79,7 +79,8 @@ class EditorWindow : public QDialog {
   EditorWindow(QWidget* parent, const char* titleKey, const char* titleText, const char* name, QSize size);
 
   // Adds a button per caption; the first three are new, OK and cancel, which
-  // run onNew, save(true) and close the window.
+  // run onNew, save(true) and close the window. OK is the default button:
+  // Enter in a field confirms the window.
   void AddButtons(const std::vector<DesignedCaption>& captions, std::function<void()> onNew,
                   std::function<bool(bool)> save);
   // Each button's caption := TranslateText(its key, its current caption).

@@ -165,6 +165,8 @@ GoodsEditorWindow::GoodsEditorWindow(QWidget* parent)
     labels_[i]->setGeometry(kFields[i].caption.place);
     if (i == Ingredients) {
       ingredientsEdit_ = new QPlainTextEdit(this);
+      // Tab moves on to the next field, as from every other field.
+      ingredientsEdit_->setTabChangesFocus(true);
       editors_[i] = ingredientsEdit_;
     } else {
       editors_[i] = new QLineEdit(this);
@@ -225,8 +227,20 @@ bool GoodsEditorWindow::OnGoodsEditorCreated() {
   TranslateGoodsEditor();
   FillClassList(editorConnection_, *classComboList_, ClassListQuery('b'), classCombo_, true);
   AddUserFieldEditors();
+  OrderTabStops();
   PrepareGoodsEditor();
   return true;
+}
+
+void GoodsEditorWindow::OrderTabStops() {
+  // Tab follows the fields as they stand: the barcode's "生成" beside it,
+  // the user fields under the class, the buttons last.
+  std::vector<QWidget*> order = {editors_[Number], editors_[Name], editors_[Barcode], buttons_[3]};
+  for (int field = Ingredients; field < kFieldCount; ++field) order.push_back(editors_[field]);
+  order.push_back(classCombo_);
+  for (const UserField& field : userFields_) order.push_back(field.edit);
+  order.insert(order.end(), buttons_.begin(), buttons_.begin() + 3);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void GoodsEditorWindow::TranslateGoodsEditor() {

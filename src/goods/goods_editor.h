@@ -95,6 +95,8 @@ class GoodsEditorWindow : public EditorWindow {
   void SelectClass(const std::optional<std::string>& classNumber, bool keepAbsent);
   // The names of the goods of a number, joined with "、".
   std::string GoodsNamesOf(const std::string& number);
+  // The order in which Tab walks the fields and buttons.
+  void OrderTabStops();
   void LoadUserFields(const platform::Recordset& record);
   void ClearUserFields();
 

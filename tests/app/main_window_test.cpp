@@ -20,6 +20,8 @@
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
+#include "support/clipped_captions.h"
+#include "support/covered_controls.h"
 #include "support/page_test_fixture.h"
 #include "support/pdf_pages.h"
 #include "support/readback.h"
@@ -575,5 +577,76 @@ TEST(MainWindowHelp, TheCodePageChoosesTheHelpFileAndEveryOneShips) {
   for (const char* name : {"helpme.htm", "helpmet.htm", "helpmee.htm"})
     EXPECT_TRUE(fs::exists(fs::path(STELVANE_PROGRAM_DIR) / name)) << name;
 }
+
+}  // namespace
+
+namespace {
+
+// The main window in one of the shipped languages ("" for the built-in texts).
+class MainWindowSizeTest : public testsupport::PageTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void UseShippedLanguage(const std::string& language) {
+    const std::string file = dir_.File("language/" + language + ".lng");
+    fs::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/language/" + language + ".lng", file,
+                  fs::copy_options::overwrite_existing);
+    platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", language + ".lng");
+    platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname",
+                           platform::ReadSetting(file, "Softsystem", "Langname", ""));
+  }
+  std::string Name() const { return *GetParam() ? GetParam() : "builtin"; }
+
+  // Every page at the window's present size: no control covers another or
+  // is cut off, every caption shows whole, every tool bar button is there.
+  void LookAtEveryPage(MainWindow& w, const std::string& what) {
+    for (int page = 0; page < 4; ++page) {
+      SCOPED_TRACE(what + " page " + std::to_string(page));
+      w.ShowPage(page);
+      w.RowEditorStrip().hide();  // it lies over the print list's row on purpose
+      QApplication::processEvents();
+      EXPECT_EQ(testsupport::CoveredControls(w), std::vector<std::string>{});
+      EXPECT_EQ(testsupport::ClippedCaptions(w), std::vector<std::string>{});
+      int shownButtons = 0;
+      for (QAction* action : w.ToolBar().actions())
+        if (QWidget* button = w.ToolBar().widgetForAction(action)) shownButtons += button->isVisible();
+      EXPECT_EQ(shownButtons, 12);  // every button and separator
+      testsupport::SaveForInspection(w.grab().toImage(), what + "_page" + std::to_string(page) + "_" + Name());
+    }
+  }
+};
+
+TEST_P(MainWindowSizeTest, AtItsMinimumSizeNoControlCoversAnother) {
+  if (*GetParam()) UseShippedLanguage(GetParam());
+  MainWindow& w = Create();
+  QApplication::processEvents();
+  const QSize minimum = w.minimumSize();
+  // The smallest the user can make it, and the size at which the search box
+  // used to cover the new button.
+  w.resize(1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), minimum);
+  EXPECT_LT(minimum.width(), 762);
+  EXPECT_LT(minimum.height(), 580);
+  LookAtEveryPage(w, "main_window_minimum");
+  w.resize(500, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), minimum.expandedTo(QSize(500, 400)));
+  LookAtEveryPage(w, "main_window_500x400");
+}
+
+// A language chosen while the window is at its smallest: the window grows
+// to what the new captions need.
+TEST_P(MainWindowSizeTest, ALanguageChosenAtTheMinimumSizeGrowsTheWindowAsNeeded) {
+  MainWindow& w = Create();
+  w.resize(1, 1);
+  QApplication::processEvents();
+  UseShippedLanguage(*GetParam() ? GetParam() : "schinese");
+  w.TranslateMainWindow(true);
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), w.minimumSize().expandedTo(w.size()));
+  LookAtEveryPage(w, "main_window_minimum_after_change");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowSizeTest, ::testing::Values("", "english", "schinese", "tchinese"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "builtin"); });
 
 }  // namespace

@@ -186,6 +186,51 @@ TEST_F(ClassPageTest, ModifyKeepsTheNumberAndNewDiscardsTheEdits) {
   EXPECT_EQ(w.ClassList().RowImage(2), 0);
 }
 
+// Enter confirms the editor from either field, as 确定 does; on a button it
+// presses that button.
+TEST_F(ClassPageTest, EnterConfirmsTheEditor) {
+  enum Key { InNumber, InName, OnCancel, OnNew };
+  struct Case {
+    int mode;
+    Key key;
+    const char* number;  // typed in add mode
+    const char* name;
+    const char* stored;  // the name of class `number` afterwards, "" for none
+    bool closes;
+  };
+  const Case cases[] = {
+      {core::kEditorAdd, InNumber, "07", "tea", "tea", true},
+      {core::kEditorAdd, InName, "08", "fruit", "fruit", true},
+      {core::kEditorModify, InName, "03", "rice", "rice", true},
+      {core::kEditorAdd, OnCancel, "09", "lost", "", true},
+      {core::kEditorAdd, OnNew, "10", "next", "next", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    app::MainWindow& w = CreateOnClassPage();
+    w.ClassList().SetCurrentRow(2);  // 03 粮油
+    bool closed = false;
+    AnswerWhenShown<ClassEditorWindow> answer([&](ClassEditorWindow& editor) {
+      if (c.mode == core::kEditorAdd) editor.NumberEdit().setText(QString::fromLatin1(c.number));
+      editor.NameEdit().setText(QString::fromLatin1(c.name));
+      QWidget* target = c.key == InNumber ? static_cast<QWidget*>(&editor.NumberEdit())
+                        : c.key == InName ? static_cast<QWidget*>(&editor.NameEdit())
+                        : c.key == OnCancel ? static_cast<QWidget*>(&editor.CancelButton())
+                                            : static_cast<QWidget*>(&editor.NewButton());
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+      closed = !editor.isVisible();
+      if (!closed) editor.CancelButton().click();
+    });
+    w.ClassButton(c.mode == core::kEditorAdd ? 0 : 1).click();
+    EXPECT_EQ(answer.Shown(), 1);
+    EXPECT_EQ(closed, c.closes);
+    EXPECT_EQ(NameOf(c.number), c.stored);
+    EXPECT_TRUE(Messages().empty());
+    window_.reset();
+  }
+}
+
 TEST_F(ClassPageTest, OpeningEveryClassAndPressingOkLeavesTheFileByteForByte) {
   app::MainWindow& w = CreateOnClassPage();
   ASSERT_EQ(w.ClassList().RowCount(), 5);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -331,6 +332,85 @@ TEST_F(GoodsPageTest, UserColumnsGetTheirOwnFields) {
   EXPECT_EQ(GoodsField("01001", Gbk("2色")), "blue");
   EXPECT_EQ(modify->BuildUserFieldSetList(1, 2, ","),
             "\"" + Gbk("产地") + "\"=" + goods::SqlLiteral(Gbk("杭州 'West'")) + ",\"" + Gbk("2色") + "\"='blue'");
+}
+
+// Tab walks the fields in the order they stand, the ingredients field
+// included: Tab and Shift+Tab leave it instead of typing a tab.
+TEST_F(GoodsPageTest, TabAndShiftTabWalkTheFieldsAndLeaveTheIngredients) {
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Listnumber", "2");
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List1", Gbk("产地"));
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List2", Gbk("等级"));
+  Sql({"alter table tGoods add [" + Gbk("产地") + "] varchar(200)",
+       "alter table tGoods add [" + Gbk("等级") + "] varchar(200)"});
+  CreateOnGoodsPage(1);
+  auto editor = Editor(core::kEditorAdd);
+  editor->show();
+  editor->SetFieldText(GoodsEditorWindow::Ingredients, Gbk("水、茶叶"));
+  auto field = [&](GoodsEditorWindow::Field f) { return &editor->FieldEditor(f); };
+  const std::vector<QWidget*> order = {
+      field(GoodsEditorWindow::Number),  field(GoodsEditorWindow::Name),
+      field(GoodsEditorWindow::Barcode), &editor->GenerateButton(),
+      field(GoodsEditorWindow::Ingredients), field(GoodsEditorWindow::Price),
+      field(GoodsEditorWindow::StandardNumber), field(GoodsEditorWindow::NetContent),
+      field(GoodsEditorWindow::ShelfLife), &editor->ClassCombo(),
+      editor->UserFields()[0].edit,       editor->UserFields()[1].edit,
+      &editor->NewButton(),              &editor->OkButton(),
+      &editor->CancelButton()};
+  auto press = [&](Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = editor->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Tab, modifiers);
+  };
+  auto name = [&](QWidget* widget) {
+    const auto at = std::find(order.begin(), order.end(), widget);
+    return at == order.end() ? std::string(widget ? widget->metaObject()->className() : "nothing")
+                             : std::to_string(at - order.begin());
+  };
+  // From the ingredients field one step each way.
+  field(GoodsEditorWindow::Ingredients)->setFocus();
+  press(Qt::NoModifier);
+  EXPECT_EQ(name(editor->focusWidget()), name(field(GoodsEditorWindow::Price)));
+  field(GoodsEditorWindow::Ingredients)->setFocus();
+  press(Qt::ShiftModifier);
+  EXPECT_EQ(name(editor->focusWidget()), name(&editor->GenerateButton()));
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Ingredients), Gbk("水、茶叶"));
+  // The whole round, forward and back.
+  order.front()->setFocus();
+  for (size_t i = 1; i <= order.size(); ++i) {
+    press(Qt::NoModifier);
+    EXPECT_EQ(name(editor->focusWidget()), name(order[i % order.size()])) << "Tab " << i;
+  }
+  for (size_t i = order.size(); i-- > 0;) {
+    press(Qt::ShiftModifier);
+    EXPECT_EQ(name(editor->focusWidget()), name(order[i])) << "Shift+Tab to " << i;
+  }
+  EXPECT_EQ(editor->FieldText(GoodsEditorWindow::Ingredients), Gbk("水、茶叶"));
+}
+
+// Enter confirms the editor from a one-line field; in the ingredients field
+// it begins a new line.
+TEST_F(GoodsPageTest, EnterConfirmsTheEditorAndBreaksTheIngredientsLine) {
+  Sql({"delete from tGoods where item_clsno='01' and item_no not in ('0001','0002')"});
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  bool openAfterIngredients = false;
+  AnswerWhenShown<GoodsEditorWindow> answer([&](GoodsEditorWindow& editor) {
+    editor.SetFieldText(GoodsEditorWindow::Name, "keys");
+    auto& ingredients = editor.FieldEditor(GoodsEditorWindow::Ingredients);
+    ingredients.setFocus();
+    QTest::keyClicks(&ingredients, "water");
+    QTest::keyClick(&ingredients, Qt::Key_Return);
+    QTest::keyClicks(&ingredients, "tea");
+    openAfterIngredients = editor.isVisible();
+    auto& name = editor.FieldEditor(GoodsEditorWindow::Name);
+    name.setFocus();
+    QTest::keyClick(&name, Qt::Key_Return);
+  });
+  w.GoodsButton(0).click();
+  EXPECT_EQ(answer.Shown(), 1);
+  EXPECT_TRUE(openAfterIngredients);
+  EXPECT_EQ(GoodsField("01001", "item_name"), "keys");
+  EXPECT_EQ(GoodsField("01001", "item_supoth"), "water\ntea");
+  EXPECT_EQ(w.GoodsList().RowCount(), 3);
 }
 
 TEST_F(GoodsPageTest, ClassChoiceAndSearch) {
