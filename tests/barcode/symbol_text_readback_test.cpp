@@ -225,6 +225,11 @@ const TextCase kCases[] = {
     {kEanUcc14, "(01)1061414100041", 1, "Code128", "0110614141000415", "(01)10614141000415"},
     {kItf14, "154001412887630000", 0, "ITF", "154001412887630000", "154001412887630000"},
     {kItf14, "154001412887639", 1, "ITF", "1540014128876393", "1540014128876393"},
+    // A number longer than its field gets the GS1 check digit, the rightmost
+    // data digit weighing 3, whatever its length.
+    {kSscc18, "01012306972133699551", 1, "Code128", "00010123069721336995513", "(00)010123069721336995513"},
+    {kEanUcc14, "0115400141288763", 1, "Code128", "0101154001412887637", "(01)01154001412887637"},
+    {kItf14, "0115400141288763", 1, "ITF", "001154001412887637", "001154001412887637"},
     // Code 128 family: set A carries lower case by a shift; a character no set
     // holds, and a non-digit in set C, is left out of the text too.
     {kCode128A, "abc12", 1, "Code128", "abc12", "abc12"},
