@@ -13,12 +13,12 @@ std::string Gs1CheckDigit(const std::string& text);
 // EAN-13's name for the same rule, over its 12 digits.
 std::string Ean13CheckDigit(const std::string& text);
 // The digits of a GS1 number of `length` digits, check digit included
-// (SSCC-18, GTIN-14), from the data. Full-width digits are digits; a leading
-// "(" identifier ")" is the identifier the symbology adds, not part of the
-// number; any other character is left out. No digit given is ever dropped:
-// with the check digit, length - 1 digits get it, length digits get it worked
-// out again, more get it appended; without it, the digits stand as given.
-// Fewer digits get leading "0"s, so the digits keep their weights.
+// (SSCC-18, GTIN-14, ITF-14), from the data. Full-width digits and brackets
+// are digits and brackets; a leading "(" identifier ")" is the identifier, not
+// part of the number; any other character is left out. No digit given is ever
+// dropped: with the check digit, length - 1 digits get it, length digits get
+// it worked out again, more get it appended; without it, the digits stand as
+// given. Fewer digits get leading "0"s, so the digits keep their weights.
 std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
                             const std::string& identifier);
 // Positions from the left: odd ones doubled with the product's digits added,
