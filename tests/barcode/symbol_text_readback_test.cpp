@@ -237,10 +237,15 @@ const TextCase kCases[] = {
     {kSscc18, "01012306972133699551", 1, "Code128", "00010123069721336995513", "(00)010123069721336995513"},
     {kEanUcc14, "0115400141288763", 1, "Code128", "0101154001412887637", "(01)01154001412887637"},
     {kItf14, "0115400141288763", 1, "ITF", "001154001412887637", "001154001412887637"},
-    // Code 128 family: set A carries lower case by a shift; a character no set
-    // holds, and a non-digit in set C, is left out of the text too.
+    // Code 128 family: set A carries lower case by a shift and its control
+    // characters, which the text shows as blanks; a character no set holds,
+    // and a non-digit in set C, is left out of the text too.
     {kCode128A, "abc12", 1, "Code128", "abc12", "abc12"},
-    {kCode128A, "AB\tC", 1, "Code128", "ABC", "ABC"},
+    {kCode128A, "AB\tC", 1, "Code128", "AB\tC", "AB C"},
+    {kCode128A, "A\tB", 1, "Code128", "A\tB", "A B"},
+    {kCode128A, "\x1b" "1", 1, "Code128", "\x1b" "1", " 1"},
+    {kCode128A, std::string("\0\x1f\r\na", 5), 1, "Code128", std::string("\0\x1f\r\na", 5), "    a"},
+    {kEanUcc128A, "A\tB", 1, "Code128", "A\tB", "A B"},
     {kCode128B, kZhong + "AB" + kFourBytes + "C", 1, "Code128", "ABC", "ABC"},
     {kCode128C, "12AB56", 1, "Code128", "1256", "1256"},
     {kCode128C, "1A23", 1, "Code128", "0123", "0123"},
