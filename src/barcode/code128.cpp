@@ -111,13 +111,21 @@ std::vector<int32_t> Code128DataValues(std::string& text, int32_t set) {
     if (text.size() % 2 != 0) text.insert(0, "0");
     return Code128DigitValues(text);
   }
-  // The printable ASCII characters; "`" to "~" follow a Shift in set A.
-  text = KeepIf(text, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+  // The printable ASCII characters, and in set A its control characters NUL
+  // to US as the values 64 to 95; "`" to "~" follow a Shift in set A.
+  const bool setA = set != kCode128SetB;
+  text = setA ? KeepIf(text, [](unsigned char c) { return c <= 0x7E; })
+              : KeepIf(text, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
   std::vector<int32_t> values;
   values.reserve(text.size());
   for (char c : text) {
-    const int32_t value = c - ' ';
-    if (set != kCode128SetB && value >= 64) values.push_back(kCode128Shift);
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) {
+      values.push_back(byte + 64);
+      continue;
+    }
+    const int32_t value = byte - 0x20;
+    if (setA && value >= 64) values.push_back(kCode128Shift);
     values.push_back(value);
   }
   return values;
@@ -158,7 +166,12 @@ void DrawCode128Symbol(DrawingSurface& surface, const Code128Drawing& symbol, co
   const std::string pattern = Code128SymbolModules(symbol.set, symbol.fnc1, symbol.values);
   const float moduleWidth = DrawModuleString(surface, pattern, data, rotation, showText, textSide, box);
   if (showText != 1) return;
-  const std::string text = FormatGroupedText(symbol.displayText, groupText, groupSeparator, groupSizes);
+  // A control character of set A has no glyph: it shows as a blank, so the
+  // text keeps one place for each character the symbol carries.
+  std::string shown = symbol.displayText;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  const std::string text = FormatGroupedText(shown, groupText, groupSeparator, groupSizes);
   DrawBarcodeText(surface, text, rotation, textSide, textAlign, moduleWidth, box, symbol.row);
 }
 

@@ -38,9 +38,10 @@ int32_t Code128StartValue(int32_t set);
 // The values of the symbol characters that encode `text` in the set, and in
 // the caller's text what they carry, which is what the symbol shows. Sets A
 // and B keep the printable ASCII characters, one value each, set A reaching
-// "`" to "~" through a Shift; set C keeps the digits, with a "0" in front of
-// an odd count, one value a pair. Anything else is left out: neither drawn,
-// nor weighted in the check, nor shown.
+// "`" to "~" through a Shift and keeping the control characters NUL to US
+// as well; set C keeps the digits, with a "0" in front of an odd count, one
+// value a pair. Anything else is left out: neither drawn, nor weighted in the
+// check, nor shown.
 std::vector<int32_t> Code128DataValues(std::string& text, int32_t set);
 
 // Set C values of a text of digits, one a pair from the first; an odd last
@@ -60,8 +61,9 @@ std::string Code128CheckModules(std::string& text, int32_t set);
 std::string Code128SymbolModules(int32_t set, bool fnc1, const std::vector<int32_t>& values);
 
 // What the family's encoders share after building their values: the bars
-// across the whole box, then, when showText is 1, displayText grouped with
-// the request's grouping and written with the row's margins.
+// across the whole box, then, when showText is 1, displayText (a control
+// character as a blank) grouped with the request's grouping and written with
+// the row's margins.
 struct Code128Drawing {
   int32_t set = kCode128SetC;
   bool fnc1 = false;

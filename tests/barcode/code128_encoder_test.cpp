@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Set A reaches lower case through a Shift before each character.
         BarsCase{"SetA_LowerCaseByShift", 7, "abc", 1, Modules({103, 98, 65, 98, 66, 98, 67, 30})},
         BarsCase{"SetB_LowerCase", 8, "abc", 1, Modules({104, 65, 66, 67, (104 + 65 + 132 + 201) % 103})},
-        BarsCase{"SetA_KeylessByteTakesNoPosition", 7, "A\x01" "B", 1, Modules({103, 33, 34, 101})},
+        // Set A carries the control characters, NUL to US, as the values 64 to 95.
+        BarsCase{"SetA_ControlCharacter", 7, "A\x01" "B", 1, Modules({103, 33, 65, 34, 59})},
+        BarsCase{"SetA_AllControlCharacters", 7, std::string("\0\x1f", 2), 1, Modules({103, 64, 95, 48})},
         BarsCase{"SetB_KeylessByteTakesNoPosition", 8, "A\x7f" "B", 1, Modules({104, 33, 34, 102})},
         // A non-digit is left out before the digits are paired: 124 is 0124.
         BarsCase{"SetC_NonDigitLeftOut", 9, "12A4", 1, Modules({105, 1, 24, 51})},
@@ -98,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BarsCase{"EanUcc128C_Odd", 16, "12345", 1, Modules({105, 102, 1, 23, 45, (207 + 2 + 69 + 180) % 103})},
         BarsCase{"EanUcc128C_KeylessPair", 16, "12AB56", 1, Modules({105, 102, 12, 56, 90})},
         BarsCase{"EanUcc128A_LowerCaseByShift", 14, "abc", 1, Modules({103, 102, 98, 65, 98, 66, 98, 67, 6})},
+        BarsCase{"EanUcc128A_ControlCharacter", 14, "A\tB", 1, Modules({103, 102, 33, 73, 34, 8})},
+        BarsCase{"EanUcc128B_ControlCharacterLeftOut", 15, "A\tB", 1, Modules({104, 102, 33, 34, 65})},
         BarsCase{"EanUcc128B_LowerCase", 15, "abc", 1, Modules({104, 102, 65, 66, 67, 81})},
         BarsCase{"Emc", 24, "2100000144000000918388", 1,
                  Modules({105, 102, 21, 0, 0, 1, 44, 0, 0, 0, 91, 83, 88, 101})},
@@ -161,6 +165,8 @@ TEST(Code128Text, EachEntryShowsItsText) {
   const Case cases[] = {
       {7, "abc", 1, "abc"},  // carried by shifts
       {8, "A\x01" "B", 1, "AB"},  // what no set holds is not shown
+      {7, "A\x01" "B", 1, "A B"},  // a control character of set A shows as a blank
+      {14, "\tA\x1b", 1, " A "},
       {9, "12345", 1, "012345"},
       {9, "12A4", 1, "0124"},
       {14, "(01)", 1, "(01)"},

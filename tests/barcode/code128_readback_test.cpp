@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SetC_Odd", 9, "1234567", 0, "01234567", false},
         ReadCase{"SetC_KeylessPairLeftOut", 9, "12AB34", 1, "1234", false},
         ReadCase{"EanUcc128A", 14, "0112345678901231", 1, "0112345678901231", true},
+        ReadCase{"EanUcc128A_ControlCharacters", 14, "10A\tB\x1b" "1", 1, "10A\tB\x1b" "1", true},
         ReadCase{"EanUcc128B", 15, "10ABC123", 1, "10ABC123", true},
         ReadCase{"EanUcc128C", 16, "0112345678901231", 0, "0112345678901231", true},
         ReadCase{"EanUcc128C_Odd", 16, "112345678901231", 1, "0112345678901231", true},
@@ -67,15 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SwissPostParcel_Odd", 37, "93413796700168509", 0, "093413796700168509", false}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-// Every symbol character scans: all of set B's printable characters, all set C
-// pairs, and the pairs whose check characters are the values 95 to 101.
+// Every symbol character scans: all of set A's characters (the control
+// characters and, by shifts, lower case), all of set B's printable
+// characters, all set C pairs, and the pairs whose check characters are the
+// values 95 to 101.
 TEST(Code128ReadBackTable, EveryCharacter) {
   std::string printable;
   for (char c = 0x20; c <= 0x7E; ++c) printable += c;
+  std::string setA;
+  for (char c = 0x00; c <= 0x7E; ++c) setA += c;
   std::string pairs;
   for (int v = 0; v <= 99; ++v) pairs += std::to_string(v / 10) + std::to_string(v % 10);
 
   const ReadCase cases[] = {
+      {"SetA_All", 7, setA, 1, setA, false},
       {"SetB_All", 8, printable, 1, printable, false},
       {"SetC_All", 9, pairs, 1, pairs, false},
   };

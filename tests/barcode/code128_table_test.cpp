@@ -84,13 +84,18 @@ TEST(Code128Table, StartCharacters) {
 }
 
 TEST(Code128Table, DataValuesBySet) {
-  // Set A reaches "`" to "~" through a Shift; DEL and control characters are
-  // left out, of the caller's text too, which is what the symbol shows.
+  // Set A reaches "`" to "~" through a Shift and holds the control
+  // characters as 64 to 95; set B leaves them out. DEL is in neither and is
+  // left out, of the caller's text too, which is what the symbol carries.
   std::string text = "Aa`_ \x7f\x01~";
-  EXPECT_EQ(Code128DataValues(text, kCode128SetA), (std::vector<int32_t>{33, 98, 65, 98, 64, 63, 0, 98, 94}));
-  EXPECT_EQ(text, "Aa`_ ~");
+  EXPECT_EQ(Code128DataValues(text, kCode128SetA),
+            (std::vector<int32_t>{33, 98, 65, 98, 64, 63, 0, 65, 98, 94}));
+  EXPECT_EQ(text, "Aa`_ \x01~");
   EXPECT_EQ(Code128DataValues(text, kCode128SetB), (std::vector<int32_t>{33, 65, 64, 63, 0, 94}));
   EXPECT_EQ(text, "Aa`_ ~");
+  std::string controls("\0\t\x1b\x1f", 4);
+  EXPECT_EQ(Code128DataValues(controls, kCode128SetA), (std::vector<int32_t>{64, 73, 91, 95}));
+  EXPECT_EQ(controls, std::string("\0\t\x1b\x1f", 4));
 
   // A GBK character is left out whole: its second byte is no character of
   // its own.
@@ -119,9 +124,10 @@ TEST(Code128Check, PlainSymbol) {
   std::string short_ = "123";
   EXPECT_EQ(Code128CheckModules(short_, kCode128SetC), Code128ValueModules(49));
   EXPECT_EQ(short_, "0123");
-  // Only drawn characters take a weight: A at 1 and B at 2 in both sets.
+  // Set A weighs SOH (65) at 2: 103 + 33 + 130 + 34 x 3 = 368, 59 mod 103.
+  // Only drawn characters take a weight: in set B, A at 1 and B at 2.
   std::string gap = "A\x01" "B";
-  EXPECT_EQ(Code128CheckModules(gap, kCode128SetA), Code128ValueModules(101));
+  EXPECT_EQ(Code128CheckModules(gap, kCode128SetA), Code128ValueModules(59));
   EXPECT_EQ(Code128CheckModules(gap, kCode128SetB), Code128ValueModules(102));
   // Set A carries abc by Shifts: 103 + 98 + 65 x 2 + 98 x 3 + 66 x 4 + 98 x 5
   // + 67 x 6 = 1781, 30 mod 103.

@@ -1,20 +1,42 @@
 // Check digits, digit codes and parity tables of the EAN/UPC family.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "barcode/eanupc/check_digits.h"
 #include "barcode/eanupc/ean_codes.h"
 
 namespace barcode {
 namespace {
 
-TEST(EanUpcCheckDigits, PublishedAndSwappedWeights) {
-  EXPECT_EQ(Ean13CheckDigit("692665238518"), "7");
-  EXPECT_EQ(Gs1CheckDigit("692665238518"), "9");
-  EXPECT_EQ(Gs1CheckDigit("1061414100041"), "5");
-  EXPECT_EQ(Ean13CheckDigit("1061414100041"), "3");
-  EXPECT_EQ(Gs1CheckDigit("6901234"), "1");
-  EXPECT_EQ(Gs1CheckDigit("00123456789"), "5");
-  EXPECT_EQ(Gs1CheckDigit("00718908562723189"), "6");
+// One rule for every length: the rightmost data digit weighs 3, then 1, 3 ...
+// leftwards, as GS1 gives it; EAN-13's is the same rule over its 12 digits.
+TEST(EanUpcCheckDigits, PublishedGs1RuleAtAnyLength) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"692665238518", "7"},           // EAN-13
+      {"1061414100041", "5"},          // GTIN-14
+      {"6901234", "1"},                // EAN-8
+      {"00123456789", "5"},            // UPC-A
+      {"00718908562723189", "6"},      // SSCC-18
+      {"01012306972133699551", "3"},   // 20 digits: 3 x 37 + 36 = 147
+      {"123456789012345678", "9"},     // 18 digits
+      {"12", "3"},                     // 2 x 3 + 1 = 7
+  };
+  for (const auto& [digits, check] : cases) {
+    EXPECT_EQ(Gs1CheckDigit(digits), check) << digits;
+    EXPECT_EQ(Ean13CheckDigit(digits), check) << digits;
+  }
+}
+
+// Leading zeros pad a number to its field without changing its check digit,
+// whatever the length before and after.
+TEST(EanUpcCheckDigits, LeadingZerosChangeNothing) {
+  for (const std::string digits : {"1", "12", "692665238518", "1061414100041", "01012306972133699551"}) {
+    const std::string check = Gs1CheckDigit(digits);
+    for (size_t zeros = 1; zeros <= 5; ++zeros)
+      EXPECT_EQ(Gs1CheckDigit(std::string(zeros, '0') + digits), check) << zeros << " zeros before " << digits;
+  }
 }
 
 TEST(EanUpcCheckDigits, NonDigitsCountZeroAndKeepTheirPlace) {

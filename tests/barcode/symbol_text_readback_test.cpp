@@ -210,6 +210,7 @@ std::vector<std::string> ReadFourRotations(const TextCase& c) {
 const std::string kFullWidth17 =  // ０１２３４５６７８９０１２３４５６
     "\xA3\xB0\xA3\xB1\xA3\xB2\xA3\xB3\xA3\xB4\xA3\xB5\xA3\xB6\xA3\xB7\xA3\xB8\xA3\xB9"
     "\xA3\xB0\xA3\xB1\xA3\xB2\xA3\xB3\xA3\xB4\xA3\xB5\xA3\xB6";
+const std::string kFullWidthAi01 = "\xA3\xA8" "01" "\xA3\xA9";  // （01）
 const std::string kZhong = "\xD6\xD0";              // 中, two bytes
 const std::string kFourBytes = "\x81\x30\x81\x30";  // a four-byte character with digit bytes
 
@@ -225,10 +226,26 @@ const TextCase kCases[] = {
     {kEanUcc14, "(01)1061414100041", 1, "Code128", "0110614141000415", "(01)10614141000415"},
     {kItf14, "154001412887630000", 0, "ITF", "154001412887630000", "154001412887630000"},
     {kItf14, "154001412887639", 1, "ITF", "1540014128876393", "1540014128876393"},
-    // Code 128 family: set A carries lower case by a shift; a character no set
-    // holds, and a non-digit in set C, is left out of the text too.
+    // ITF-14 reads a typed identifier 01, half- or full-width, as EAN/UCC-14
+    // does: the symbol carries the GTIN-14 alone.
+    {kItf14, "(01)15400141288763", 1, "ITF", "15400141288763", "15400141288763"},
+    {kItf14, "(01)1540014128876", 1, "ITF", "15400141288763", "15400141288763"},
+    {kItf14, kFullWidthAi01 + "15400141288763", 1, "ITF", "15400141288763", "15400141288763"},
+    {kItf14, "(01)15400141288763", 0, "ITF", "15400141288763", "15400141288763"},
+    // A number longer than its field gets the GS1 check digit, the rightmost
+    // data digit weighing 3, whatever its length.
+    {kSscc18, "01012306972133699551", 1, "Code128", "00010123069721336995513", "(00)010123069721336995513"},
+    {kEanUcc14, "0115400141288763", 1, "Code128", "0101154001412887637", "(01)01154001412887637"},
+    {kItf14, "0115400141288763", 1, "ITF", "001154001412887637", "001154001412887637"},
+    // Code 128 family: set A carries lower case by a shift and its control
+    // characters, which the text shows as blanks; a character no set holds,
+    // and a non-digit in set C, is left out of the text too.
     {kCode128A, "abc12", 1, "Code128", "abc12", "abc12"},
-    {kCode128A, "AB\tC", 1, "Code128", "ABC", "ABC"},
+    {kCode128A, "AB\tC", 1, "Code128", "AB\tC", "AB C"},
+    {kCode128A, "A\tB", 1, "Code128", "A\tB", "A B"},
+    {kCode128A, "\x1b" "1", 1, "Code128", "\x1b" "1", " 1"},
+    {kCode128A, std::string("\0\x1f\r\na", 5), 1, "Code128", std::string("\0\x1f\r\na", 5), "    a"},
+    {kEanUcc128A, "A\tB", 1, "Code128", "A\tB", "A B"},
     {kCode128B, kZhong + "AB" + kFourBytes + "C", 1, "Code128", "ABC", "ABC"},
     {kCode128C, "12AB56", 1, "Code128", "1256", "1256"},
     {kCode128C, "1A23", 1, "Code128", "0123", "0123"},

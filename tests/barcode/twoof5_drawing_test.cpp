@@ -101,20 +101,20 @@ struct Case {
 const Case kCases[] = {
     {kIndustrial, "1", 0, "1", "1", 28},
     {kIndustrial, "12345", 1, "123457", "123457", 88},
-    {kIndustrial, "1234", 1, "12342", "12342", 76},  // weights counted from the left
+    {kIndustrial, "1234", 1, "12348", "12348", 76},  // the rightmost digit weighs 3
     // A byte that is not a digit is left out of the bars, the check and the text.
     {kIndustrial, "1A", 0, "1", "1", 28},
     {kIndustrial, "", 0, "", "", 16},
     {kIndustrial, "", 1, "0", "0", 28},
-    {kIndustrial, "12", 1, "125", "125", 52},
-    {kIndustrial, "1A2", 1, "125", "125", 52},
+    {kIndustrial, "12", 1, "123", "123", 52},
+    {kIndustrial, "1A2", 1, "123", "123", 52},
     {kIndustrial, "1", 2, "17", "17", 40},  // any non-zero value adds the check digit
     {kMatrix, "1", 0, "1", "1", 23},
     {kMatrix, "1A", 0, "1", "1", 23},
     {kMatrix, "", 0, "", "", 15},
     {kMatrix, "", 1, "0", "0", 23},
-    {kMatrix, "12", 1, "125", "125", 39},
-    {kMatrix, "1234", 2, "12342", "12342", 55},
+    {kMatrix, "12", 1, "123", "123", 39},
+    {kMatrix, "1234", 2, "12348", "12348", 55},
     {kInterleaved, "12", 0, "12", "12", 22},
     {kInterleaved, "12345", 0, "012345", "012345", 50},
     {kInterleaved, "12345", 1, "123457", "123457", 50},

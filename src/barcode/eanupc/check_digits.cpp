@@ -11,20 +11,20 @@ int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 std::string Mod10(int sum) { return std::string(1, static_cast<char>('0' + (10 - sum % 10) % 10)); }
 
-std::string WeightedCheck(const std::string& text, int oddWeight, int evenWeight) {
+}  // namespace
+
+// Weighed from the right, so leading zeros that pad a number to its field
+// never change its check digit.
+std::string Gs1CheckDigit(const std::string& text) {
   int sum = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    sum += DigitValue(text[i]) * (i % 2 == 0 ? oddWeight : evenWeight);
+  for (size_t k = 0; k < text.size(); ++k) {
+    sum += DigitValue(text[text.size() - 1 - k]) * (k % 2 == 0 ? 3 : 1);
     sum %= 1000000;  // keeps any length in range; the remainder mod 10 is unchanged
   }
   return Mod10(sum);
 }
 
-}  // namespace
-
-std::string Ean13CheckDigit(const std::string& text) { return WeightedCheck(text, 1, 3); }
-
-std::string Gs1CheckDigit(const std::string& text) { return WeightedCheck(text, 3, 1); }
+std::string Ean13CheckDigit(const std::string& text) { return Gs1CheckDigit(text); }
 
 std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
                             const std::string& identifier) {

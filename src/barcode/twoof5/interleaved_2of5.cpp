@@ -39,14 +39,15 @@ BARCODE_LIST_C(DrawInterleaved2Of5) {
                       groupSeparator, groupSizes, textAlign, box, TextMarginsRow::Interleaved2Of5);
 }
 
-// A complete 14-digit number with the check flag is redrawn with its check
-// digit worked out again, never padded to 16 digits; no digit is ever cut,
-// and an odd count gets a leading "0".
+// A GTIN-14, read as EAN/UCC-14 reads it: a typed "(01)" is its identifier,
+// which ITF-14 does not carry. A complete 14-digit number with the check flag
+// is redrawn with its check digit worked out again, never padded to 16
+// digits; no digit is ever cut, and an odd count gets a leading "0".
 BARCODE_LIST_C(DrawItf14) {
   (void)wideRatio;
   (void)starredText;
   (void)scale;
-  std::string text = Gs1NumberDigits(data, 14, addCheckDigit != 0, "");
+  std::string text = Gs1NumberDigits(data, 14, addCheckDigit != 0, "01");
   if (text.size() % 2 != 0) text.insert(0, "0");
   DrawTwoOfFiveSymbol(surface, InterleavedPattern(text), data, text, rotation, showText, textSide, groupText,
                       groupSeparator, groupSizes, textAlign, box, TextMarginsRow::Interleaved2Of5);
