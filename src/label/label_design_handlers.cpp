@@ -53,6 +53,7 @@ void LabelDesignWindow::ConnectHandlers() {
   });
   const auto gridChanged = [this] {
     RecomputeRowsColumns(false, false);
+    RefuseStartBeyondPage();
     DrawLayoutPreview();
   };
   for (DesignEdit* edit : {c_.RowsEdit, c_.ColumnsEdit}) {
@@ -63,13 +64,16 @@ void LabelDesignWindow::ConnectHandlers() {
     ConnectMarkedEdit(edit,
                       [this, edit] {
                         RefuseNegativeMargin(edit);
+                        RefuseMarginOffPaper(edit);
                         // No warning while typing: its box would take the
                         // Enter that sets the two decimals and warns.
                         RecomputeRowsColumns(true, true, false);
+                        RefuseStartBeyondPage();
                         DrawLayoutPreview();
                       },
                       [this, edit] {
                         RefuseNegativeMargin(edit);
+                        RefuseMarginOffPaper(edit);
                         edit->SetText(platform::FormatNumber(Number(edit), 2));
                         RecomputeLayout();
                       });
@@ -81,12 +85,17 @@ void LabelDesignWindow::ConnectHandlers() {
   };
   ConnectMarkedEdit(c_.StartPositionEdit, startChanged, startChanged);
   ConnectMarkedSpinner(c_.StartPositionEdit, SpinRule::Count);
-  // The offsets move the slots the layout preview shows.
+  // The offsets move the slots the layout preview shows, and may move some
+  // off the paper.
+  const auto offsetChanged = [this] {
+    RefuseStartBeyondPage();
+    DrawLayoutPreview();
+  };
   for (DesignEdit* edit : {c_.XOffsetEdit, c_.YOffsetEdit}) {
-    ConnectMarkedEdit(edit, [this] { DrawLayoutPreview(); }, [this] { DrawLayoutPreview(); });
-    connect(edit, &DesignEdit::Spin, this, [this, edit](int step) {
+    ConnectMarkedEdit(edit, offsetChanged, offsetChanged);
+    connect(edit, &DesignEdit::Spin, this, [this, edit, offsetChanged](int step) {
       ApplySpinRule(edit, step, SpinRule::Offset);
-      DrawLayoutPreview();
+      offsetChanged();
     });
   }
   for (DesignEdit* edit : {c_.Xcoordinate, c_.Ycoordinate, c_.Wcoordinate, c_.Hcoordinate, c_.Textlinespa})
@@ -150,17 +159,33 @@ void LabelDesignWindow::RefuseNegativeMargin(DesignEdit* edit) {
   edit->SetText("0.00");
 }
 
-void LabelDesignWindow::RefuseStartBeyondPage() {
+void LabelDesignWindow::RefuseMarginOffPaper(DesignEdit* edit) {
+  const bool left = edit == c_.LeftMarginEdit;
+  if (!left && edit != c_.TopMarginEdit) return;
+  // Only when the labels would lie on the paper without this margin.
+  const NoSlotCause cause = PlanControlsSheet(LayoutPreviewControls()).cause;
+  if (cause != NoSlotCause::Margins && cause != (left ? NoSlotCause::LeftMargin : NoSlotCause::TopMargin)) return;
+  // Cleared first: the message takes the focus, which clears it anyway.
+  edit->SetEditingMark(false);
+  platform::ShowMessage(left ? core::Translated("ProjectWinInfo42", "左边边距把标签的内容移出了纸张，请重新输入！")
+                             : core::Translated("ProjectWinInfo43", "顶边边距把标签的内容移出了纸张，请重新输入！"),
+                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
+  edit->SetText("0.00");
+}
+
+bool LabelDesignWindow::RefuseStartBeyondPage() {
   const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls());
   const int64_t perPage = static_cast<int64_t>(plan.layout.rows) * plan.layout.columns;
   // Without any label on the page the print tells why; the start position cannot help.
-  if (perPage < 1 || SettingInteger(c_.StartPositionEdit->Text()) <= perPage) return;
+  if (perPage < 1 || SettingInteger(c_.StartPositionEdit->Text()) <= perPage) return false;
   c_.StartPositionEdit->SetEditingMark(false);
   platform::ShowMessage(core::Translated("ProjectWinInfo41", "起始位置不能大于一页的标签数，请重新输入！每页标签数：") + " " +
                             std::to_string(perPage),
                         core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                         platform::MessageIcon::Warning);
   c_.StartPositionEdit->SetText("1");
+  return true;
 }
 
 void LabelDesignWindow::ConnectSizeEdit(DesignEdit* edit, void (LabelDesignWindow::*commit)()) {
@@ -196,6 +221,7 @@ void LabelDesignWindow::ApplySpinRule(DesignEdit* edit, int step, SpinRule rule)
 
 void LabelDesignWindow::RecomputeLayout() {
   RecomputeRowsColumns(true, true);
+  RefuseStartBeyondPage();
   DrawLayoutPreview();
 }
 
@@ -303,6 +329,7 @@ void LabelDesignWindow::CommitSize(DesignEdit* edit, DesignEdit* paperCopy) {
   if (paperCopy && c_.LabelMachineRadio->isChecked()) paperCopy->SetText(edit->Text());
   UpdateSizeCaptions();
   RecomputeRowsColumns(true, true);
+  RefuseStartBeyondPage();
   if (paperCopy) DrawLabelPreview();
   DrawLayoutPreview();
 }

@@ -43,6 +43,9 @@ void LabelDesignWindow::ReportFailedSettingsWrite() {
 }
 
 void LabelDesignWindow::SaveDesignSettings() {
+  // The job would print nothing from a start position beyond a page: the
+  // window stays open with the start position set back.
+  if (RefuseStartBeyondPage()) return;
   bool stored = true;
   const auto write = [&stored](const SettingKey& key, const std::string& value) {
     stored = WriteLabelSetting(key, value) && stored;

@@ -221,9 +221,12 @@ class LabelDesignWindow : public QDialog {
   void ConnectRadio(QRadioButton* radio, const std::function<void()>& onSelected);
   // A margin typed below 0 is refused with a message and set to 0.
   void RefuseNegativeMargin(DesignEdit* edit);
+  // A margin that alone pushes every label off the paper is refused with a
+  // message and set to 0.
+  void RefuseMarginOffPaper(DesignEdit* edit);
   // A start position beyond the labels of one page is refused with a
-  // message and set to 1.
-  void RefuseStartBeyondPage();
+  // message and set to 1; true when it was.
+  bool RefuseStartBeyondPage();
   void ApplySpinRule(DesignEdit* edit, int step, SpinRule rule);
   // A committed size; paperCopy is the paper edit a label size is copied
   // to for a label printer (nullptr for the paper sizes themselves).
@@ -231,7 +234,8 @@ class LabelDesignWindow : public QDialog {
   void EnableCutMarks();
   void SetPaperListEditable(bool editable);
   void UpdateSymbologyDescription();
-  // RecomputeRowsColumns(true, true), then the layout preview.
+  // RecomputeRowsColumns(true, true), the start position checked against
+  // the page, then the layout preview.
   void RecomputeLayout();
   // The label preview, then the layout preview.
   void RedrawBothPreviews();

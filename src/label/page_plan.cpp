@@ -137,7 +137,64 @@ bool Overlap(double a1, double a2, double b1, double b2) {
   return std::max(std::min(a1, a2), std::min(b1, b2)) <= std::min(std::max(a1, a2), std::max(b1, b2));
 }
 
+// The plan without the cause of a page without slots.
+SheetPlan LayOutSheet(const SheetSettings& sheet) {
+  SheetPlan plan;
+  PrintJobSettings job = sheet.job;
+  if (sheet.labelPrinter) {
+    plan.paperWidth = sheet.labelWidth;
+    plan.paperHeight = sheet.labelHeight;
+    job.orientation = 0;
+    job.horizontalGap = job.verticalGap = job.topMargin = job.leftMargin = 0;
+    // A label of no size makes no page.
+    const bool sized = sheet.labelWidth > 0 && sheet.labelHeight > 0;
+    plan.grid = {sized ? 1 : 0, sized ? 1 : 0};
+  } else {
+    plan.paperWidth = sheet.paperWidth;
+    plan.paperHeight = sheet.paperHeight;
+    if (sheet.autoCompute) {
+      plan.grid = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, sheet.labelWidth,
+                              sheet.labelHeight, job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
+      // Where not even one fits, one is laid out all the same.
+      plan.rowsRaised = plan.grid.rows < 1;
+      plan.columnsRaised = plan.grid.columns < 1;
+      plan.grid.rows = std::max(plan.grid.rows, 1);
+      plan.grid.columns = std::max(plan.grid.columns, 1);
+    } else {
+      plan.grid = {sheet.rows, job.columns};
+    }
+  }
+  plan.orientation = job.orientation;
+  PageLayout layout = MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight, job,
+                                     plan.grid.rows, plan.grid.columns);
+  layout.printed = sheet.printed;
+  plan.layout = SlotsOnPage(layout);
+  return plan;
+}
+
+// Whether the labels would lie on the paper with the sheet changed.
+bool SlotsWith(const SheetSettings& sheet, const std::function<void(SheetSettings&)>& change) {
+  SheetSettings changed = sheet;
+  change(changed);
+  return LayOutSheet(changed).HasSlots();
+}
+
 NoSlotCause WhyNoSlot(const SheetSettings& sheet, const SheetPlan& plan) {
+  // A setting is the cause when the labels would lie on the paper without it.
+  const PrintJobSettings& job = sheet.job;
+  const bool moved = job.xOffset != 0 || job.yOffset != 0;
+  const bool left = !sheet.labelPrinter && job.leftMargin != 0, top = !sheet.labelPrinter && job.topMargin != 0;
+  const auto unmoved = [](SheetSettings& s) { s.job.xOffset = s.job.yOffset = 0; };
+  const auto noLeft = [](SheetSettings& s) { s.job.leftMargin = 0; };
+  const auto noTop = [](SheetSettings& s) { s.job.topMargin = 0; };
+  if (moved && SlotsWith(sheet, unmoved)) return NoSlotCause::Offsets;
+  if (left && SlotsWith(sheet, noLeft)) return NoSlotCause::LeftMargin;
+  if (top && SlotsWith(sheet, noTop)) return NoSlotCause::TopMargin;
+  if (left && top && SlotsWith(sheet, [&](SheetSettings& s) { noLeft(s), noTop(s); }))
+    return NoSlotCause::Margins;
+  if (moved && (left || top) && SlotsWith(sheet, [&](SheetSettings& s) { unmoved(s), noLeft(s), noTop(s); }))
+    return NoSlotCause::Offsets;
+  if (plan.grid.rows < 1 || plan.grid.columns < 1) return NoSlotCause::RowsAndColumns;
   // The page as laid out; an unknown orientation has no paper to fit.
   float across = 0, down = 0;
   if (plan.orientation == 0) {
@@ -149,11 +206,6 @@ NoSlotCause WhyNoSlot(const SheetSettings& sheet, const SheetPlan& plan) {
   }
   if (static_cast<double>(across) - sheet.labelWidth < -1e-7 || static_cast<double>(down) - sheet.labelHeight < -1e-7)
     return NoSlotCause::LabelLargerThanPaper;
-  if (sheet.job.xOffset != 0 || sheet.job.yOffset != 0) {
-    SheetSettings unmoved = sheet;
-    unmoved.job.xOffset = unmoved.job.yOffset = 0;
-    if (PlanPrintSheet(unmoved).HasSlots()) return NoSlotCause::Offsets;
-  }
   return NoSlotCause::RowsAndColumns;
 }
 
@@ -210,20 +262,21 @@ LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeig
                           float leftMargin) {
   LabelGrid grid = FittingGrid(orientation, paperWidth, paperHeight, labelWidth, labelHeight, horizontalGap,
                                verticalGap, topMargin, leftMargin);
-  const auto warn = [] {
-    platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
-                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
-                          platform::MessageIcon::Warning);
-  };
   if (grid.rows <= 0) {
-    warn();
+    ShowPaperSmallerThanLabel();
     grid.rows = 1;
   }
   if (grid.columns <= 0) {
-    warn();
+    ShowPaperSmallerThanLabel();
     grid.columns = 1;
   }
   return grid;
+}
+
+void ShowPaperSmallerThanLabel() {
+  platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
+                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
 }
 
 PageLayout MakePageLayout(float paperWidth, float paperHeight, float labelWidth, float labelHeight,
@@ -274,30 +327,7 @@ PageLayout SlotsOnPage(const PageLayout& layout) {
 }
 
 SheetPlan PlanPrintSheet(const SheetSettings& sheet) {
-  SheetPlan plan;
-  PrintJobSettings job = sheet.job;
-  if (sheet.labelPrinter) {
-    plan.paperWidth = sheet.labelWidth;
-    plan.paperHeight = sheet.labelHeight;
-    job.orientation = 0;
-    job.horizontalGap = job.verticalGap = job.topMargin = job.leftMargin = 0;
-    // A label of no size makes no page.
-    const bool sized = sheet.labelWidth > 0 && sheet.labelHeight > 0;
-    plan.grid = {sized ? 1 : 0, sized ? 1 : 0};
-  } else {
-    plan.paperWidth = sheet.paperWidth;
-    plan.paperHeight = sheet.paperHeight;
-    if (sheet.autoCompute)
-      plan.grid = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, sheet.labelWidth,
-                              sheet.labelHeight, job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
-    else
-      plan.grid = {sheet.rows, job.columns};
-  }
-  plan.orientation = job.orientation;
-  PageLayout layout = MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight, job,
-                                     plan.grid.rows, plan.grid.columns);
-  layout.printed = sheet.printed;
-  plan.layout = SlotsOnPage(layout);
+  SheetPlan plan = LayOutSheet(sheet);
   if (!plan.HasSlots()) plan.cause = WhyNoSlot(sheet, plan);
   return plan;
 }

@@ -25,11 +25,14 @@ struct LabelGrid {
 LabelGrid FittingGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth, float labelHeight,
                       float horizontalGap, float verticalGap, float topMargin, float leftMargin);
 
-// FittingGrid for the design window: a count that comes out below 1 is
-// warned about and set to 1.
+// FittingGrid where a count that comes out below 1 is warned about and set
+// to 1.
 LabelGrid AutoComputeGrid(int32_t orientation, float paperWidth, float paperHeight, float labelWidth,
                           float labelHeight, float horizontalGap, float verticalGap, float topMargin,
                           float leftMargin);
+
+// The warning that not even one label fits across or down the paper.
+void ShowPaperSmallerThanLabel();
 
 // A label slot in 0.01 mm between its start corner (x1, y1) and its end
 // corner (x2, y2); with mirrored columns x2 lies left of x1.
@@ -112,7 +115,7 @@ struct SheetSettings {
 };
 
 // Why no label lies on the paper.
-enum class NoSlotCause { None, Offsets, LabelLargerThanPaper, RowsAndColumns };
+enum class NoSlotCause { None, Offsets, LeftMargin, TopMargin, Margins, LabelLargerThanPaper, RowsAndColumns };
 
 struct SheetPlan {
   float paperWidth = 0;  // mm, as portrait: the document's paper
@@ -120,18 +123,25 @@ struct SheetPlan {
   int32_t orientation = 0;
   LabelGrid grid;     // the rows and columns computed or typed
   PageLayout layout;  // the slots that print on each page
+  // Auto-compute found not even one row (column) that fits and lays out one:
+  // what its labels print decides whether they print.
+  bool rowsRaised = false;
+  bool columnsRaised = false;
   // Rows or columns of the grid lie off the page and are left out.
   bool Cut() const { return layout.rows < grid.rows || layout.columns < grid.columns; }
   bool HasSlots() const { return layout.rows > 0 && layout.columns > 0; }
   // None while there are slots; else the setting to look at: the offsets
-  // when without them labels would lie on the paper, else a label larger
-  // than the page, else the rows, columns, gaps and margins.
+  // when without them labels would lie on the paper, else the left or top
+  // margin (or both) likewise, else rows or columns typed below 1, else a
+  // label larger than the page, else the rows and columns.
   NoSlotCause cause = NoSlotCause::None;
 };
 
 // Lays the labels out so that what every slot prints lies on the page. A label printer
 // gets pages of the label's size with one label each; a sheet keeps the
-// computed or typed rows and columns as far as their slots lie on it.
+// computed or typed rows and columns as far as their slots lie on it. Under
+// auto-compute a label larger than the page gets one row (column) all the
+// same, as AutoComputeGrid gives it, without its warning.
 SheetPlan PlanPrintSheet(const SheetSettings& sheet);
 
 // Calls visit for the slots first to last of a page (0-based, in the order

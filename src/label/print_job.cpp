@@ -126,6 +126,8 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     ShowStartBeyondPageNotice(job.startPosition, perPage);
     return PrintOutcome::StartBeyondPage;
   }
+  // A label larger than the paper prints one to a row (column); the user hears once.
+  if (plan.rowsRaised || plan.columnsRaised) ShowPaperSmallerThanLabel();
   // The user hears once when rows or columns are left out because their
   // labels would not lie on the paper.
   if (plan.Cut())

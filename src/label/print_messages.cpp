@@ -17,6 +17,15 @@ void ShowNoSlotNotice(NoSlotCause cause) {
     case NoSlotCause::Offsets:
       text = core::Translated("MainWinInfo51", "打印偏移把标签的内容移出了纸张，纸张上没有可打印的标签，请检查水平偏移和垂直偏移！");
       break;
+    case NoSlotCause::LeftMargin:
+      text = core::Translated("MainWinInfo54", "左边边距把标签的内容移出了纸张，纸张上没有可打印的标签，请检查左边边距！");
+      break;
+    case NoSlotCause::TopMargin:
+      text = core::Translated("MainWinInfo55", "顶边边距把标签的内容移出了纸张，纸张上没有可打印的标签，请检查顶边边距！");
+      break;
+    case NoSlotCause::Margins:
+      text = core::Translated("MainWinInfo56", "边距把标签的内容移出了纸张，纸张上没有可打印的标签，请检查顶边边距和左边边距！");
+      break;
     case NoSlotCause::LabelLargerThanPaper:
       text = core::Translated("MainWinInfo52", "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！");
       break;

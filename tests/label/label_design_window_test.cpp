@@ -393,8 +393,12 @@ TEST_F(LabelDesignTest, PreviewsFollowTheControls) {
   const int eightSlots = layoutDark();
   EXPECT_LT(eightSlots, tenSlots);
   EXPECT_GT(eightSlots, tenSlots / 2);
+  // A label printer's page holds one label: the start position goes back
+  // to 1 and that one slot shows, drawn larger on its smaller page.
   C().LabelMachineRadio->click();
-  EXPECT_LT(layoutDark(), eightSlots / 4);
+  EXPECT_EQ(U(C().StartPositionEdit), "1");
+  EXPECT_GT(layoutDark(), 0);
+  EXPECT_LT(layoutDark(), eightSlots);
 
   // The shape radios carry their pictures.
   for (QRadioButton* radio : {C().RectangleRadio, C().EllipseRadio, C().DiamondRadio, C().RoundedRectangleRadio}) {

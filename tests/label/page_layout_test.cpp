@@ -406,6 +406,42 @@ TEST(SlotsOnPage, WhatALabelPrintsMustLieOnThePageNotItsOutline) {
   EXPECT_EQ(SlotsOnPage(sheet).columns, 2);
 }
 
+TEST(PlanPrintSheet, UnderAutoComputeALabelLargerThanThePageGetsOneLineOfIt) {
+  // The item from (5, 5) to (55, 35) mm lies on the paper, the label's far edge does not.
+  const std::vector<PrintedBox> printed = {{5, 5, 55, 35}};
+  struct Case {
+    const char* name;
+    std::function<void(SheetSettings&)> change;
+    bool rowsRaised, columnsRaised;
+    int32_t rows, columns;  // of slots on the page
+  };
+  const Case cases[] = {
+      {"wider", [](SheetSettings& s) { s.labelWidth = 250; }, false, true, 5, 1},
+      {"higher", [](SheetSettings& s) { s.labelHeight = 320; }, true, false, 1, 2},
+      {"wider and higher", [](SheetSettings& s) { s.labelWidth = 250, s.labelHeight = 320; }, true, true, 1, 1},
+      {"higher than the turned page", [](SheetSettings& s) { s.labelHeight = 250, s.job.orientation = 1; }, true,
+       false, 1, 3},
+      {"fitting", [](SheetSettings&) {}, false, false, 5, 2},
+      // Typed rows and columns are the user's: nothing is raised.
+      {"wider, typed", [](SheetSettings& s) { s.labelWidth = 250, s.autoCompute = false; }, false, false, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetSettings sheet = DefaultSheet();
+    sheet.printed = printed;
+    sheet.rows = 5;
+    sheet.job.columns = 1;
+    c.change(sheet);
+    const SheetPlan plan = PlanPrintSheet(sheet);
+    EXPECT_EQ(plan.rowsRaised, c.rowsRaised);
+    EXPECT_EQ(plan.columnsRaised, c.columnsRaised);
+    EXPECT_EQ(plan.layout.rows, c.rows);
+    EXPECT_EQ(plan.layout.columns, c.columns);
+    EXPECT_FALSE(plan.Cut());
+    EXPECT_EQ(plan.cause, NoSlotCause::None);
+  }
+}
+
 TEST(PlanPrintSheet, WithoutALabelOnThePaperItNamesTheCause) {
   struct Case {
     const char* name;
@@ -423,7 +459,24 @@ TEST(PlanPrintSheet, WithoutALabelOnThePaperItNamesTheCause) {
       {"larger and moved", [](SheetSettings& s) { s.labelWidth = 250, s.job.xOffset = 5; },
        NoSlotCause::LabelLargerThanPaper},
       {"no rows typed", [](SheetSettings& s) { s.autoCompute = false, s.rows = 0; }, NoSlotCause::RowsAndColumns},
-      {"a margin beyond the paper", [](SheetSettings& s) { s.job.leftMargin = 300; }, NoSlotCause::RowsAndColumns},
+      {"a left margin beyond the paper", [](SheetSettings& s) { s.job.leftMargin = 300; }, NoSlotCause::LeftMargin},
+      {"a left margin beyond the paper, grid typed",
+       [](SheetSettings& s) { s.autoCompute = false, s.job.leftMargin = 215; }, NoSlotCause::LeftMargin},
+      {"a left margin before the paper, grid typed",
+       [](SheetSettings& s) { s.autoCompute = false, s.job.leftMargin = -100; }, NoSlotCause::LeftMargin},
+      {"a mirrored left margin beyond the paper", [](SheetSettings& s) { s.job.mirror = true, s.job.leftMargin = 215; },
+       NoSlotCause::LeftMargin},
+      {"a top margin beyond the paper", [](SheetSettings& s) { s.job.topMargin = 300; }, NoSlotCause::TopMargin},
+      {"both margins beyond the paper", [](SheetSettings& s) { s.job.topMargin = 300, s.job.leftMargin = 215; },
+       NoSlotCause::Margins},
+      {"a margin beyond the paper and moved", [](SheetSettings& s) { s.job.leftMargin = 215, s.job.xOffset = 5; },
+       NoSlotCause::LeftMargin},
+      // Without either one the label still leaves the paper.
+      {"a margin and offsets together",
+       [](SheetSettings& s) { s.labelWidth = 205, s.job.leftMargin = -3, s.job.xOffset = -3; }, NoSlotCause::Offsets},
+      // A label printer's page has no margins.
+      {"a label printer with a margin", [](SheetSettings& s) { s.labelPrinter = true, s.job.leftMargin = 300; },
+       NoSlotCause::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

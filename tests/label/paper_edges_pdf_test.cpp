@@ -51,9 +51,11 @@ TEST_F(PaperEdgesPdfTest, EveryLabelReadBackLiesOnItsPageAndIsCounted) {
       // Typed 3e12 in the offset edit: every label would be far off the paper.
       {"offset_3e12", {"LeftSpac=5.00", "TopSpac=10.00"}, {"xoffset=2400000000000"}, 0, false,
        "打印偏移把标签的内容移出了纸张，纸张上没有可打印的标签，请检查水平偏移和垂直偏移！"},
-      {"label_larger_than_paper", {"lawidth=250.00"}, {}, 0, false,
+      // Paper of 40 mm across: the barcode, 5 to 55 mm across the label, cannot lie on it.
+      {"label_larger_than_paper", {"paperwi=40.00"}, {}, 0, false,
        "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！"},
-      {"left_margin_300", {"LeftSpac=300.00"}, {}, 0, false, "纸张上排不下任何标签，请检查行数和列数！"},
+      {"left_margin_300", {"LeftSpac=300.00"}, {}, 0, false,
+       "左边边距把标签的内容移出了纸张，纸张上没有可打印的标签，请检查左边边距！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

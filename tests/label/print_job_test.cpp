@@ -307,35 +307,56 @@ TEST_F(PrintJobTest, ALabelPrinterPrintsOneLabelOfItsSizePerPageWhateverTheGrid)
 }
 
 TEST_F(PrintJobTest, ALabelTooLargeForThePaperPrintsOnlyWhereItsItemsLieOnIt) {
+  const char* const warning = "警告：纸张尺寸小于标签尺寸！";
+  const char* const done = "商品条码标签打印完成！";
   struct Case {
-    const char* autoCompute;
-    PrintOutcome outcome;
-    const char* message;  // the only one
+    std::vector<std::string> lines;
+    std::vector<const char*> messages;
+    std::vector<std::string> rects;  // of the three labels
+    size_t pages;
   };
   const Case cases[] = {
-      // No label of that size fits the paper, so none is counted.
-      {"Autosuan=1", PrintOutcome::NoLabelSlot, "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！"},
-      // One typed label: its item lies on the paper, its outline does not.
-      {"Autosuan=0", PrintOutcome::Printed, "商品条码标签打印完成！"},
+      // Auto-compute warns and lays out one column of the 5 rows that fit;
+      // each label's item lies on the paper, its outline does not.
+      {{"Autosuan=1", "lawidth=300", "lahight=55"},
+       {warning, done},
+       {"rect 500 400 30500 5900", "rect 500 6100 30500 11600", "rect 500 11800 30500 17300"},
+       1},
+      // Wider and higher: one label a page, and still one warning for the job.
+      {{"Autosuan=1", "lawidth=300", "lahight=400"}, {warning, done}, std::vector<std::string>(3, "rect 500 400 30500 40400"), 3},
+      // One typed label a page.
+      {{"Autosuan=0", "lawidth=300", "lahight=55"}, {done}, std::vector<std::string>(3, "rect 500 400 30500 5900"), 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.autoCompute);
-    Settings({c.autoCompute, "lawidth=300", "lahight=55", "PrinBorder=1"});
+    SCOPED_TRACE(c.lines[1] + " " + c.lines[2] + " " + c.lines[0]);
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("PrinBorder=1");
+    Settings(lines);
     settings.pageSetup.Rows = 1;
     list.ClearRows();
     target.lines.clear();
     dialogs.shown.clear();
     AddPrintRow(list, {"A", "3", true, "", "1", "0"});
-    EXPECT_EQ(Print(), c.outcome);
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk(c.message)});
-    if (c.outcome != PrintOutcome::Printed) {
-      EXPECT_TRUE(target.Only("start").empty());
-      EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "0");
-      continue;
-    }
-    EXPECT_EQ(target.Only("rect"), std::vector<std::string>(3, "rect 500 400 30500 5900"));
+    EXPECT_EQ(Print(), PrintOutcome::Printed);
+    std::vector<std::string> messages;
+    for (const char* message : c.messages) messages.push_back(Gbk(message));
+    EXPECT_EQ(Messages(), messages);
+    EXPECT_EQ(target.Only("rect"), c.rects);
+    EXPECT_EQ(target.Only("page").size(), c.pages);
     EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "3");
   }
+
+  // None whose item lies on the paper: refused, naming the label size alone.
+  Settings({"Autosuan=1", "lawidth=300", "lahight=55", "PrinBorder=1"}, {},
+           "Dalitxt1=品名,250,0,30,10,Arial,9,0,0,0,700");
+  list.ClearRows();
+  target.lines.clear();
+  dialogs.shown.clear();
+  AddPrintRow(list, {"A", "3", true, "", "1", "0"});
+  EXPECT_EQ(Print(), PrintOutcome::NoLabelSlot);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！")});
+  EXPECT_TRUE(target.Only("start").empty());
+  EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "0");
 }
 
 TEST_F(PrintJobTest, ATinyLabelWalksOnlyTheSlotsItPrints) {
