@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -23,7 +25,6 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "platform/units.h"
 
 namespace goods {
 namespace {
@@ -391,6 +392,49 @@ bool GoodsWrite::Commit() {
   return true;
 }
 
+std::optional<int64_t> GrowableTotal(const std::string& stored) {
+  const std::string s = platform::ToHalfWidth(stored);
+  const auto isDigit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Spelt out, the numbers no whole number holds.
+  for (const std::string_view word : {"infinity", "inf", "nan"}) {
+    const size_t end = i + word.size();
+    if (end <= s.size() && platform::EqualsIgnoreAsciiCase(std::string_view(s).substr(i, word.size()), word) &&
+        (end == s.size() || !std::isalnum(static_cast<unsigned char>(s[end]))))
+      return std::nullopt;
+  }
+  // The number is digits x 10^shift; worked out in whole numbers, so it
+  // stays exact where a double would round.
+  std::string digits;
+  int64_t shift = 0;
+  for (; isDigit(i); ++i) digits += s[i];
+  if (i < s.size() && s[i] == '.')
+    for (++i; isDigit(i); ++i, --shift) digits += s[i];
+  if (digits.empty()) return 0;  // no number: counts as 0
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    const bool negativeExponent = j < s.size() && s[j] == '-';
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    int64_t exponent = 0;  // far beyond any whole number's digits already
+    for (; isDigit(j); ++j) exponent = std::min<int64_t>(exponent * 10 + (s[j] - '0'), 1000000);
+    shift += negativeExponent ? -exponent : exponent;  // 0 without digits: no exponent
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (shift < 0) digits.resize(digits.size() - std::min<size_t>(digits.size(), static_cast<size_t>(-shift)));
+  if (digits.empty()) return 0;
+  // 19 digits hold every 64-bit whole number and fit an unsigned one.
+  if (shift > 0 && digits.size() + static_cast<size_t>(shift) <= 19) digits.append(static_cast<size_t>(shift), '0');
+  else if (shift > 0) return std::nullopt;
+  if (digits.size() > 19) return std::nullopt;
+  const uint64_t magnitude = std::strtoull(digits.c_str(), nullptr, 10);
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return std::nullopt;
+  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
@@ -451,7 +495,13 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
     }
-    const int64_t total = platform::Trunc(platform::ParseLeadingNumber(stored)) + count.added;
+    // A total that cannot grow exactly keeps its counts, named as not recorded.
+    const std::optional<int64_t> base = GrowableTotal(stored);
+    int64_t total = 0;
+    if (!base || __builtin_add_overflow(*base, count.added, &total)) {
+      if (missed) (*missed)[i] = CountMiss::TotalCannotGrow;
+      continue;
+    }
     if (!update->Execute({std::to_string(count.lastRun), std::to_string(total), id})) return write.Fail();
   }
   byIds.reset();
