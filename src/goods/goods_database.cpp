@@ -86,15 +86,15 @@ struct ReadRows {
   std::vector<uint32_t> ends;    // where each of those cells ends in texts
 };
 
-// Reads the query's records into read, which handOver gets after every few
-// records and once more at the end (last true); it takes what it wants out
-// of it. False when the query or a fetch failed (connection.LastError()
-// tells why); the records read until then are handed over all the same.
-// Reading ends early, and reports success, once stop is set.
-bool ReadListRows(DatabaseConnection& connection, const std::string& query, const FillColumns& columns,
+// Reads the records of a query that ran (nullptr: it failed) into read,
+// which handOver gets after every few records and once more at the end
+// (last true); it takes what it wants out of it. False when the query or a
+// fetch failed (the connection's LastError() tells why); the records read
+// until then are handed over all the same. Reading ends early, and reports
+// success, once stop is set.
+bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumns& columns,
                   const std::function<void(ReadRows& read, bool last)>& handOver,
                   const std::atomic<bool>& stop) {
-  auto records = connection.RunQuery(query);
   if (!records) return false;
   const size_t count = columns.titles.size();
   const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
@@ -193,13 +193,6 @@ void AddMissingIndexes(DatabaseConnection& connection) {
       // Fails on a read-only file, which then does without.
       connection.ExecuteStatement(std::string("create index if not exists [") + index.name + "] on [" + index.table +
                                   "]([" + index.column + "])");
-}
-
-// The list could not be read, whole or in part.
-void ReportUnreadList(const DatabaseConnection& connection) {
-  platform::ShowMessage(
-      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
-      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 std::string ClassFilter(const std::string& classFilter) {
@@ -556,8 +549,20 @@ std::string FormatDateText(const std::tm& date, int days) {
   return std::to_string(day.tm_year + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" + std::to_string(day.tm_mday);
 }
 
-bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
-                       bool keepIndex, QWidget* strip, bool hideStrip) {
+void ReportUnreadList(const DatabaseConnection& connection) {
+  platform::ShowMessage(
+      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
+      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+namespace {
+
+// A list fill from the query's text, or (query nullptr) from a statement
+// prepared on the connection, which runs after the pending messages went
+// through; none prepared gives a failed fill. report: a failure is told here.
+bool FillList(DatabaseConnection& connection, ListView& list, const std::string* query,
+              std::unique_ptr<platform::Recordset> prepared, int index, bool keepIndex, QWidget* strip,
+              bool hideStrip, bool report) {
   platform::ProcessPendingMessages();
   // The window's events run while the list fills; one of them may fill the
   // list anew (another class picked, 刷新 pressed twice). The later fill
@@ -606,12 +611,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   // changes are seen only through its own connection, and a connection
   // that cannot be opened twice is read here, in slices.
   DatabaseConnection reader;
-  if (!connection.InTransaction() && reader.OpenLike(connection)) {
+  if (query && !connection.InTransaction() && reader.OpenLike(connection)) {
     SharedRows shared;
     bool readerComplete = false;
     std::thread thread([&] {
       readerComplete = ReadListRows(
-          reader, query, columns,
+          reader.RunQuery(*query), columns,
           [&shared](ReadRows& read, bool last) {
             if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
             const std::lock_guard<std::mutex> lock(shared.mutex);
@@ -644,8 +649,11 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     complete = readerComplete;
     if (!complete && !superseded()) connection.SetLastError(reader.LastError());
   } else {
+    // A prepared statement runs as it was checked; a run that fails gives none.
+    std::unique_ptr<platform::Recordset> records =
+        query ? connection.RunQuery(*query) : (prepared && prepared->MoveFirst() ? std::move(prepared) : nullptr);
     complete = ReadListRows(
-        connection, query, columns,
+        std::move(records), columns,
         [&](ReadRows& read, bool last) {
           if (superseded()) return;
           MakeRows(read, count, held);
@@ -663,8 +671,20 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   list.SetCurrentRow(current);
   // The fill also remembers the row it marks, so the next move clears this marker.
   SetMarker(list, list.CurrentRow());
-  if (!complete) ReportUnreadList(connection);
+  if (!complete && report) ReportUnreadList(connection);
   return complete;
+}
+
+}  // namespace
+
+bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
+                       bool keepIndex, QWidget* strip, bool hideStrip) {
+  return FillList(connection, list, &query, nullptr, index, keepIndex, strip, hideStrip, true);
+}
+
+bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
+                          QWidget* strip) {
+  return FillList(connection, list, nullptr, std::move(records), 0, false, strip, true, false);
 }
 
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,6 +167,17 @@ std::string FormatDateText(const std::tm& date, int days);
 // read), and then return false.
 bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip);
+// As FillListFromQuery with the first row current and the strip hidden,
+// from a query prepared on the connection (PrepareQuery) and checked: it
+// runs once the pending messages went through, on the connection, as it
+// was prepared, so the statement checked is the one that runs. records
+// nullptr: a query that could not be prepared. A failure leaves the list
+// empty, or with the rows read, and is the caller's to tell (false;
+// connection.LastError() tells why).
+bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
+                          QWidget* strip);
+// Tells the user that a list could not be read whole, with the driver's message.
+void ReportUnreadList(const DatabaseConnection& connection);
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
                    bool comboMode);
 
