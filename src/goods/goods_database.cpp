@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -23,7 +25,6 @@
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "platform/units.h"
 
 namespace goods {
 namespace {
@@ -85,15 +86,15 @@ struct ReadRows {
   std::vector<uint32_t> ends;    // where each of those cells ends in texts
 };
 
-// Reads the query's records into read, which handOver gets after every few
-// records and once more at the end (last true); it takes what it wants out
-// of it. False when the query or a fetch failed (connection.LastError()
-// tells why); the records read until then are handed over all the same.
-// Reading ends early, and reports success, once stop is set.
-bool ReadListRows(DatabaseConnection& connection, const std::string& query, const FillColumns& columns,
+// Reads the records of a query that ran (nullptr: it failed) into read,
+// which handOver gets after every few records and once more at the end
+// (last true); it takes what it wants out of it. False when the query or a
+// fetch failed (the connection's LastError() tells why); the records read
+// until then are handed over all the same. Reading ends early, and reports
+// success, once stop is set.
+bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumns& columns,
                   const std::function<void(ReadRows& read, bool last)>& handOver,
                   const std::atomic<bool>& stop) {
-  auto records = connection.RunQuery(query);
   if (!records) return false;
   const size_t count = columns.titles.size();
   const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
@@ -192,13 +193,6 @@ void AddMissingIndexes(DatabaseConnection& connection) {
       // Fails on a read-only file, which then does without.
       connection.ExecuteStatement(std::string("create index if not exists [") + index.name + "] on [" + index.table +
                                   "]([" + index.column + "])");
-}
-
-// The list could not be read, whole or in part.
-void ReportUnreadList(const DatabaseConnection& connection) {
-  platform::ShowMessage(
-      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
-      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 std::string ClassFilter(const std::string& classFilter) {
@@ -391,6 +385,49 @@ bool GoodsWrite::Commit() {
   return true;
 }
 
+std::optional<int64_t> GrowableTotal(const std::string& stored) {
+  const std::string s = platform::ToHalfWidth(stored);
+  const auto isDigit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Spelt out, the numbers no whole number holds.
+  for (const std::string_view word : {"infinity", "inf", "nan"}) {
+    const size_t end = i + word.size();
+    if (end <= s.size() && platform::EqualsIgnoreAsciiCase(std::string_view(s).substr(i, word.size()), word) &&
+        (end == s.size() || !std::isalnum(static_cast<unsigned char>(s[end]))))
+      return std::nullopt;
+  }
+  // The number is digits x 10^shift; worked out in whole numbers, so it
+  // stays exact where a double would round.
+  std::string digits;
+  int64_t shift = 0;
+  for (; isDigit(i); ++i) digits += s[i];
+  if (i < s.size() && s[i] == '.')
+    for (++i; isDigit(i); ++i, --shift) digits += s[i];
+  if (digits.empty()) return 0;  // no number: counts as 0
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    const bool negativeExponent = j < s.size() && s[j] == '-';
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    int64_t exponent = 0;  // far beyond any whole number's digits already
+    for (; isDigit(j); ++j) exponent = std::min<int64_t>(exponent * 10 + (s[j] - '0'), 1000000);
+    shift += negativeExponent ? -exponent : exponent;  // 0 without digits: no exponent
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (shift < 0) digits.resize(digits.size() - std::min<size_t>(digits.size(), static_cast<size_t>(-shift)));
+  if (digits.empty()) return 0;
+  // 19 digits hold every 64-bit whole number and fit an unsigned one.
+  if (shift > 0 && digits.size() + static_cast<size_t>(shift) <= 19) digits.append(static_cast<size_t>(shift), '0');
+  else if (shift > 0) return std::nullopt;
+  if (digits.size() > 19) return std::nullopt;
+  const uint64_t magnitude = std::strtoull(digits.c_str(), nullptr, 10);
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return std::nullopt;
+  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
@@ -451,7 +488,13 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
     }
-    const int64_t total = platform::Trunc(platform::ParseLeadingNumber(stored)) + count.added;
+    // A total that cannot grow exactly keeps its counts, named as not recorded.
+    const std::optional<int64_t> base = GrowableTotal(stored);
+    int64_t total = 0;
+    if (!base || __builtin_add_overflow(*base, count.added, &total)) {
+      if (missed) (*missed)[i] = CountMiss::TotalCannotGrow;
+      continue;
+    }
     if (!update->Execute({std::to_string(count.lastRun), std::to_string(total), id})) return write.Fail();
   }
   byIds.reset();
@@ -506,8 +549,20 @@ std::string FormatDateText(const std::tm& date, int days) {
   return std::to_string(day.tm_year + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" + std::to_string(day.tm_mday);
 }
 
-bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
-                       bool keepIndex, QWidget* strip, bool hideStrip) {
+void ReportUnreadList(const DatabaseConnection& connection) {
+  platform::ShowMessage(
+      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
+      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+namespace {
+
+// A list fill from the query's text, or (query nullptr) from a statement
+// prepared on the connection, which runs after the pending messages went
+// through; none prepared gives a failed fill. report: a failure is told here.
+bool FillList(DatabaseConnection& connection, ListView& list, const std::string* query,
+              std::unique_ptr<platform::Recordset> prepared, int index, bool keepIndex, QWidget* strip,
+              bool hideStrip, bool report) {
   platform::ProcessPendingMessages();
   // The window's events run while the list fills; one of them may fill the
   // list anew (another class picked, 刷新 pressed twice). The later fill
@@ -556,12 +611,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   // changes are seen only through its own connection, and a connection
   // that cannot be opened twice is read here, in slices.
   DatabaseConnection reader;
-  if (!connection.InTransaction() && reader.OpenLike(connection)) {
+  if (query && !connection.InTransaction() && reader.OpenLike(connection)) {
     SharedRows shared;
     bool readerComplete = false;
     std::thread thread([&] {
       readerComplete = ReadListRows(
-          reader, query, columns,
+          reader.RunQuery(*query), columns,
           [&shared](ReadRows& read, bool last) {
             if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
             const std::lock_guard<std::mutex> lock(shared.mutex);
@@ -594,8 +649,11 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
     complete = readerComplete;
     if (!complete && !superseded()) connection.SetLastError(reader.LastError());
   } else {
+    // A prepared statement runs as it was checked; a run that fails gives none.
+    std::unique_ptr<platform::Recordset> records =
+        query ? connection.RunQuery(*query) : (prepared && prepared->MoveFirst() ? std::move(prepared) : nullptr);
     complete = ReadListRows(
-        connection, query, columns,
+        std::move(records), columns,
         [&](ReadRows& read, bool last) {
           if (superseded()) return;
           MakeRows(read, count, held);
@@ -613,8 +671,20 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   list.SetCurrentRow(current);
   // The fill also remembers the row it marks, so the next move clears this marker.
   SetMarker(list, list.CurrentRow());
-  if (!complete) ReportUnreadList(connection);
+  if (!complete && report) ReportUnreadList(connection);
   return complete;
+}
+
+}  // namespace
+
+bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
+                       bool keepIndex, QWidget* strip, bool hideStrip) {
+  return FillList(connection, list, &query, nullptr, index, keepIndex, strip, hideStrip, true);
+}
+
+bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
+                          QWidget* strip) {
+  return FillList(connection, list, nullptr, std::move(records), 0, false, strip, true, false);
 }
 
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,

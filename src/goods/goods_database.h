@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,14 +129,23 @@ struct PrintCount {
   int64_t added = 0;
 };
 // Why a count was not written.
-enum class CountMiss { None, NoRow, SeveralRows };
+enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };
+// A stored print total as the whole number a print grows: its leading
+// number as the list reads numbers (blanks, full-width digits, a sign,
+// decimals, an exponent), truncated toward zero, exactly; 0 when it has
+// none. Nothing when it names a number that no 64-bit whole number holds
+// (beyond that range, or not finite: "9e999", "inf", "nan"), which no print
+// can grow exactly.
+std::optional<int64_t> GrowableTotal(const std::string& stored);
 // Writes the counts in one GoodsWrite through statements prepared once: all
 // of them or, when a statement or the commit fails, none (connection.LastError()
 // then tells why, and false is returned). A count whose row is gone, whose
 // goods number no row has, or whose goods number several rows share, is left
-// out and named in missed (one entry per count). The total grows from the
-// stored one read as the print list reads it (its leading number), inside
-// the write, so jobs running side by side lose no count.
+// out and named in missed (one entry per count), and so is a count whose
+// stored total cannot grow by it exactly (GrowableTotal, or a sum beyond
+// the 64-bit range): that row keeps its counts. The total grows from the
+// stored one read inside the write, so jobs running side by side lose no
+// count.
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed);
 
@@ -157,6 +167,17 @@ std::string FormatDateText(const std::tm& date, int days);
 // read), and then return false.
 bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip);
+// As FillListFromQuery with the first row current and the strip hidden,
+// from a query prepared on the connection (PrepareQuery) and checked: it
+// runs once the pending messages went through, on the connection, as it
+// was prepared, so the statement checked is the one that runs. records
+// nullptr: a query that could not be prepared. A failure leaves the list
+// empty, or with the rows read, and is the caller's to tell (false;
+// connection.LastError() tells why).
+bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
+                          QWidget* strip);
+// Tells the user that a list could not be read whole, with the driver's message.
+void ReportUnreadList(const DatabaseConnection& connection);
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
                    bool comboMode);
 

@@ -7,6 +7,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
@@ -240,43 +243,94 @@ bool IsReadingStatement(const std::string& sql) {
   return true;
 }
 
-// Functions of the SQLite driver that load code into the program or write
-// files: none of them may run on behalf of the list's query.
-constexpr const char* kRefusedSqliteFunctions[] = {"load_extension", "fts3_tokenizer", "blob_export"};
+// Functions that no query of the list may call, by what they do beyond
+// reading: load code or write files, change data (sequences, large
+// objects), reach other servers or signal the server. Those of the
+// installed drivers' databases: SQLite with the SQLite driver's own
+// functions, and PostgreSQL with its usual extensions.
+enum class Reach { LoadsCodeOrWritesFiles, ChangesData, OtherServers, SignalsServer };
+struct RefusedFunctionEntry {
+  const char* name;  // "dblink_*": every name that starts with "dblink_"
+  Reach reach;
+};
+constexpr RefusedFunctionEntry kRefusedFunctions[] = {
+    {"load_extension", Reach::LoadsCodeOrWritesFiles},
+    {"blob_export", Reach::LoadsCodeOrWritesFiles},
+    {"writefile", Reach::LoadsCodeOrWritesFiles},
+    {"fts3_tokenizer", Reach::LoadsCodeOrWritesFiles},
+    {"lo_export", Reach::LoadsCodeOrWritesFiles},
+    {"pg_file_write", Reach::LoadsCodeOrWritesFiles},
+    {"pg_file_rename", Reach::LoadsCodeOrWritesFiles},
+    {"pg_file_unlink", Reach::LoadsCodeOrWritesFiles},
+    {"lo_import", Reach::ChangesData},
+    {"lo_unlink", Reach::ChangesData},
+    {"lo_put", Reach::ChangesData},
+    {"lo_from_bytea", Reach::ChangesData},
+    {"lo_create", Reach::ChangesData},
+    {"lo_creat", Reach::ChangesData},
+    {"lowrite", Reach::ChangesData},
+    {"lo_truncate", Reach::ChangesData},
+    {"lo_truncate64", Reach::ChangesData},
+    {"nextval", Reach::ChangesData},
+    {"setval", Reach::ChangesData},
+    {"dblink", Reach::OtherServers},
+    {"dblink_*", Reach::OtherServers},
+    {"pg_terminate_backend", Reach::SignalsServer},
+    {"pg_cancel_backend", Reach::SignalsServer},
+    {"pg_reload_conf", Reach::SignalsServer},
+    {"pg_rotate_logfile", Reach::SignalsServer},
+    {"pg_logfile_rotate", Reach::SignalsServer},
+    {"pg_promote", Reach::SignalsServer},
+    {"pg_switch_wal", Reach::SignalsServer},
+};
 
-// The refused function the query calls, "" when it calls none. SQLite
-// itself says which functions its program for the query calls (EXPLAIN
-// compiles the statement without running it), so no spelling, quoting,
-// comment or view hides a call. Other databases tell nothing here.
-std::string RefusedFunctionCalled(platform::DatabaseConnection& connection, const std::string& query) {
-  if (!platform::EqualsIgnoreAsciiCase(connection.DatabaseProductName(), "SQLite")) return {};
-  // What cannot be told is not run.
-  const std::string unknown = "?";
-  auto program = connection.RunQuery("explain " + query);
-  if (!program) return unknown;
-  const int opcode = program->FindField("opcode"), p4 = program->FindField("p4");
-  if (opcode < 0 || p4 < 0) return unknown;
-  for (; !program->IsEnd(); program->MoveNext()) {
-    const std::string op = program->Field(opcode);
-    if (op.find("Func") == std::string::npos && op.rfind("Agg", 0) != 0) continue;
-    const std::string called = program->Field(p4);
-    const std::string name = called.substr(0, called.find('('));
-    for (const char* refused : kRefusedSqliteFunctions)
-      if (platform::EqualsIgnoreAsciiCase(name, refused)) return refused;
+std::vector<std::string> RefusedFunctionNames() {
+  std::vector<std::string> names;
+  for (const RefusedFunctionEntry& entry : kRefusedFunctions) names.push_back(entry.name);
+  return names;
+}
+
+const RefusedFunctionEntry* FindRefused(std::string_view called) {
+  for (const RefusedFunctionEntry& entry : kRefusedFunctions)
+    if (platform::MatchesFunctionName(entry.name, called)) return &entry;
+  return nullptr;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The refused function the query's text calls, "" when it calls none: a
+// name (as a word or quoted) just before "(", however a database reads
+// the quotes and comments around it. What a view or a function of the
+// source reaches is not in the text: SQLite refuses those itself, and the
+// read-only transaction keeps the others from writing.
+std::string RefusedFunctionInText(const std::string& query) {
+  for (const Dialect dialect : {Dialect::Common, Dialect::Postgres, Dialect::MySql}) {
+    std::vector<Token> tokens;
+    if (!Tokenize(query, dialect, &tokens)) continue;  // such a text is refused as not reading
+    for (size_t i = 0; i + 1 < tokens.size(); ++i)
+      if ((tokens[i].kind == Token::Word || tokens[i].kind == Token::Name) && IsSign(tokens, i + 1, '(') &&
+          FindRefused(tokens[i].text))
+        return LowerAscii(tokens[i].text);
   }
   return {};
 }
 
-// The source is read inside a transaction that is always rolled back, on
-// every path, once the rows are read: whatever its statement does to the
-// data is undone. A driver without transactions cannot promise that.
-class UndoneTransaction {
+// The source is read inside a transaction that the database keeps from
+// writing where it can, and that is always rolled back, on every path,
+// once the rows are read: whatever its statement does to the data is
+// undone. A driver without transactions cannot promise that.
+class ReadOnlyTransaction {
  public:
-  explicit UndoneTransaction(platform::DatabaseConnection& connection)
-      : connection_(connection), begun_(connection.SupportsTransactions() && connection.BeginTransaction()) {}
-  ~UndoneTransaction() { connection_.RollbackTransaction(); }
-  UndoneTransaction(const UndoneTransaction&) = delete;
-  UndoneTransaction& operator=(const UndoneTransaction&) = delete;
+  explicit ReadOnlyTransaction(platform::DatabaseConnection& connection)
+      : connection_(connection),
+        begun_(connection.SupportsTransactions() && connection.BeginReadOnlyTransaction()) {}
+  ~ReadOnlyTransaction() { connection_.RollbackTransaction(); }
+  ReadOnlyTransaction(const ReadOnlyTransaction&) = delete;
+  ReadOnlyTransaction& operator=(const ReadOnlyTransaction&) = delete;
   bool Begun() const { return begun_; }
 
  private:
@@ -287,21 +341,69 @@ class UndoneTransaction {
 // What the check of a query on the source finds.
 enum class QueryCheck { YieldsRows, NoRows, Fails, Writes, CallsRefused };
 
-// Checks the query without running it (prepared only, inside the caller's
-// undone transaction): one statement that only reads, calls nothing that
-// loads code or writes files, and returns rows. refused: the function.
-QueryCheck CheckQuery(platform::DatabaseConnection& connection, const std::string& query, std::string* refused) {
-  if (!IsReadingStatement(query)) return QueryCheck::Writes;
-  const int columns = connection.ResultColumnCount(query);
-  if (columns < 0) return QueryCheck::Fails;
-  if (columns == 0) return QueryCheck::NoRows;
-  *refused = RefusedFunctionCalled(connection, query);
-  return refused->empty() ? QueryCheck::YieldsRows : QueryCheck::CallsRefused;
+// A query checked inside the caller's read-only transaction, and the
+// statement prepared for the check, which is the one to run.
+struct CheckedQuery {
+  QueryCheck check = QueryCheck::Fails;
+  std::string refused;  // the function called, for CallsRefused
+  std::unique_ptr<platform::Recordset> statement;
+};
+
+// Checks the query without running it: one statement that only reads,
+// calls no refused function, and returns rows. It is prepared once; SQLite
+// refuses the functions while it compiles it, views included.
+CheckedQuery CheckQuery(platform::DatabaseConnection& connection, const std::string& query) {
+  CheckedQuery checked;
+  if (!IsReadingStatement(query)) {
+    checked.check = QueryCheck::Writes;
+    return checked;
+  }
+  checked.refused = RefusedFunctionInText(query);
+  // An SQLite that does not take the refusals cannot be read safely: what
+  // cannot be told is not run.
+  if (checked.refused.empty() && platform::EqualsIgnoreAsciiCase(connection.DatabaseProductName(), "SQLite") &&
+      !connection.DatabaseRefusesFunctions())
+    checked.refused = "?";
+  if (!checked.refused.empty()) {
+    checked.check = QueryCheck::CallsRefused;
+    return checked;
+  }
+  checked.statement = connection.PrepareQuery(query);
+  const int columns = checked.statement ? checked.statement->ResultColumns() : -1;
+  if (!connection.RefusedFunction().empty()) {
+    checked.refused = connection.RefusedFunction();
+    checked.check = QueryCheck::CallsRefused;
+  } else {
+    checked.check = columns < 0 ? QueryCheck::Fails : columns == 0 ? QueryCheck::NoRows : QueryCheck::YieldsRows;
+  }
+  if (checked.check != QueryCheck::YieldsRows) checked.statement.reset();
+  return checked;
+}
+
+// The message that refuses a query that calls a refused function.
+std::string RefusedCallMessage(const std::string& called) {
+  const RefusedFunctionEntry* entry = FindRefused(called);
+  std::string text;
+  switch (entry ? entry->reach : Reach::LoadsCodeOrWritesFiles) {
+    case Reach::LoadsCodeOrWritesFiles:
+      text = TranslateText("ParamWinInfo10", Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用："));
+      break;
+    case Reach::ChangesData:
+      text = TranslateText("ParamWinInfo11", Gbk("查询语句调用了会改动数据库的函数，不能使用："));
+      break;
+    case Reach::OtherServers:
+      text = TranslateText("ParamWinInfo12", Gbk("查询语句调用了会连接其他数据库服务器的函数，不能使用："));
+      break;
+    case Reach::SignalsServer:
+      text = TranslateText("ParamWinInfo13", Gbk("查询语句调用了会向数据库服务器发出指令的函数，不能使用："));
+      break;
+  }
+  return text + "[" + called + "]";
 }
 
 // The message that refuses a query, "" for one that may fill the list.
-std::string RefusalOf(QueryCheck check, const std::string& refused) {
-  switch (check) {
+std::string RefusalOf(const CheckedQuery& checked) {
+  switch (checked.check) {
     case QueryCheck::YieldsRows:
       return {};
     case QueryCheck::NoRows:
@@ -312,7 +414,7 @@ std::string RefusalOf(QueryCheck check, const std::string& refused) {
       return TranslateText("ParamWinInfo9",
                            Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！"));
     case QueryCheck::CallsRefused:
-      return TranslateText("ParamWinInfo10", Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：")) + "[" + refused + "]";
+      return RefusedCallMessage(checked.refused);
   }
   return {};
 }
@@ -417,13 +519,13 @@ bool ParameterWindow::SaveExternalSource() {
   // Settings.ini gives back no longer value: the stored query would run cut.
   if (connectionText.size() > platform::kMaxSettingLength || query.size() > platform::kMaxSettingLength)
     return refuse(TranslateText("ParamWinInfo8", Gbk("数据库连接文本和数据表查询语句都不能超过10240字节！")));
+  testConnection_.RefuseFunctions(RefusedFunctionNames());
   if (!testConnection_.OpenConnection(ConnectionTextForDriver(connectionText)))
     return refuse(TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！")));
   {
-    const UndoneTransaction transaction(testConnection_);
+    const ReadOnlyTransaction transaction(testConnection_);
     if (!transaction.Begun()) return refuse(NoTransactionsMessage());
-    std::string refused;
-    const std::string refusal = RefusalOf(CheckQuery(testConnection_, query, &refused), refused);
+    const std::string refusal = RefusalOf(CheckQuery(testConnection_, query));
     if (!refusal.empty()) return refuse(refusal);
   }
   // Both keys in one write; a password is never readable by other users of
@@ -454,18 +556,29 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   };
   // The connection held so far stays until a new one opens.
   auto opened = std::make_unique<platform::DatabaseConnection>();
+  opened->RefuseFunctions(RefusedFunctionNames());
   if (!opened->OpenConnection(ConnectionTextForDriver(connectionText)))
     return notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")));
   connection = std::move(opened);
-  const UndoneTransaction transaction(*connection);
+  const ReadOnlyTransaction transaction(*connection);
   if (!transaction.Begun()) return notice(NoTransactionsMessage());
   // A statement written into Settings.ini by hand is not run unless it
   // passes the window's check; one that fails leaves the list empty, as any
-  // failing query.
-  std::string refused;
-  const QueryCheck check = CheckQuery(*connection, query, &refused);
-  if (check != QueryCheck::YieldsRows && check != QueryCheck::Fails) return notice(RefusalOf(check, refused));
-  FillListFromQuery(*connection, printList, query, 0, false, rowEditorStrip, true);
+  // failing query. The statement checked is the one that runs, in the same
+  // transaction: what changes in between (a view another program
+  // redefines) is checked again as SQLite compiles it anew, and refused.
+  CheckedQuery checked = CheckQuery(*connection, query);
+  if (checked.check != QueryCheck::YieldsRows && checked.check != QueryCheck::Fails)
+    return notice(RefusalOf(checked));
+  if (!FillListFromPrepared(*connection, printList, std::move(checked.statement), rowEditorStrip)) {
+    if (!connection->RefusedFunction().empty()) {
+      checked.check = QueryCheck::CallsRefused;
+      checked.refused = connection->RefusedFunction();
+      notice(RefusalOf(checked));
+    } else {
+      ReportUnreadList(*connection);
+    }
+  }
   return true;
 }
 

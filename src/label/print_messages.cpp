@@ -49,13 +49,26 @@ std::string NotRecordedText(int64_t labels, const std::string& why) {
          core::Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
 }
 
-// The counts that found no row, or several, with their labels: every one
-// named by its goods number, grouped by why.
+std::string MissReason(goods::CountMiss why) {
+  switch (why) {
+    case goods::CountMiss::NoRow:
+      return core::Translated("MainWinInfo41", "这一行已不在商品数据库中");
+    case goods::CountMiss::SeveralRows:
+      return core::Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号");
+    case goods::CountMiss::TotalCannotGrow:
+    default:
+      return core::Translated("MainWinInfo46", "共计印数不是能够准确累加的整数，保持不变");
+  }
+}
+
+// The counts that found no row, or several, or whose total cannot grow,
+// with their labels: every one named by its goods number, grouped by why.
 std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
                              const std::vector<goods::CountMiss>& missed) {
   int64_t labels = 0;
   std::string lines;
-  for (const goods::CountMiss why : {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows}) {
+  for (const goods::CountMiss why :
+       {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows, goods::CountMiss::TotalCannotGrow}) {
     std::string numbers;
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
       if (missed[i] != why) continue;
@@ -64,9 +77,7 @@ std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
     }
     if (numbers.empty()) continue;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + numbers +
-             platform::Gbk("：") +
-             (why == goods::CountMiss::NoRow ? core::Translated("MainWinInfo41", "这一行已不在商品数据库中")
-                                             : core::Translated("MainWinInfo42", "商品数据库中有多行商品同用这一编号"));
+             platform::Gbk("：") + MissReason(why);
   }
   return NotRecordedText(labels, lines);
 }

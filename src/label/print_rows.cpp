@@ -3,6 +3,7 @@
 #include "label/print_rows.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/text.h"
@@ -36,12 +37,14 @@ int RowCursor::Next() {
       ++done_;
       Shown& shown = shown_[current_];
       shown.lastPrinted = done_;
-      shown.totalPrinted = base_ + done_;
+      // Beyond 64 bits the total cannot grow: it stays, as it stays stored.
+      if (__builtin_add_overflow(base_, done_, &shown.totalPrinted)) shown.totalGrows = false;
       dirtyFrom_ = std::min(dirtyFrom_, current_);
       dirtyTo_ = std::max(dirtyTo_, current_ + 1);
       live_.row = row_;
       live_.lastPrinted = shown.lastPrinted;
       live_.totalPrinted = shown.totalPrinted;
+      live_.totalGrows = shown.totalGrows;
       // Counted as printed: a job cut short counts only its labels.
       if (shown.count != kNoCount) {
         ++counts_[shown.count].lastRun;
@@ -62,7 +65,8 @@ void RowCursor::Show() {
       const Shown& shown = shown_[i];
       if (shown.lastPrinted < 0) continue;
       changes.push_back({shown.row, columns_.lastPrinted, std::to_string(shown.lastPrinted)});
-      changes.push_back({shown.row, columns_.totalPrinted, std::to_string(shown.totalPrinted)});
+      changes.push_back({shown.row, columns_.totalPrinted,
+                         shown.totalGrows ? std::to_string(shown.totalPrinted) : shown.oldTotalPrinted});
     }
     list_.SetCellTexts(changes);
     dirtyFrom_ = SIZE_MAX;
@@ -97,9 +101,16 @@ void RowCursor::Load() {
     current_ = shown_.size() - 1;
     nextShown_ = shown_.size();
   }
-  const Shown& shown = shown_[current_];
+  Shown& shown = shown_[current_];
   quantity_ = CellNumber(list_, row_, columns_.quantity);
-  base_ = shown.lastPrinted >= 0 ? shown.totalPrinted : Trunc(platform::ParseLeadingNumber(shown.oldTotalPrinted));
+  // The total grows as the database's does (exactly, in 64 bits), or not at all.
+  if (shown.lastPrinted >= 0) {
+    base_ = shown.totalPrinted;
+  } else {
+    const std::optional<int64_t> total = goods::GrowableTotal(shown.oldTotalPrinted);
+    shown.totalGrows = total.has_value();
+    base_ = total.value_or(0);
+  }
   // The row's last run starts again with every copy.
   if (shown.count != kNoCount) counts_[shown.count].lastRun = 0;
 }

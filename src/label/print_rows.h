@@ -70,6 +70,7 @@ class RowCursor {
     size_t count = kNoCount;    // its entry in counts_
     int64_t lastPrinted = -1;   // -1: nothing printed yet, the cells unchanged
     int64_t totalPrinted = 0;
+    bool totalGrows = true;     // false: the old total stays shown, as it stays stored
   };
 
   void Load();

@@ -68,7 +68,7 @@ void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const st
 std::string SlotCellText(const SlotContext& context, int row, int column) {
   if (const LiveCounts* live = context.live; live && live->row == row && column >= 0) {
     if (column == live->lastPrintedColumn) return std::to_string(live->lastPrinted);
-    if (column == live->totalPrintedColumn) return std::to_string(live->totalPrinted);
+    if (column == live->totalPrintedColumn && live->totalGrows) return std::to_string(live->totalPrinted);
   }
   return context.printList->CellText(row, column);
 }

@@ -24,6 +24,7 @@ struct LiveCounts {
   int totalPrintedColumn = -1;
   int64_t lastPrinted = 0;
   int64_t totalPrinted = 0;
+  bool totalGrows = true;  // false: the total prints as the list holds it
 };
 
 // The lines the texts of each text item break into, each text broken once

@@ -11,6 +11,15 @@
 #include "platform/text.h"
 
 namespace platform {
+
+// The refused functions of a connection, in the form SQLite's authorizer
+// reads them while it compiles a statement.
+struct DatabaseConnection::FunctionGuard {
+  std::vector<std::string> names;
+  std::string called;     // the last refused call, lower case
+  bool attached = false;  // SQLite took the guard on the open connection
+};
+
 namespace {
 
 SQLHANDLE H(void* p) { return static_cast<SQLHANDLE>(p); }
@@ -72,6 +81,37 @@ std::string ColumnLabel(SQLHANDLE stmt, SQLUSMALLINT column) {
   return reinterpret_cast<char*>(name);
 }
 
+// The guard of the connection being opened on this thread, for SQLite to
+// take as it opens the file.
+thread_local DatabaseConnection::FunctionGuard* openingGuard = nullptr;
+
+// SQLite asks this for every function a statement calls, while it compiles
+// the statement: views and subqueries included, and again whenever it
+// compiles the statement anew (a changed schema). A refused one fails the
+// compile, so no statement that calls it can run.
+int AuthorizeCall(void* data, int action, const char*, const char* function, const char*, const char*) {
+  if (action != SQLITE_FUNCTION || !function) return SQLITE_OK;
+  auto* guard = static_cast<DatabaseConnection::FunctionGuard*>(data);
+  for (const std::string& name : guard->names)
+    if (MatchesFunctionName(name, function)) {
+      guard->called = function;
+      for (char& c : guard->called)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      return SQLITE_DENY;
+    }
+  return SQLITE_OK;
+}
+
+// Runs inside every sqlite3_open of the process (the drivers use the same
+// SQLite as the program); only a connection opened with a guard gets one.
+int AttachGuard(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  if (openingGuard) {
+    sqlite3_set_authorizer(db, AuthorizeCall, openingGuard);
+    openingGuard->attached = true;
+  }
+  return SQLITE_OK;
+}
+
 // The goods database's driver calls SQLite, which by default takes the
 // connection's mutex at every column of every row read and a global one at
 // every allocation: a third of the time a long list took to read. The program
@@ -85,10 +125,20 @@ void ConfigureSqliteOnce() {
   std::call_once(once, [] {
     sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    // After the settings: this starts SQLite.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AttachGuard));
   });
 }
 
 }  // namespace
+
+bool MatchesFunctionName(std::string_view pattern, std::string_view name) {
+  if (!pattern.empty() && pattern.back() == '*') {
+    pattern.remove_suffix(1);
+    return name.size() >= pattern.size() && EqualsIgnoreAsciiCase(name.substr(0, pattern.size()), pattern);
+  }
+  return EqualsIgnoreAsciiCase(pattern, name);
+}
 
 std::string SqliteFileUri(const std::string& pathUtf8) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -113,7 +163,7 @@ std::string SqliteConnectionText(const std::string& absolutePathUtf8, int timeou
          std::to_string(std::max(1, timeoutMs / 2)) + ";";
 }
 
-DatabaseConnection::DatabaseConnection() = default;
+DatabaseConnection::DatabaseConnection() : guard_(std::make_unique<FunctionGuard>()) {}
 
 DatabaseConnection::~DatabaseConnection() { Close(); }
 
@@ -137,9 +187,13 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
   std::string text = GbkToUtf8(connectionText);
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
+  guard_->attached = false;
+  guard_->called.clear();
+  openingGuard = guard_->names.empty() ? nullptr : guard_.get();
   SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                   static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
                                   SQL_DRIVER_NOPROMPT);
+  openingGuard = nullptr;
   if (!Ok(rc)) {
     lastError_ = Diagnostics(SQL_HANDLE_DBC, dbc, &lastNativeError_);
     Close();
@@ -157,7 +211,41 @@ bool DatabaseConnection::OpenLike(const DatabaseConnection& other) {
     return false;
   }
   const std::string text = other.connectionText_;  // Close() clears it when other is this
+  if (&other != this) guard_->names = other.guard_->names;
   return OpenConnection(text);
+}
+
+void DatabaseConnection::RefuseFunctions(std::vector<std::string> names) { guard_->names = std::move(names); }
+
+bool DatabaseConnection::DatabaseRefusesFunctions() const {
+  return connected_ && guard_->attached && !guard_->names.empty();
+}
+
+const std::string& DatabaseConnection::RefusedFunction() const { return guard_->called; }
+
+bool DatabaseConnection::BeginReadOnlyTransaction() {
+  if (!connected_) {
+    lastError_ = "not connected";
+    return false;
+  }
+  if (inTransaction_) {
+    lastError_ = "a transaction is open already";
+    return false;
+  }
+  // A driver that does not take the mode says so and goes on as before.
+  SQLSetConnectAttr(H(dbc_), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+  const std::string product = DatabaseProductName();
+  // SQLite keeps the setting for the connection, which reads from then on.
+  if (EqualsIgnoreAsciiCase(product, "SQLite") && !ExecuteStatement("pragma query_only=1")) return false;
+  if (!BeginTransaction()) return false;
+  if (EqualsIgnoreAsciiCase(product, "PostgreSQL") && !ExecuteStatement("set transaction read only")) {
+    const std::string message = lastError_;
+    RollbackTransaction();
+    lastError_ = message;
+    return false;
+  }
+  lastError_.clear();
+  return true;
 }
 
 void DatabaseConnection::Close() {
@@ -224,6 +312,7 @@ void* DatabaseConnection::NewStatement() {
     lastError_ = "not connected";
     return nullptr;
   }
+  guard_->called.clear();
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, H(dbc_), &stmt))) {
     lastError_ = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
@@ -266,6 +355,19 @@ std::unique_ptr<PreparedStatement> DatabaseConnection::Prepare(const std::string
   }
   lastError_.clear();
   return std::unique_ptr<PreparedStatement>(new PreparedStatement(this, stmt));
+}
+
+std::unique_ptr<Recordset> DatabaseConnection::PrepareQuery(const std::string& sql) {
+  SQLHANDLE stmt = NewStatement();
+  if (!stmt) return nullptr;
+  std::string text = GbkToUtf8(sql);
+  if (!Ok(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+    lastError_ = Diagnostics(SQL_HANDLE_STMT, stmt, &lastNativeError_);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return nullptr;
+  }
+  lastError_.clear();
+  return std::unique_ptr<Recordset>(new Recordset(this, stmt, std::string(), true));
 }
 
 namespace {
@@ -422,9 +524,19 @@ bool PreparedStatement::FetchRow(std::vector<std::string>* fields) {
   return true;
 }
 
-Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql)
-    : connection_(connection), stmt_(stmt), sql_(std::move(sql)) {
+Recordset::Recordset(DatabaseConnection* connection, void* stmt, std::string sql, bool prepared)
+    : connection_(connection), stmt_(stmt), sql_(std::move(sql)), prepared_(prepared) {
   connection_->openSets_.push_back(this);
+}
+
+int Recordset::ResultColumns() {
+  if (!stmt_ || !connection_) return -1;
+  SQLSMALLINT count = 0;
+  if (!Ok(SQLNumResultCols(H(stmt_), &count))) {
+    connection_->lastError_ = Diagnostics(SQL_HANDLE_STMT, H(stmt_), &connection_->lastNativeError_);
+    return -1;
+  }
+  return count;
 }
 
 Recordset::~Recordset() { Close(); }
@@ -444,7 +556,10 @@ bool Recordset::MoveFirst() {
   if (!stmt_) return false;
   failed_ = false;
   SQLFreeStmt(H(stmt_), SQL_CLOSE);
-  SQLRETURN rc = SQLExecDirect(H(stmt_), reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size()));
+  if (connection_) connection_->guard_->called.clear();
+  SQLRETURN rc = prepared_ ? SQLExecute(H(stmt_))
+                           : SQLExecDirect(H(stmt_), reinterpret_cast<SQLCHAR*>(sql_.data()),
+                                           static_cast<SQLINTEGER>(sql_.size()));
   if (!Ok(rc) && rc != SQL_NO_DATA) {
     Fail();
     return false;

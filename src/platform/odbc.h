@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,36 @@ class DatabaseConnection {
   // Prepares a statement with "?" markers for its values, to run many times
   // with the values bound (never written into the SQL); nullptr on failure.
   std::unique_ptr<PreparedStatement> Prepare(const std::string& sql);
+  // Prepares a query once, without running it: the record set's
+  // ResultColumns tells its columns, and its MoveFirst runs this prepared
+  // statement (and runs it again at every later call), so what was checked
+  // of it is what runs. nullptr when it cannot be prepared.
+  std::unique_ptr<Recordset> PrepareQuery(const std::string& sql);
+
+  // Functions that no statement of this connection may call, by name (ASCII
+  // case ignored; a name ending in "*" stands for every name that starts
+  // with what comes before it). Given before OpenConnection. A connection
+  // of the SQLite driver hands them to SQLite itself: every compile of a
+  // statement that calls one fails, also when a view it reads calls it and
+  // when SQLite compiles it again before it runs, and RefusedFunction()
+  // names the call. Other drivers call what they are given; callers look
+  // at the statement's text themselves (MatchesFunctionName).
+  void RefuseFunctions(std::vector<std::string> names);
+  // True when the database itself refuses those functions on this connection.
+  bool DatabaseRefusesFunctions() const;
+  // The refused function (in lower case) that the last statement begun on
+  // this connection called; "" when it called none.
+  const std::string& RefusedFunction() const;
+  // What SQLite holds of the refused functions (odbc.cpp).
+  struct FunctionGuard;
+
+  // One transaction, as BeginTransaction, that the database keeps from
+  // writing wherever it can be told to: the ODBC read-only access mode for
+  // drivers that take it, SQLite's query_only on the connection, and
+  // PostgreSQL's SET TRANSACTION READ ONLY as the transaction's first
+  // statement. False, with the reason in LastError(), when the transaction
+  // cannot begin or SQLite or PostgreSQL does not take its setting.
+  bool BeginReadOnlyTransaction();
 
   // One transaction over the statements that follow, until it is committed
   // or rolled back; outside it every statement commits on its own. A commit
@@ -83,6 +114,9 @@ class DatabaseConnection {
   bool connected_ = false;
   std::string connectionText_;
   bool inTransaction_ = false;
+  // The refused functions, the last one called and whether SQLite took
+  // them; on the heap, so its address stays while SQLite holds it.
+  std::unique_ptr<FunctionGuard> guard_;
   std::string lastError_;
   int lastNativeError_ = 0;
   // Record sets still open on this connection; closing the connection
@@ -144,6 +178,10 @@ class Recordset {
   Recordset& operator=(const Recordset&) = delete;
 
   bool IsEnd() const { return end_; }
+  // The result columns of a statement from PrepareQuery, before it runs: 0
+  // for one that returns no rows, -1 (with the driver's message) when the
+  // driver cannot tell.
+  int ResultColumns();
   // Moves to the next record; false at the end or on failure (the
   // connection's LastError() then holds the driver's message).
   bool MoveNext();
@@ -173,7 +211,7 @@ class Recordset {
 
  private:
   friend class DatabaseConnection;
-  Recordset(DatabaseConnection* connection, void* stmt, std::string sql);
+  Recordset(DatabaseConnection* connection, void* stmt, std::string sql, bool prepared = false);
   // Reads the next record into values_; false at the end or on a failure
   // (failed_ tells which).
   bool FetchCurrent();
@@ -185,6 +223,7 @@ class Recordset {
   DatabaseConnection* connection_;
   void* stmt_;
   std::string sql_;
+  bool prepared_ = false;  // run with SQLExecute, as prepared
   std::vector<std::string> names_;
   std::vector<std::string> values_;
   std::vector<bool> nulls_;
@@ -200,6 +239,10 @@ class Recordset {
   bool end_ = true;
   bool failed_ = false;
 };
+
+// True when a function's name is the refused name pattern: equal ignoring
+// ASCII case, or, for a pattern that ends in "*", starting with the rest.
+bool MatchesFunctionName(std::string_view pattern, std::string_view name);
 
 // The connection text of an existing SQLite file through the SQLite3 ODBC
 // driver. timeoutMs is the longest one statement waits for a file that

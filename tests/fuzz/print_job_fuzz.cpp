@@ -3,13 +3,15 @@
 // the print list filled from it, rows marked with quantities, and the job
 // printed onto the recording surface with a printer that may refuse to
 // start or fail at a page. A job that printed adds to every goods row
-// exactly the labels it printed of it; any other leaves the database file
-// as it was, byte for byte.
+// exactly the labels it printed of it, except to a total that cannot grow
+// exactly, which stays as it was; any other leaves the database file as it
+// was, byte for byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,13 +62,12 @@ const std::string& EmptyDatabase() {
   return path;
 }
 
-// Totals as the database counts them (CAST AS INTEGER), by ID.
-std::map<int64_t, int64_t> Totals(platform::DatabaseConnection& connection) {
-  std::map<int64_t, int64_t> totals;
-  auto records = connection.RunQuery("select ID, CAST(IFNULL(item_totalpri,'') AS INTEGER) from tGoods");
+// Totals as stored, by ID.
+std::map<int64_t, std::string> Totals(platform::DatabaseConnection& connection) {
+  std::map<int64_t, std::string> totals;
+  auto records = connection.RunQuery("select ID, IFNULL(item_totalpri,'') from tGoods");
   FUZZ_CHECK(records != nullptr);
-  for (; !records->IsEnd(); records->MoveNext())
-    totals[std::stoll(records->Field(0))] = static_cast<int64_t>(std::strtoll(records->Field(1).c_str(), nullptr, 10));
+  for (; !records->IsEnd(); records->MoveNext()) totals[std::stoll(records->Field(0))] = records->Field(1);
   return totals;
 }
 
@@ -150,20 +151,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     left -= q;
   }
 
-  const std::map<int64_t, int64_t> before = Totals(connection);
+  const std::map<int64_t, std::string> before = Totals(connection);
   const std::string bytesBefore = ReadBytes(database);
   const label::PrintOutcome outcome = label::PrintLabels(target, list, &connection, settings);
   connection.Close();
 
   platform::DatabaseConnection reader;
   FUZZ_CHECK(reader.OpenConnection(platform::SqliteConnectionText(database)));
-  if (outcome == label::PrintOutcome::Printed) {
-    const std::map<int64_t, int64_t> after = Totals(reader);
+  if (outcome == label::PrintOutcome::Printed || outcome == label::PrintOutcome::CountsNotRecorded) {
+    // A total that cannot grow exactly stays, and only such a total makes
+    // the counts not recorded.
+    const std::map<int64_t, std::string> after = Totals(reader);
+    bool stuck = false;
     for (const auto& [id, total] : before) {
-      if (std::llabs(total) > (int64_t{1} << 50)) continue;  // the database's own sums overflow
       const auto found = expected.find(id);
-      FUZZ_CHECK(after.at(id) == total + (found == expected.end() ? 0 : found->second));
+      if (found == expected.end()) {
+        FUZZ_CHECK(after.at(id) == total);
+        continue;
+      }
+      const std::optional<int64_t> base = goods::GrowableTotal(total);
+      int64_t grown = 0;
+      if (!base || __builtin_add_overflow(*base, found->second, &grown)) {
+        stuck = true;
+        FUZZ_CHECK(after.at(id) == total);
+      } else {
+        FUZZ_CHECK(after.at(id) == std::to_string(grown));
+      }
     }
+    FUZZ_CHECK(stuck == (outcome == label::PrintOutcome::CountsNotRecorded));
   } else {
     reader.Close();
     FUZZ_CHECK(ReadBytes(database) == bytesBefore);
