@@ -11,6 +11,7 @@
 #include "label/label_settings.h"
 #include "label/print_items.h"
 #include "platform/dialogs.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -37,8 +38,14 @@ std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const Design
 }
 
 void LabelDesignWindow::ReportFailedSettingsWrite() {
-  platform::ShowMessage(core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！"),
-                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+  // The user learns what to mend: the file, or the folder that takes no new file.
+  const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+  const std::string text =
+      refusal.by == platform::WriteRefusal::By::Folder
+          ? core::Translated("ProjectWinInfo46", "设置文件Settings.ini所在的文件夹无法写入，设置未能保存：") + "\r\n" +
+                platform::Utf8ToGbk(refusal.path)
+          : core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！");
+  platform::ShowMessage(text, core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                         platform::MessageIcon::Error);
 }
 

@@ -1,10 +1,16 @@
-// Settings.ini's files around a start: temporary files that a killed writer
-// left go at start.
+// Settings.ini's files around a start and a refused write: temporary files
+// that a killed writer left go at start, and a program folder that takes no
+// new file is named as what refused the language choice.
+#include <QListWidget>
+#include <QPushButton>
 #include <filesystem>
 
+#include "app/language_window.h"
 #include "app/startup.h"
 #include "core/globals.h"
+#include "platform/dialogs.h"
 #include "support/program_directory.h"
+#include "support/read_only_folder.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -40,6 +46,28 @@ TEST_F(SettingsFilesTest, TemporaryFilesThatAKilledWriterLeftAreRemovedAtStart) 
   EXPECT_FALSE(leftAtStart);
   EXPECT_TRUE(fs::exists(other));
   EXPECT_EQ(testsupport::ReadFileBytes(core::SettingsPath()), settings);
+}
+
+TEST_F(SettingsFilesTest, ALanguageChoiceInAReadOnlyFolderNamesTheFolder) {
+  WriteLanguageFile("a_english.lng", "Stelvane", "English", {});
+  const std::string settings = "[Language]\r\nCufile=\r\n";
+  testsupport::WriteFileBytes(core::SettingsPath(), settings);
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider scoped(&dialogs);
+  app::LanguageWindow window;
+  window.show();
+  window.LanguageList()->setCurrentRow(0);
+  window.LanguageList()->item(0)->setCheckState(Qt::Checked);
+  {
+    testsupport::ReadOnlyFolder readOnly(Root(), core::SettingsPath());
+    ASSERT_TRUE(readOnly.ok());
+    window.OkButton()->click();
+  }
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, Gbk("界面语言无法保存，设置文件所在的文件夹无法写入：\r\n") + Root());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(testsupport::ReadFileBytes(core::SettingsPath()), settings);
+  EXPECT_EQ(core::LanguageChanged, 0);
 }
 
 }  // namespace

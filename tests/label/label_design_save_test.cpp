@@ -9,6 +9,7 @@
 #include "label_design_fixture.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
+#include "support/read_only_folder.h"
 
 namespace labeltest {
 namespace {
@@ -227,6 +228,32 @@ TEST_F(DesignSaveTest, AFailedWriteIsReportedAndTheWindowStays) {
   EXPECT_EQ(label::ProgramLabelSettings().pageSetup.PaperWidth, "before");
   EXPECT_EQ(Setting("Labelparameter", "lawidth"), "<missing>");
   // Once the file can be written, OK goes through.
+  UnblockSettingsWrites();
+  PressOk();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Setting("Labelparameter", "lawidth"), "70.00");
+}
+
+// A program folder that takes no new file while Settings.ini itself is
+// writable: the message names the folder, not the file.
+TEST_F(DesignSaveTest, ARefusedOkNamesTheFolderThatRefusedIt) {
+  WriteSettings({"[Labelparameter]", "lawidth=90.00"});
+  LabelDesignWindow& w = Open();
+  C().LabelWidthEdit->SetText("70.00");
+  const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
+  {
+    testsupport::ReadOnlyFolder readOnly(dir_.Path(), dir_.SettingsPath());
+    ASSERT_TRUE(readOnly.ok());
+    PressOk();
+  }
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"设置文件Settings.ini所在的文件夹无法写入，设置未能保存：\r\n" + dir_.Path()});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()), before);
+  // A file that cannot be written is named as before.
+  BlockSettingsWrites();
+  PressOk();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"设置文件Settings.ini无法写入，设置未能保存！"});
   UnblockSettingsWrites();
   PressOk();
   EXPECT_FALSE(w.isVisible());
