@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <vector>
 
 #include "core/translation.h"
 #include "label/design_tables.h"
@@ -50,10 +51,14 @@ void LabelDesignWindow::ReportFailedSettingsWrite() {
 }
 
 void LabelDesignWindow::SaveDesignSettings() {
-  bool stored = true;
-  const auto write = [&stored](const SettingKey& key, const std::string& value) {
-    stored = WriteLabelSetting(key, value) && stored;
+  // Every change goes into one rewrite of Settings.ini, so that a program
+  // stopped at any moment leaves the whole design from before the OK or
+  // the whole design after it.
+  std::vector<platform::SettingEdit> edits;
+  const auto write = [&edits](const SettingKey& key, const std::string& value) {
+    edits.push_back(LabelSettingEdit(key, value));
   };
+  const auto remove = [&edits](const SettingKey& key) { edits.push_back(LabelSettingRemoval(key)); };
   // A list without a selection keeps what the file holds.
   const auto writePosition = [&write](const SettingKey& key, const QComboBox* list) {
     if (list->currentIndex() >= 0) write(key, std::to_string(list->currentIndex()));
@@ -68,7 +73,7 @@ void LabelDesignWindow::SaveDesignSettings() {
     return;
   const int nameCount = ItemNameCount();
   if (c_.PrintItemList->RowCount() > 0 || emptied)
-    stored = SaveItemList(*c_.PrintItemList, nameCount, std::to_string(nameCount)) && stored;
+    edits = ItemListEdits(*c_.PrintItemList, nameCount, std::to_string(nameCount));
   write(kLineSpacingKey, c_.Textlinespa->Text());
   write(kLabelWidthKey, c_.LabelWidthEdit->Text());
   write(kLabelHeightKey, c_.LabelHeightEdit->Text());
@@ -80,7 +85,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   for (int shape = 0; shape < 4; ++shape)
     if (shapes[shape]->isChecked()) write(kShapeKey, std::to_string(shape));
   if (!c_.RoundedRectangleRadio->isChecked()) {
-    stored = DeleteLabelSetting(kCornerSizeKey) && stored;
+    remove(kCornerSizeKey);
   } else if (!Stored(kCornerSizeKey) || c_.CornerSizeEdit->Text() != ShownCornerSize()) {
     const int pixels = platform::Trunc(platform::ParseLeadingNumber(c_.CornerSizeEdit->Text()));
     write(kCornerSizeKey, std::to_string(ConvertScreenLength(pixels, false)));
@@ -98,7 +103,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kAutoComputeKey, Flag(c_.AutoComputeCheckBox->isChecked()));
   // Typed rows must survive a restart; computed ones are computed again.
   if (c_.AutoComputeCheckBox->isChecked())
-    stored = DeleteLabelSetting(kRowsKey) && stored;
+    remove(kRowsKey);
   else
     write(kRowsKey, c_.RowsEdit->Text());
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
@@ -130,7 +135,7 @@ void LabelDesignWindow::SaveDesignSettings() {
 
   // What did not reach the file must not look saved: the window stays open
   // with the user's settings, and memory keeps matching the file.
-  if (!stored) {
+  if (!EditLabelSettings(edits)) {
     ReportFailedSettingsWrite();
     return;
   }
