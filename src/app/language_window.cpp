@@ -109,12 +109,18 @@ void LanguageWindow::ConfirmLanguage() {
   const auto givesBack = [](const std::string& value) {
     return platform::FindSetting("[Language]\r\nCufile=" + value + "\r\n", "Language", "Cufile") == value;
   };
-  const bool stored = givesBack(fileName) && givesBack(name) &&
-                      platform::WriteSettings(settings, "Language", {{"Cuname", name}, {"Cufile", fileName}});
+  const bool writable = givesBack(fileName) && givesBack(name);
+  const bool stored = writable && platform::WriteSettings(settings, "Language", {{"Cuname", name}, {"Cufile", fileName}});
   if (!stored) {
-    platform::ShowMessage(core::TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
-                              platform::Utf8ToGbk(settings),
-                          core::TranslateText("LanguaWinInfoa", platform::Gbk("提示")));
+    // The file, or the folder that takes no new file: what the user must mend.
+    const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+    const std::string text =
+        writable && refusal.by == platform::WriteRefusal::By::Folder
+            ? core::TranslateText("LanguaWinInfo2", platform::Gbk("界面语言无法保存，设置文件所在的文件夹无法写入：")) +
+                  "\r\n" + platform::Utf8ToGbk(refusal.path)
+            : core::TranslateText("LanguaWinInfo1", platform::Gbk("界面语言无法保存到文件：")) + "\r\n" +
+                  platform::Utf8ToGbk(settings);
+    platform::ShowMessage(text, core::TranslateText("LanguaWinInfoa", platform::Gbk("提示")));
     return;
   }
   core::LanguageChanged = 1;

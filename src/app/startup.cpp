@@ -9,6 +9,7 @@
 #include "app/splash_window.h"
 #include "core/globals.h"
 #include "core/translation.h"
+#include "platform/ini.h"
 
 namespace app {
 namespace {
@@ -61,6 +62,8 @@ int ProgramEntry() {
   ending = false;
   endingCode = 0;
   core::AllocateGlobals();
+  // A settings writer killed before its rename left its temporary file.
+  platform::RemoveLeftTemporaryFiles(core::SettingsPath());
 
   std::unique_ptr<QWidget> mainWindow;
   std::unique_ptr<SplashWindow> splash;

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "core/translation.h"
+#include "goods/user_columns.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -231,6 +232,9 @@ bool ConnectGoodsDatabase(DatabaseConnection& connection, int timeoutMs) {
 bool OpenGoodsDatabase(DatabaseConnection& connection) {
   if (!ConnectGoodsDatabase(connection, kGoodsDatabaseTimeoutMs)) return false;
   AddMissingIndexes(connection);
+  // A user item change that a killed program left half done is finished
+  // before anything reads the goods columns.
+  FinishUserItemChange(connection);
   connection.SetLastError({});
   return true;
 }

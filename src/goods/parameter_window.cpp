@@ -533,8 +533,14 @@ bool ParameterWindow::SaveExternalSource() {
   const std::string settings = core::SettingsPath();
   if (!platform::WriteSettings(settings, kSourceSection, {{kSourceConnectionKey, connectionText}, {kSourceQueryKey, query}},
                                HasPassword(connectionText) ? platform::FileReaders::OwnerOnly
-                                                           : platform::FileReaders::AsBefore))
+                                                           : platform::FileReaders::AsBefore)) {
+    // The file, or the folder that takes no new file: what the user must mend.
+    const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+    if (refusal.by == platform::WriteRefusal::By::Folder)
+      return refuse(TranslateText("ParamWinInfo20", Gbk("参数无法保存，设置文件所在的文件夹无法写入：")) + "\r\n" +
+                    platform::Utf8ToGbk(refusal.path));
     return refuse(TranslateText("ParamWinInfo5", Gbk("参数无法保存到文件：")) + "\r\n" + platform::Utf8ToGbk(settings));
+  }
   accept();
   return true;
 }

@@ -2,7 +2,12 @@
 #include "goods/user_columns.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -151,14 +156,109 @@ bool TrimUserColumnNames(platform::DatabaseConnection& connection) {
   return ok;
 }
 
-bool AddUserItemName(const std::string& name) {
-  if (!goods::IsUsableColumnName(name)) return false;
+std::vector<platform::SettingEdit> UserItemNameAddition(const std::string& name) {
+  if (!goods::IsUsableColumnName(name)) return {};
   const platform::SettingsFile settings(core::SettingsPath());
   const int n = ListCount(settings);
-  if (n >= kMaxUserColumns) return false;
+  if (n >= kMaxUserColumns) return {};
   // One rewrite: a count that names a missing key is never stored.
-  return platform::WriteSettings(settings.Path(), kSection,
-                                 {{ListKey(n + 1), name}, {kCountKey, std::to_string(n + 1)}});
+  return {{kSection, ListKey(n + 1), name}, {kSection, kCountKey, std::to_string(n + 1)}};
+}
+
+bool AddUserItemName(const std::string& name) {
+  const std::vector<platform::SettingEdit> edits = UserItemNameAddition(name);
+  return !edits.empty() && platform::EditSettings(core::SettingsPath(), edits);
+}
+
+namespace {
+
+constexpr std::string_view kAddRecord = "add:";
+constexpr std::string_view kDeleteRecord = "delete:";
+
+// Set while this program makes a user item change: its own record is no
+// interrupted change.
+bool changeUnderWay = false;
+
+// The recorded change; none when there is none or it cannot be read.
+std::optional<std::pair<UserItemChangeKind, std::string>> RecordedChange(const std::string& file) {
+  const std::string record = platform::ReadSetting(file, kSection, kUserItemChangeKey, "");
+  for (const auto& [prefix, kind] : {std::pair{kAddRecord, UserItemChangeKind::Add},
+                                     std::pair{kDeleteRecord, UserItemChangeKind::Delete}})
+    if (record.compare(0, prefix.size(), prefix) == 0) return std::pair{kind, record.substr(prefix.size())};
+  return std::nullopt;
+}
+
+// Finishes the recorded change, with the lock held. An add whose column
+// exists is completed (its column may hold data, which an undo would lose);
+// a delete whose name left the list is completed by dropping the column.
+// Anything else is left as it is and only the record goes.
+ChangeBlock FinishRecordedChange(platform::DatabaseConnection& connection) {
+  const std::string file = core::SettingsPath();
+  if (platform::ReadSetting(file, kSection, kUserItemChangeKey, "\n") == "\n") return ChangeBlock::None;
+  std::vector<platform::SettingEdit> edits;
+  if (const auto change = RecordedChange(file); change && IsUsableColumnName(change->second)) {
+    const std::string& name = change->second;
+    // A goods table that cannot be read gives no columns: nothing is
+    // decided until it can.
+    const std::vector<std::string> columns = GoodsColumnNames(connection);
+    if (columns.empty()) return ChangeBlock::Database;
+    const bool hasColumn = std::any_of(columns.begin(), columns.end(), [&name](const std::string& column) {
+      return platform::EqualsIgnoreAsciiCase(column, name);
+    });
+    if (hasColumn && !IsUserColumn(name) && !IsBuiltInGoodsColumn(name)) {
+      if (change->first == UserItemChangeKind::Add) {
+        edits = UserItemNameAddition(name);
+      } else if (!connection.ExecuteStatement("alter table tGoods drop column " + QuotedColumn(name) + ";")) {
+        return ChangeBlock::Database;
+      }
+    }
+  }
+  edits.push_back(UserItemChangeCleared());
+  return platform::EditSettings(file, edits) ? ChangeBlock::None : ChangeBlock::Settings;
+}
+
+}  // namespace
+
+platform::SettingEdit UserItemChangeRecord(UserItemChangeKind kind, const std::string& name) {
+  return {kSection, kUserItemChangeKey,
+          std::string(kind == UserItemChangeKind::Add ? kAddRecord : kDeleteRecord) + name};
+}
+
+platform::SettingEdit UserItemChangeCleared() { return {kSection, kUserItemChangeKey, std::nullopt}; }
+
+UserItemChange::UserItemChange(platform::DatabaseConnection& connection) : lock_(core::SettingsPath()) {
+  if (!lock_.Held()) {
+    block_ = ChangeBlock::Settings;
+    return;
+  }
+  block_ = FinishRecordedChange(connection);
+  changeUnderWay = block_ == ChangeBlock::None;
+}
+
+UserItemChange::~UserItemChange() {
+  if (block_ == ChangeBlock::None) changeUnderWay = false;
+}
+
+bool FinishUserItemChange(platform::DatabaseConnection& connection) {
+  if (changeUnderWay) return true;
+  const std::string file = core::SettingsPath();
+  platform::RemoveLeftTemporaryFiles(file);
+  bool finished = true;
+  // Nothing is locked, and no lock file made, while there is nothing to do.
+  if (platform::ReadSetting(file, kSection, kUserItemChangeKey, "\n") != "\n") {
+    const platform::SettingsLock lock(file);
+    finished = lock.Held() && FinishRecordedChange(connection) == ChangeBlock::None;
+  }
+  TrimUserColumnNames(connection);
+  return finished;
+}
+
+bool IsBuiltInGoodsColumn(const std::string& name) {
+  static const char* const kBuiltIn[] = {"ID",          "item_no",     "item_name",    "item_clsno",
+                                         "item_subno",  "item_salpri", "item_period",  "item_netwei",
+                                         "item_proarea", "item_supoth", "item_prinum", "item_totalpri"};
+  return std::any_of(std::begin(kBuiltIn), std::end(kBuiltIn),
+                     [&name](const char* column) { return platform::EqualsIgnoreAsciiCase(name, column); });
 }
 
 }  // namespace goods

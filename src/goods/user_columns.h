@@ -50,10 +50,60 @@ std::vector<platform::SettingEdit> UserItemNameRemoval(const std::string& name);
 // not be written.
 bool RemoveUserItemName(const std::string& name);
 
-// Appends the name as List<n+1> and sets Listnumber to n+1, in one rewrite.
-// False for a name that cannot be a column (IsUsableColumnName), when the
-// list is full, or when the file could not be written.
+// The changes of [Addlisttext] that append the name as List<n+1> and set
+// Listnumber to n+1. None for a name that cannot be a column
+// (IsUsableColumnName) or when the list is full.
+std::vector<platform::SettingEdit> UserItemNameAddition(const std::string& name);
+// Makes UserItemNameAddition(name) in one rewrite. False when there is none
+// or the file could not be written.
 bool AddUserItemName(const std::string& name);
+
+// A user item change touches two stores, tGoods and Settings.ini, that no
+// one transaction spans. So it first records what it is about to do, in the
+// key "Changing" of [Addlisttext] ("add:<name>" or "delete:<name>"), and
+// clears the record in the rewrite that completes it; the next opening of
+// the goods database finishes a change it finds recorded (see
+// FinishUserItemChange).
+enum class UserItemChangeKind { Add, Delete };
+inline constexpr const char* kUserItemChangeKey = "Changing";
+platform::SettingEdit UserItemChangeRecord(UserItemChangeKind kind, const std::string& name);
+platform::SettingEdit UserItemChangeCleared();
+
+// Why a user item change could not start: an earlier, interrupted change
+// could not be finished, for Settings.ini or the goods database refused.
+enum class ChangeBlock { None, Settings, Database };
+
+// Holds Settings.ini's writers' lock for one user item change, so that
+// another running copy neither writes between its steps nor takes it for an
+// interrupted change; first finishes an interrupted one.
+class UserItemChange {
+ public:
+  explicit UserItemChange(platform::DatabaseConnection& connection);
+  ~UserItemChange();
+  UserItemChange(const UserItemChange&) = delete;
+  UserItemChange& operator=(const UserItemChange&) = delete;
+  ChangeBlock Block() const { return block_; }
+
+ private:
+  platform::SettingsLock lock_;
+  ChangeBlock block_ = ChangeBlock::None;
+};
+
+// Called at every opening of the goods database: removes the temporary
+// files that a killed settings writer left, and finishes a recorded user
+// item change. An add is completed when its column exists (the name is
+// listed, and the column keeps any data it had), and forgotten when it does
+// not; a delete, whose name left the list in the rewrite that recorded it,
+// is completed by dropping the column when the name is still not listed.
+// No other column is ever dropped. Then gives columns stored with blanks
+// around a listed name that name (TrimUserColumnNames). Nothing is done
+// while this program's own change is under way. False when a recorded
+// change could not be finished; the next opening tries again.
+bool FinishUserItemChange(platform::DatabaseConnection& connection);
+
+// Whether the name is one of tGoods' own columns (ID and the item_ fields),
+// ignoring ASCII case as SQLite does: never a user item's.
+bool IsBuiltInGoodsColumn(const std::string& name);
 
 // A typed name without the blanks around it: ASCII white space and the
 // full-width space. Settings.ini drops the ASCII ones when it reads a value,

@@ -267,10 +267,10 @@ void LabelDesignWindow::AddUserItem() {
   if (!platform::Dialogs()->InputText(core::Translated("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
   const std::string name = goods::TrimItemName(typed);
   if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || goods::IsUserColumn(name)) return;
-  // A column of that title or name exists already: the print list would
-  // find the wrong one, or the goods table refuse the column.
-  if (goods::IsPrintListTitle(name) ||
-      (core::SharedGoodsConnection && goods::IsGoodsColumn(*core::SharedGoodsConnection, name))) {
+  // A list column of that title, or a column of tGoods' own, exists
+  // already: the print list would find the wrong one. A column that no item
+  // lists is taken over with its data.
+  if (goods::IsPrintListTitle(name) || goods::IsBuiltInGoodsColumn(name)) {
     platform::ShowMessage(
         core::Translated("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);

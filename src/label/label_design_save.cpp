@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <vector>
 
 #include "core/translation.h"
 #include "label/design_tables.h"
@@ -11,6 +12,7 @@
 #include "label/label_settings.h"
 #include "label/print_items.h"
 #include "platform/dialogs.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -37,8 +39,14 @@ std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const Design
 }
 
 void LabelDesignWindow::ReportFailedSettingsWrite() {
-  platform::ShowMessage(core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！"),
-                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+  // The user learns what to mend: the file, or the folder that takes no new file.
+  const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+  const std::string text =
+      refusal.by == platform::WriteRefusal::By::Folder
+          ? core::Translated("ProjectWinInfo46", "设置文件Settings.ini所在的文件夹无法写入，设置未能保存：") + "\r\n" +
+                platform::Utf8ToGbk(refusal.path)
+          : core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！");
+  platform::ShowMessage(text, core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                         platform::MessageIcon::Error);
 }
 
@@ -46,10 +54,14 @@ void LabelDesignWindow::SaveDesignSettings() {
   // The job would print nothing from a start position beyond a page: the
   // window stays open with the start position set back.
   if (RefuseStartBeyondPage()) return;
-  bool stored = true;
-  const auto write = [&stored](const SettingKey& key, const std::string& value) {
-    stored = WriteLabelSetting(key, value) && stored;
+  // Every change goes into one rewrite of Settings.ini, so that a program
+  // stopped at any moment leaves the whole design from before the OK or
+  // the whole design after it.
+  std::vector<platform::SettingEdit> edits;
+  const auto write = [&edits](const SettingKey& key, const std::string& value) {
+    edits.push_back(LabelSettingEdit(key, value));
   };
+  const auto remove = [&edits](const SettingKey& key) { edits.push_back(LabelSettingRemoval(key)); };
   // A list without a selection keeps what the file holds.
   const auto writePosition = [&write](const SettingKey& key, const QComboBox* list) {
     if (list->currentIndex() >= 0) write(key, std::to_string(list->currentIndex()));
@@ -64,7 +76,7 @@ void LabelDesignWindow::SaveDesignSettings() {
     return;
   const int nameCount = ItemNameCount();
   if (c_.PrintItemList->RowCount() > 0 || emptied)
-    stored = SaveItemList(*c_.PrintItemList, nameCount, std::to_string(nameCount)) && stored;
+    edits = ItemListEdits(*c_.PrintItemList, nameCount, std::to_string(nameCount));
   write(kLineSpacingKey, c_.Textlinespa->Text());
   write(kLabelWidthKey, c_.LabelWidthEdit->Text());
   write(kLabelHeightKey, c_.LabelHeightEdit->Text());
@@ -76,7 +88,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   for (int shape = 0; shape < 4; ++shape)
     if (shapes[shape]->isChecked()) write(kShapeKey, std::to_string(shape));
   if (!c_.RoundedRectangleRadio->isChecked()) {
-    stored = DeleteLabelSetting(kCornerSizeKey) && stored;
+    remove(kCornerSizeKey);
   } else if (!Stored(kCornerSizeKey) || c_.CornerSizeEdit->Text() != ShownCornerSize()) {
     const int pixels = platform::Trunc(platform::ParseLeadingNumber(c_.CornerSizeEdit->Text()));
     write(kCornerSizeKey, std::to_string(ConvertScreenLength(pixels, false)));
@@ -94,7 +106,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kAutoComputeKey, Flag(c_.AutoComputeCheckBox->isChecked()));
   // Typed rows must survive a restart; computed ones are computed again.
   if (c_.AutoComputeCheckBox->isChecked())
-    stored = DeleteLabelSetting(kRowsKey) && stored;
+    remove(kRowsKey);
   else
     write(kRowsKey, c_.RowsEdit->Text());
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
@@ -126,7 +138,7 @@ void LabelDesignWindow::SaveDesignSettings() {
 
   // What did not reach the file must not look saved: the window stays open
   // with the user's settings, and memory keeps matching the file.
-  if (!stored) {
+  if (!EditLabelSettings(edits)) {
     ReportFailedSettingsWrite();
     return;
   }

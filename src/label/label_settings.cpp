@@ -30,6 +30,16 @@ bool DeleteLabelSetting(const SettingKey& key) {
   return platform::DeleteSetting(core::SettingsPath(), key.section, key.key);
 }
 
+platform::SettingEdit LabelSettingEdit(const SettingKey& key, const std::string& value) {
+  return {key.section, key.key, value};
+}
+
+platform::SettingEdit LabelSettingRemoval(const SettingKey& key) { return {key.section, key.key, std::nullopt}; }
+
+bool EditLabelSettings(const std::vector<platform::SettingEdit>& edits) {
+  return platform::EditSettings(core::SettingsPath(), edits);
+}
+
 double SettingNumber(const std::string& text) { return platform::ParseLeadingNumber(text); }
 
 int32_t SettingInteger(const std::string& text) { return platform::Trunc(SettingNumber(text)); }

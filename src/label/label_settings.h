@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/ini.h"
 
 namespace label {
 
@@ -81,6 +84,12 @@ std::string ReadLabelSetting(const SettingKey& key);
 std::string ReadLabelSetting(const SettingKey& key, const std::string& defaultValue);
 bool WriteLabelSetting(const SettingKey& key, const std::string& value);
 bool DeleteLabelSetting(const SettingKey& key);
+// Changes of keys for EditLabelSettings: one set to a value, one removed.
+platform::SettingEdit LabelSettingEdit(const SettingKey& key, const std::string& value);
+platform::SettingEdit LabelSettingRemoval(const SettingKey& key);
+// Makes every change in one rewrite of Settings.ini: all of them or, when
+// the file cannot be written (platform::LastWriteRefusal says why), none.
+bool EditLabelSettings(const std::vector<platform::SettingEdit>& edits);
 
 // A setting text as a number (its leading number, 0 without one), as an
 // integer (that number truncated toward zero), and compared with a whole

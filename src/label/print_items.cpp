@@ -175,9 +175,9 @@ void LoadItemList(platform::ListView& itemList, int nameCount) {
   itemList.viewport()->update();
 }
 
-bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber) {
-  const std::string file = core::SettingsPath();
-  bool ok = true;
+std::vector<platform::SettingEdit> ItemListEdits(platform::ListView& itemList, int nameCount,
+                                                 const std::string& extraNumber) {
+  std::vector<platform::SettingEdit> edits;
   // Records are rewritten in place and only the others deleted, so records
   // that did not change keep their bytes and their place in the file.
   std::string order;
@@ -190,17 +190,22 @@ bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string
       if (column > 1) record += ',';
       record += column == 1 && IsBuiltInItem(number) ? StoredBuiltInName(key, number) : itemList.CellText(row, column);
     }
-    ok = platform::WriteSetting(file, kItemSection, key, record) && ok;
+    edits.push_back({kItemSection, key, record});
     listed.insert(key);
     if (!order.empty()) order += ',';
     order += key;
   }
   const auto drop = [&](const std::string& key) {
-    if (!listed.count(key)) ok = platform::DeleteSetting(file, kItemSection, key) && ok;
+    if (!listed.count(key)) edits.push_back({kItemSection, key, std::nullopt});
   };
   if (!extraNumber.empty()) drop(kItemKeyPrefix + extraNumber);
   for (int number = 1; number <= nameCount; ++number) drop(ItemKey(number));
-  return platform::WriteSetting(file, kItemSection, kItemOrderKey, order) && ok;
+  edits.push_back({kItemSection, kItemOrderKey, order});
+  return edits;
+}
+
+bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber) {
+  return platform::EditSettings(core::SettingsPath(), ItemListEdits(itemList, nameCount, extraNumber));
 }
 
 }  // namespace label

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini.h"
 #include "platform/list_view.h"
 
 namespace label {
@@ -75,10 +76,14 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList);
 // order. The first row becomes current and carries the marker.
 void LoadItemList(platform::ListView& itemList, int nameCount);
 
-// Stores the item list: deletes the record of extraNumber (a decimal text,
-// may be empty) and of items 1 to nameCount, then writes each row's record
-// and the print order in row order. An empty list is stored as an empty
-// print order. False when Settings.ini could not be written.
+// The changes that store the item list: each row's record, the deletion of
+// the records of extraNumber (a decimal text, may be empty) and of items 1
+// to nameCount that no row holds, and the print order in row order. An
+// empty list is stored as an empty print order.
+std::vector<platform::SettingEdit> ItemListEdits(platform::ListView& itemList, int nameCount,
+                                                 const std::string& extraNumber);
+// Makes ItemListEdits in one rewrite of Settings.ini. False when it could
+// not be written.
 bool SaveItemList(platform::ListView& itemList, int nameCount, const std::string& extraNumber);
 
 }  // namespace label

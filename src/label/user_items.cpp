@@ -51,16 +51,44 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
   return connection.ExecuteStatement("alter table " + table + " drop column " + goods::QuotedColumn(column) + ";");
 }
 
+// Each change records itself before it touches tGoods or the names and
+// clears the record in the rewrite that completes it, so that a kill at any
+// moment leaves one of: nothing done; the record alone; the record with the
+// column added or (for a delete) the name already unlisted; everything done.
+// The next opening of the goods database completes the middle ones
+// (goods::FinishUserItemChange). All of it under Settings.ini's writers'
+// lock (goods::UserItemChange).
 ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
-  if (!connection || !AddGoodsColumn(*connection, "tGoods", goods::QuotedColumn(name) + " varchar(200) NULL"))
+  if (!connection) return ColumnChange::DatabaseFailed;
+  const goods::UserItemChange change(*connection);
+  if (change.Block() != goods::ChangeBlock::None)
+    return change.Block() == goods::ChangeBlock::Settings ? ColumnChange::SettingsFailed : ColumnChange::DatabaseFailed;
+  // A column that no item lists (one added by hand, or left by an older
+  // version) becomes the item's, data and all. tGoods' own columns never do.
+  if (goods::IsBuiltInGoodsColumn(name) || goods::IsUserColumn(name)) return ColumnChange::DatabaseFailed;
+  const bool adopted = goods::IsGoodsColumn(*connection, name);
+  std::vector<platform::SettingEdit> addition = goods::UserItemNameAddition(name);
+  const std::string file = core::SettingsPath();
+  if (addition.empty() || !platform::EditSettings(file, {goods::UserItemChangeRecord(goods::UserItemChangeKind::Add, name)}))
+    return ColumnChange::SettingsFailed;
+  if (!adopted && !AddGoodsColumn(*connection, "tGoods", goods::QuotedColumn(name) + " varchar(200) NULL")) {
+    platform::EditSettings(file, {goods::UserItemChangeCleared()});
     return ColumnChange::DatabaseFailed;
-  if (goods::AddUserItemName(name)) return ColumnChange::Done;
-  DropGoodsColumn(*connection, "tGoods", name);
+  }
+  addition.push_back(goods::UserItemChangeCleared());
+  if (platform::EditSettings(file, addition)) return ColumnChange::Done;
+  // Not listed: a column made here goes again. Should that fail too, the
+  // record stays, and the next opening lists the name after all.
+  if (adopted || DropGoodsColumn(*connection, "tGoods", name))
+    platform::EditSettings(file, {goods::UserItemChangeCleared()});
   return ColumnChange::SettingsFailed;
 }
 
 ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
   if (!connection) return ColumnChange::DatabaseFailed;
+  const goods::UserItemChange change(*connection);
+  if (change.Block() != goods::ChangeBlock::None)
+    return change.Block() == goods::ChangeBlock::Settings ? ColumnChange::SettingsFailed : ColumnChange::DatabaseFailed;
   std::vector<platform::SettingEdit> edits = goods::UserItemNameRemoval(name);
   // An item's number is its place among the item names: the built-in ones, then the user items.
   const std::vector<std::string> names = goods::UserColumnNames();
@@ -70,10 +98,16 @@ ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, cons
     for (platform::SettingEdit& edit : ItemRecordRenumbering(removed, kBuiltInItemCount + static_cast<int>(names.size())))
       edits.push_back(std::move(edit));
   }
+  edits.push_back(goods::UserItemChangeRecord(goods::UserItemChangeKind::Delete, name));
   const std::string file = core::SettingsPath();
+  // The undo gives every key back and removes the record.
   const std::vector<platform::SettingEdit> before = ValuesBefore(file, edits);
   if (!platform::EditSettings(file, edits)) return ColumnChange::SettingsFailed;
-  if (DropGoodsColumn(*connection, "tGoods", name)) return ColumnChange::Done;
+  if (DropGoodsColumn(*connection, "tGoods", name)) {
+    // Should this fail, the next opening finds the column gone and only clears the record.
+    platform::EditSettings(file, {goods::UserItemChangeCleared()});
+    return ColumnChange::Done;
+  }
   platform::EditSettings(file, before);
   return ColumnChange::DatabaseFailed;
 }

@@ -25,18 +25,21 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
 
 enum class ColumnChange { Done, DatabaseFailed, SettingsFailed };
 
-// Adds the user item: its column in tGoods (varchar(200), null allowed),
-// then its name in [Addlisttext] in one rewrite. The column comes first, so
-// a program stopped between the two leaves a column no name lists, never a
-// listed name without its column. When Settings.ini cannot be written the
-// column is dropped again. No connection counts as a failed statement.
+// Adds the user item: its column in tGoods (varchar(200), null allowed)
+// and its name in [Addlisttext] (one rewrite). A column of that name that no
+// item lists is taken over with its data instead of added; tGoods' own
+// columns and listed names are refused as a failed statement. When
+// Settings.ini cannot be written the column made here is dropped again. No
+// connection counts as a failed statement. A kill at any moment leaves a
+// change that the next opening of the goods database completes.
 ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name);
 
 // Deletes the user item: its name leaves [Addlisttext] and the records of
 // the later user items move one number down (ItemRecordRenumbering), all in
-// one rewrite of Settings.ini; then its column is dropped. A program stopped
-// between the two leaves every listed item with its column. When the column
-// cannot be dropped, Settings.ini gets back what it held.
+// one rewrite of Settings.ini; then its column is dropped. When the column
+// cannot be dropped, Settings.ini gets back what it held. A kill at any
+// moment leaves a change that the next opening of the goods database
+// completes.
 ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, const std::string& name);
 
 // The changes by which, after user item removedNumber is deleted, each

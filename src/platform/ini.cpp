@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -296,6 +297,91 @@ std::optional<std::string> LookUp(const std::string& path, std::string_view sect
   return found(text->Find(section, key));
 }
 
+thread_local WriteRefusal lastRefusal;
+
+// Records what refused the write; false, for the caller to return.
+bool Refuse(WriteRefusal::By by, const std::string& path) {
+  lastRefusal = {by, path};
+  return false;
+}
+
+// The folder that holds the path, as written; the current one for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == 0) return "/";
+  if (slash != std::string::npos) return path.substr(0, slash);
+  char* cwd = ::getcwd(nullptr, 0);
+  std::string folder = cwd ? cwd : ".";
+  std::free(cwd);
+  return folder;
+}
+
+enum class LockResult { Locked, Missing, Failed };
+
+LockResult RefusedBy(WriteRefusal::By by, const std::string& path) {
+  Refuse(by, path);
+  return LockResult::Failed;
+}
+
+// Where the new text of the file goes: the file a link points to, or the
+// path itself. Missing when nothing is there (target then names the path).
+LockResult ResolveTarget(const std::string& path, bool create, std::string& target) {
+  struct stat link {};
+  target = path;
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno != ENOENT) return RefusedBy(WriteRefusal::By::Folder, FolderOf(path));
+    return LockResult::Missing;
+  }
+  if (!S_ISLNK(link.st_mode)) return LockResult::Locked;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) {
+    if (errno == ENOENT && !create) return LockResult::Missing;
+    return RefusedBy(WriteRefusal::By::File, path);
+  }
+  target = resolved;
+  std::free(resolved);
+  return LockResult::Locked;
+}
+
+// The lock files that SettingsLock objects hold, with the thread holding
+// each: that thread's rewrites of the file go on without taking it again
+// (a second flock of the same file would wait for the first for ever).
+struct HeldLock {
+  std::string lockPath;
+  std::thread::id thread;
+};
+std::mutex heldLocksMutex;
+std::vector<HeldLock> heldLocks;
+
+bool HeldByThisThread(const std::string& lockPath) {
+  std::lock_guard guard(heldLocksMutex);
+  return std::any_of(heldLocks.begin(), heldLocks.end(), [&lockPath](const HeldLock& held) {
+    return held.lockPath == lockPath && held.thread == std::this_thread::get_id();
+  });
+}
+
+// Opens the lock file beside the target, made when missing, and waits for
+// its lock; -1 when it cannot be had.
+int TakeLock(const std::string& lockPath) {
+  // Writers in every running copy queue on a lock file that stays in place:
+  // a lock on the settings file itself would be lost with each rename.
+  FileDescriptor lock(OpenForReading(lockPath, O_CREAT, 0666));
+  if (lock.Get() < 0) return -1;
+  while (::flock(lock.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return -1;
+  }
+  return lock.Release();
+}
+
+// A lock file that could not be made refuses for its folder; one that is
+// there but cannot be opened or locked, for itself.
+LockResult RefusedLock(const std::string& target) {
+  struct stat st {};
+  const std::string lockPath = target + ".lock";
+  if (::lstat(lockPath.c_str(), &st) == 0) return RefusedBy(WriteRefusal::By::File, lockPath);
+  return RefusedBy(WriteRefusal::By::Folder, FolderOf(target));
+}
+
 // The file a rewrite replaces, opened while the writer holds the lock on the
 // lock file beside it, from reading the file to renaming its new text in.
 struct LockedFile {
@@ -306,43 +392,29 @@ struct LockedFile {
   bool created = false;  // made empty by this writer, removed if not written
 };
 
-enum class LockResult { Locked, Missing, Failed };
-
 LockResult LockForRewrite(const std::string& path, bool create, LockedFile& locked) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) != 0) {
-    if (errno != ENOENT) return LockResult::Failed;
-    if (!create) return LockResult::Missing;
-    locked.target = path;
-  } else if (S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return errno == ENOENT && !create ? LockResult::Missing : LockResult::Failed;
-    locked.target = resolved;
-    std::free(resolved);
-  } else {
-    locked.target = path;
+  const LockResult found = ResolveTarget(path, create, locked.target);
+  if (found == LockResult::Failed || (found == LockResult::Missing && !create)) return found;
+  const std::string& target = locked.target;
+  if (!HeldByThisThread(target + ".lock")) {
+    locked.lock.Reset(TakeLock(target + ".lock"));
+    if (locked.lock.Get() < 0) return RefusedLock(target);
   }
-  // Writers in every running copy queue on a lock file that stays in place:
-  // a lock on the settings file itself would be lost with each rename.
-  locked.lock.Reset(OpenForReading(locked.target + ".lock", O_CREAT, 0666));
-  if (locked.lock.Get() < 0) return LockResult::Failed;
-  while (::flock(locked.lock.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return LockResult::Failed;
-  }
-  locked.fd.Reset(OpenForReading(locked.target));
+  locked.fd.Reset(OpenForReading(target));
   if (locked.fd.Get() < 0 && errno == ENOENT) {
     if (!create) return LockResult::Missing;
     // Made here so that a new file gets the usual mode under the umask.
-    locked.fd.Reset(OpenForReading(locked.target, O_CREAT | O_EXCL, 0666));
-    locked.created = locked.fd.Get() >= 0;
+    locked.fd.Reset(OpenForReading(target, O_CREAT | O_EXCL, 0666));
+    if (locked.fd.Get() < 0) return RefusedBy(WriteRefusal::By::Folder, FolderOf(target));
+    locked.created = true;
   }
   // Anything that is there but cannot be read is never replaced.
   if (locked.fd.Get() < 0 || ::fstat(locked.fd.Get(), &locked.st) != 0 || !S_ISREG(locked.st.st_mode))
-    return LockResult::Failed;
+    return RefusedBy(WriteRefusal::By::File, target);
   // Nor is a file that its user may not write: the rename would need only
   // the folder's permission.
-  if (!locked.created && ::faccessat(AT_FDCWD, locked.target.c_str(), W_OK, AT_EACCESS) != 0)
-    return LockResult::Failed;
+  if (!locked.created && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return RefusedBy(WriteRefusal::By::File, target);
   return LockResult::Locked;
 }
 
@@ -350,14 +422,16 @@ LockResult LockForRewrite(const std::string& path, bool create, LockedFile& lock
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr size_t kTemporaryRandomLength = 6;
 
-// Removes the temporary files that writers killed before their rename left
-// beside the target: with the lock held, no running writer owns one.
-void RemoveLeftTemporaryFiles(const std::string& target) {
+// Finds (or, with remove, removes) the temporary files that writers killed
+// before their rename left beside the target. Removing needs the lock held:
+// then no running writer owns one. True when one was found.
+bool LeftTemporaryFilesBeside(const std::string& target, bool remove) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  if (!dir) return false;
+  bool found = false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name.size() != prefix.size() + kTemporaryRandomLength + kTemporarySuffix.size() ||
@@ -370,11 +444,16 @@ void RemoveLeftTemporaryFiles(const std::string& target) {
         }))
       continue;
     struct stat st {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    found = true;
+    if (!remove) break;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
+  return found;
 }
+
+void RemoveTemporaryFilesBeside(const std::string& target) { LeftTemporaryFilesBeside(target, true); }
 
 // Writes the text to a temporary file of its own beside the target, with the
 // target's owner and mode (its owner's part only, for OwnerOnly), and renames
@@ -511,15 +590,16 @@ bool Rewrite(const std::string& file, const std::vector<SettingEdit>& edits, Fil
     case LockResult::Locked:
       break;
   }
-  RemoveLeftTemporaryFiles(locked.target);
+  RemoveTemporaryFilesBeside(locked.target);
   std::string content;
-  if (!ReadAll(locked.fd.Get(), locked.st, content)) return false;
+  if (!ReadAll(locked.fd.Get(), locked.st, content)) return Refuse(WriteRefusal::By::File, locked.target);
   std::string out = content;
   for (const SettingEdit& edit : edits) out = EditedText(out, edit.section, edit.key, edit.value);
   if (out == content) return true;
   if (ReplaceFile(locked, out, readers)) return true;
   if (locked.created) ::unlink(locked.target.c_str());
-  return false;
+  // The new text could not be made or moved in beside the file.
+  return Refuse(WriteRefusal::By::Folder, FolderOf(locked.target));
 }
 
 }  // namespace
@@ -558,15 +638,58 @@ bool WriteSettings(const std::string& file, const std::string& section,
 }
 
 bool EditSettings(const std::string& file, const std::vector<SettingEdit>& edits, FileReaders readers) {
-  if (file.empty() || edits.empty()) return false;
+  lastRefusal = {};
+  if (file.empty() || edits.empty()) return Refuse(WriteRefusal::By::Text, file);
   for (const SettingEdit& edit : edits)
-    if (!Writable(edit.section, edit.key, edit.value ? &*edit.value : nullptr)) return false;
+    if (!Writable(edit.section, edit.key, edit.value ? &*edit.value : nullptr))
+      return Refuse(WriteRefusal::By::Text, file);
   return Rewrite(file, edits, readers);
 }
 
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key) {
-  if (file.empty() || !Writable(section, key, nullptr)) return false;
+  lastRefusal = {};
+  if (file.empty() || !Writable(section, key, nullptr)) return Refuse(WriteRefusal::By::Text, file);
   return Rewrite(file, {{section, key, std::nullopt}}, FileReaders::AsBefore);
+}
+
+WriteRefusal LastWriteRefusal() { return lastRefusal; }
+
+SettingsLock::SettingsLock(const std::string& file) {
+  lastRefusal = {};
+  std::string target;
+  if (file.empty() || ResolveTarget(file, true, target) == LockResult::Failed) return;
+  lockPath_ = target + ".lock";
+  if (HeldByThisThread(lockPath_)) {
+    nested_ = true;
+  } else {
+    fd_ = TakeLock(lockPath_);
+    if (fd_ < 0) {
+      RefusedLock(target);
+      return;
+    }
+    std::lock_guard guard(heldLocksMutex);
+    heldLocks.push_back({lockPath_, std::this_thread::get_id()});
+  }
+  RemoveTemporaryFilesBeside(target);
+}
+
+SettingsLock::~SettingsLock() {
+  if (fd_ < 0) return;
+  {
+    std::lock_guard guard(heldLocksMutex);
+    const auto mine = std::find_if(heldLocks.begin(), heldLocks.end(), [this](const HeldLock& held) {
+      return held.lockPath == lockPath_ && held.thread == std::this_thread::get_id();
+    });
+    if (mine != heldLocks.end()) heldLocks.erase(mine);
+  }
+  ::close(fd_);
+}
+
+void RemoveLeftTemporaryFiles(const std::string& file) {
+  std::string target;
+  if (file.empty() || ResolveTarget(file, false, target) == LockResult::Failed) return;
+  // Only then is the lock (and its file) taken: most starts find none.
+  if (LeftTemporaryFilesBeside(target, false)) SettingsLock lock(file);
 }
 
 }  // namespace platform

@@ -12,7 +12,8 @@
 // leaves half a file behind (and the next writer removes what a killed one
 // left); the file keeps its owner and mode, and a symbolic link keeps
 // pointing at it. Only regular files are read: a FIFO or a device gives the
-// defaults without waiting.
+// defaults without waiting. A write that fails tells what refused it
+// (LastWriteRefusal).
 #pragma once
 
 #include <optional>
@@ -80,6 +81,47 @@ bool EditSettings(const std::string& file, const std::vector<SettingEdit>& edits
 // Removes the key from the section. Returns false only when the file exists
 // and could not be read or rewritten.
 bool DeleteSetting(const std::string& file, const std::string& section, const std::string& key);
+
+// What refused a write: the texts given (names or values that a file cannot
+// hold as written), the file itself (there, but not a regular file, not
+// readable or not writable by its user), or the folder in which its lock
+// file, its new text or the new file could not be made (no permission, a
+// read-only or full file system, no such folder).
+struct WriteRefusal {
+  enum class By { Nothing, Text, File, Folder };
+  By by = By::Nothing;
+  std::string path;  // the file or the folder; a link's target, not the link
+};
+// What refused this thread's last WriteSetting, WriteSettings, EditSettings
+// or DeleteSetting; By::Nothing when it succeeded.
+WriteRefusal LastWriteRefusal();
+
+// Holds, while it lives, the lock that every rewrite of the file takes, so
+// that several rewrites and the work between them (a database change) form
+// one step that other running copies and other threads wait for. Rewrites
+// of the same file by the holding thread go on. Taking it waits for the
+// lock, and then removes the temporary files that writers killed before
+// their rename left beside the file. Held() is false when no lock file
+// could be made (a read-only folder): nothing can be written there either,
+// and LastWriteRefusal tells why.
+class SettingsLock {
+ public:
+  explicit SettingsLock(const std::string& file);
+  ~SettingsLock();
+  SettingsLock(const SettingsLock&) = delete;
+  SettingsLock& operator=(const SettingsLock&) = delete;
+  bool Held() const { return fd_ >= 0 || nested_; }
+
+ private:
+  std::string lockPath_;
+  int fd_ = -1;
+  bool nested_ = false;  // this thread held it already
+};
+
+// Removes the temporary files that writers of the file killed before their
+// rename left beside it. The lock is taken (so that no running writer's
+// goes) only when there is one.
+void RemoveLeftTemporaryFiles(const std::string& file);
 
 // The value of key in section of an INI text as ReadSetting finds it (cut to
 // kMaxSettingLength), by a scan of the text or through the index kept for

@@ -4,8 +4,11 @@
 
 #include <QListWidget>
 #include <filesystem>
+#include <set>
 
+#include "goods/goods_database.h"
 #include "platform/ini.h"
+#include "platform/odbc.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
 #include "support/temp_program_dir.h"
@@ -133,6 +136,108 @@ TEST_F(UserColumnsTest, UnwritableSettingsReportFailure) {
   std::filesystem::create_directory(dir_.SettingsPath());
   EXPECT_FALSE(goods::AddUserItemName("b"));
   EXPECT_TRUE(goods::UserColumnNames().empty());
+}
+
+// A user item change that a killed program left half done, as the next
+// opening of the goods database finds it: Settings.ini with its record and
+// a goods database whose columns were changed, or not yet, by the change.
+std::set<std::string> Columns(platform::DatabaseConnection& connection) {
+  const std::vector<std::string> names = goods::GoodsColumnNames(connection);
+  return {names.begin(), names.end()};
+}
+
+// Whether every goods row's cell of the column holds value + the row's ID.
+bool KeepsData(platform::DatabaseConnection& connection, const std::string& name, const std::string& value) {
+  auto rows = connection.RunQuery("select ID,[" + name + "] from tGoods");
+  if (!rows) return false;
+  int count = 0;
+  for (; !rows->IsEnd(); rows->MoveNext(), ++count)
+    if (rows->Field(1) != value + rows->Field(0)) return false;
+  return count == 30;
+}
+
+TEST(InterruptedChangeTest, TheNextOpeningFinishesTheChangeAndDropsNoOtherColumn) {
+  const std::string a = Gbk("产地"), b = "c 1", byHand = Gbk("手工");
+  struct Case {
+    const char* what;
+    std::vector<std::string> listed;   // [Addlisttext] as the kill left it
+    std::vector<std::string> columns;  // user columns of tGoods as the kill left them
+    std::string record;                // the change's record
+    std::vector<std::string> listedAfter;
+    std::vector<std::string> columnsAfter;
+  };
+  const Case cases[] = {
+      {"an add killed after its column", {a}, {a, b}, "add:" + b, {a, b}, {a, b}},
+      {"an add killed before its column", {a}, {a}, "add:" + b, {a}, {a}},
+      {"an add of a listed name", {a, b}, {a, b}, "add:" + b, {a, b}, {a, b}},
+      {"a delete killed before its drop", {a}, {a, b}, "delete:" + b, {a}, {a}},
+      {"a delete killed after its drop", {a}, {a}, "delete:" + b, {a}, {a}},
+      {"a delete of a name listed again", {a, b}, {a, b}, "delete:" + b, {a, b}, {a, b}},
+      {"a delete naming a column of tGoods' own", {a}, {a}, "delete:item_name", {a}, {a}},
+      {"a damaged record", {a}, {a, b}, "drop " + b, {a}, {a, b}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempProgramDir dir;
+    std::set<std::string> builtIn;
+    {
+      // The goods database as the kill left it, without the opening's repairs.
+      platform::DatabaseConnection raw;
+      ASSERT_TRUE(raw.OpenConnection(platform::SqliteConnectionText(dir.DatabasePath())));
+      builtIn = Columns(raw);
+      for (const std::string& column : c.columns) {
+        ASSERT_TRUE(raw.ExecuteStatement("alter table tGoods add column [" + column + "] varchar(200) NULL;"));
+        ASSERT_TRUE(raw.ExecuteStatement("update tGoods set [" + column + "]='v'||ID;"));
+      }
+      ASSERT_TRUE(raw.ExecuteStatement("alter table tGoods add column [" + byHand + "] varchar(200) NULL;"));
+      ASSERT_TRUE(raw.ExecuteStatement("update tGoods set [" + byHand + "]='kept'||ID;"));
+    }
+    std::string settings = "[Addlisttext]\r\n";
+    if (!c.listed.empty()) settings += "Listnumber=" + std::to_string(c.listed.size()) + "\r\n";
+    for (size_t i = 0; i < c.listed.size(); ++i) settings += "List" + std::to_string(i + 1) + "=" + c.listed[i] + "\r\n";
+    settings += "Changing=" + c.record + "\r\n";
+    WriteFileBytes(dir.SettingsPath(), settings);
+    // A settings writer killed before its rename.
+    WriteFileBytes(dir.File("Settings.ini.AbC123.tmp"), "half");
+
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    EXPECT_EQ(goods::UserColumnNames(), c.listedAfter);
+    std::set<std::string> expected = builtIn;
+    expected.insert(c.columnsAfter.begin(), c.columnsAfter.end());
+    expected.insert(byHand);
+    EXPECT_EQ(Columns(connection), expected);
+    // Columns keep their data; the one added by hand is never touched.
+    for (const std::string& column : c.columnsAfter) EXPECT_TRUE(KeepsData(connection, column, "v")) << column;
+    EXPECT_TRUE(KeepsData(connection, byHand, "kept"));
+    EXPECT_EQ(platform::ReadSetting(dir.SettingsPath(), "Addlisttext", "Changing", "<missing>"), "<missing>");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Settings.ini.AbC123.tmp")));
+    // A second opening finds nothing more to do.
+    const std::string bytes = ReadFileBytes(dir.SettingsPath());
+    platform::DatabaseConnection again;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(again));
+    EXPECT_EQ(Columns(again), expected);
+    EXPECT_EQ(ReadFileBytes(dir.SettingsPath()), bytes);
+  }
+}
+
+// Older versions added a column with the blanks the user typed around its
+// name, which Settings.ini reads without them: the opening renames it.
+TEST(InterruptedChangeTest, TheOpeningGivesAColumnStoredWithBlanksItsListedName) {
+  testsupport::TempProgramDir dir;
+  {
+    platform::DatabaseConnection raw;
+    ASSERT_TRUE(raw.OpenConnection(platform::SqliteConnectionText(dir.DatabasePath())));
+    ASSERT_TRUE(raw.ExecuteStatement("alter table tGoods add column [" + Gbk(" 产地 ") + "] varchar(200) NULL;"));
+    ASSERT_TRUE(raw.ExecuteStatement("update tGoods set [" + Gbk(" 产地 ") + "]='v'||ID;"));
+  }
+  WriteFileBytes(dir.SettingsPath(), Gbk("[Addlisttext]\r\nListnumber=1\r\nList1= 产地 \r\n"));
+  platform::DatabaseConnection connection;
+  ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+  const std::set<std::string> columns = Columns(connection);
+  EXPECT_EQ(columns.count(Gbk("产地")), 1u);
+  EXPECT_EQ(columns.count(Gbk(" 产地 ")), 0u);
+  EXPECT_TRUE(KeepsData(connection, Gbk("产地"), "v"));
 }
 
 }  // namespace

@@ -131,6 +131,28 @@ TEST_F(DesignKeepsTest, NamesOfExistingColumnsAreRefused) {
   }
 }
 
+// A column that no item lists (added by hand, or left behind) becomes the
+// new item's with its data, instead of blocking its name for ever.
+TEST_F(DesignKeepsTest, AddingTheNameOfAnUnlistedColumnTakesItOverWithItsData) {
+  ASSERT_TRUE(connection_.ExecuteStatement("alter table tGoods add column [" + Gbk("产地") + "] varchar(200) NULL"));
+  ASSERT_TRUE(connection_.ExecuteStatement("update tGoods set [" + Gbk("产地") + "]='" + Gbk("杭州") + "' where item_no='0001'"));
+  Open();
+  dialogs_.textAnswers.push_back({true, Gbk("产地")});
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目增加[产地]成功！"});
+  EXPECT_EQ(Setting("Addlisttext", "List1"), "产地");
+  EXPECT_EQ(Setting("Addlisttext", "Changing"), "<missing>");
+  ASSERT_EQ(C().ItemNameList->count(), 10);
+  EXPECT_EQ(C().ItemNameList->currentRow(), 9);
+  EXPECT_EQ(U(goods::ReadField(connection_, "tGoods", Gbk("产地"), "item_no='0001'")), "杭州");
+  // Deleting it drops the column and its data, as for any user item.
+  dialogs_.messageAnswers.push_back(platform::AnswerYes);
+  QTest::keyClick(C().ItemNameList, Qt::Key_Delete);
+  EXPECT_EQ(TakeMessages().back(), "删除项目[产地]成功！");
+  EXPECT_FALSE(GoodsHasColumn(Gbk("产地")));
+  EXPECT_EQ(Setting("Addlisttext", "Changing"), "<missing>");
+}
+
 TEST_F(DesignKeepsTest, AStoredNameWithBlanksGetsItsColumnBack) {
   // An older version added the column with the blanks the user typed;
   // Settings.ini reads the name without them.

@@ -3,12 +3,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <sys/inotify.h>
 #include <cmath>
 
 #include "label/print_items.h"
 #include "label_design_fixture.h"
 #include "support/pdf_pages.h"
+#include "support/file_events.h"
 #include "support/print_labels_run.h"
+#include "support/read_only_folder.h"
 
 namespace labeltest {
 namespace {
@@ -227,6 +230,89 @@ TEST_F(DesignSaveTest, AFailedWriteIsReportedAndTheWindowStays) {
   EXPECT_EQ(label::ProgramLabelSettings().pageSetup.PaperWidth, "before");
   EXPECT_EQ(Setting("Labelparameter", "lawidth"), "<missing>");
   // Once the file can be written, OK goes through.
+  UnblockSettingsWrites();
+  PressOk();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Setting("Labelparameter", "lawidth"), "70.00");
+}
+
+// The whole design goes in one rewrite of Settings.ini, so that a program
+// stopped at any moment leaves all of it or none (design_ok_kill_test
+// kills it); an OK without an edit rewrites nothing.
+TEST_F(DesignSaveTest, OkStoresTheWholeDesignInOneRewriteAndNothingWithoutAnEdit) {
+  WriteSettings({"[Labelparameter]", "lawidth=90.00", "[ListPrinterSettings]", "Listtext=Dalitxt1",
+                 "Dalitxt1=品名,4,4,30,8,DejaVu Sans,9,0,0,0,400"});
+  Open();
+  PressOk();  // every key the window owns, once
+  testsupport::FileEvents events(dir_.Path(), IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE);
+  ASSERT_TRUE(events.ok());
+  const auto rewrites = [&events] {
+    int count = 0;
+    for (const auto& event : events.Take()) count += event.name == "Settings.ini" && (event.mask & IN_MOVED_TO);
+    return count;
+  };
+  const std::string stored = testsupport::ReadFileBytes(dir_.SettingsPath());
+  Open();
+  PressOk();
+  EXPECT_EQ(rewrites(), 0);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()), stored);
+
+  Open();
+  C().LabelWidthEdit->SetText("60.00");
+  C().DiamondRadio->click();
+  Choose(C().SymbologyList, 24);
+  C().CheckDigitCheckBox->click();
+  C().RoundedRectangleRadio->click();
+  C().AutoComputeCheckBox->click();
+  C().RowsEdit->SetText("3");
+  C().XOffsetEdit->SetText("12.5");
+  C().PrintItemList->SetCurrentRow(0);
+  C().Xcoordinate->SetText("7.00");
+  C().ApplyItemButton->click();
+  C().ItemNameList->setCurrentRow(1);
+  emit C().ItemNameList->itemDoubleClicked(C().ItemNameList->item(1));
+  PressOk();
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(rewrites(), 1);
+  EXPECT_EQ(Setting("Labelparameter", "lawidth"), "60.00");
+  EXPECT_EQ(Setting("Labelparameter", "codetype"), "24");
+  EXPECT_EQ(Setting("Labelparameter", "CheckDigit"), "0");
+  EXPECT_EQ(Setting("Labelparameter", "shape"), "3");
+  EXPECT_NE(Setting("Labelparameter", "shapesize"), "<missing>");
+  EXPECT_EQ(Setting("Labelparameter", "Rowsnum"), "3");
+  EXPECT_EQ(Setting("StelvaneSettings", "xoffset"), "10");
+  EXPECT_EQ(Setting("ListPrinterSettings", "Dalitxt1"), "品名,7.00,4,30,8,DejaVu Sans,9,0,0,0,400");
+  EXPECT_EQ(Setting("ListPrinterSettings", "Listtext"), "Dalitxt1,Dalitxt2");
+  // Keys go back out in the same rewrite.
+  Open();
+  C().RectangleRadio->click();
+  C().AutoComputeCheckBox->click();
+  PressOk();
+  EXPECT_EQ(rewrites(), 1);
+  EXPECT_EQ(Setting("Labelparameter", "shapesize"), "<missing>");
+  EXPECT_EQ(Setting("Labelparameter", "Rowsnum"), "<missing>");
+}
+
+// A program folder that takes no new file while Settings.ini itself is
+// writable: the message names the folder, not the file.
+TEST_F(DesignSaveTest, ARefusedOkNamesTheFolderThatRefusedIt) {
+  WriteSettings({"[Labelparameter]", "lawidth=90.00"});
+  LabelDesignWindow& w = Open();
+  C().LabelWidthEdit->SetText("70.00");
+  const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
+  {
+    testsupport::ReadOnlyFolder readOnly(dir_.Path(), dir_.SettingsPath());
+    ASSERT_TRUE(readOnly.ok());
+    PressOk();
+  }
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"设置文件Settings.ini所在的文件夹无法写入，设置未能保存：\r\n" + dir_.Path()});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()), before);
+  // A file that cannot be written is named as before.
+  BlockSettingsWrites();
+  PressOk();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"设置文件Settings.ini无法写入，设置未能保存！"});
   UnblockSettingsWrites();
   PressOk();
   EXPECT_FALSE(w.isVisible());

@@ -313,6 +313,9 @@ TEST_F(IniFaultTest, OnAFullDiskEveryWriteIsStoredOrReported) {
 
   const std::string before = ReadFileBytes(file);
   EXPECT_FALSE(WriteSetting(file, "Keep", "c", "3"));
+  // No new text could be made there: the folder refused it.
+  EXPECT_EQ(platform::LastWriteRefusal().by, platform::WriteRefusal::By::Folder);
+  EXPECT_EQ(platform::LastWriteRefusal().path, disk.Path());
   EXPECT_FALSE(WriteSetting(file, "New", "d", "4"));
   const bool deleted = DeleteSetting(file, "Keep", "b");
   EXPECT_EQ(ReadSetting(file, "Keep", "b", "gone"), deleted ? "gone" : "2");
@@ -418,6 +421,131 @@ TEST_F(IniFaultTest, ARewriteKeepsModeOwnerAndLink) {
   EXPECT_TRUE(fs::is_symlink(file_));
   EXPECT_EQ(ReadFileBytes(dir_.File("shared/real.ini")), "[A]\r\ny=2\r\n");
   EXPECT_EQ(Leftovers(dir_.File("shared"), {"real.ini", "real.ini.lock"}), std::set<std::string>{});
+}
+
+// What a refused write names: the user mends the file, or the folder.
+TEST_F(IniFaultTest, ARefusedWriteNamesTheFileOrTheFolderThatRefusedIt) {
+  using By = platform::WriteRefusal::By;
+  const std::string settings = "[Label]\r\nWidth=60.00\r\n";
+  const std::string folder = dir_.Path();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool asOtherUser;  // permissions do not stop root
+    By by;
+    std::string path;
+  };
+  const auto ownedByOther = [this, &settings](mode_t folderMode, mode_t fileMode) {
+    WriteFileBytes(file_, settings);
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), folderMode), 0);
+    ASSERT_EQ(::chmod(file_.c_str(), fileMode), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+    }
+  };
+  const Case cases[] = {
+      {"a read-only folder, the file writable, no lock file yet", [&] { ownedByOther(0755, 0644); }, true, By::Folder,
+       folder},
+      {"a read-only folder, the file writable, its lock file there",
+       [&] {
+         ownedByOther(0755, 0644);
+         WriteFileBytes(file_ + ".lock", "");
+         ASSERT_EQ(::chmod((file_ + ".lock").c_str(), 0644), 0);
+       },
+       true, By::Folder, folder},
+      {"a writable folder, the file read-only", [&] { ownedByOther(0777, 0444); }, true, By::File, file_},
+      {"a folder in the file's place", [&] { fs::create_directory(file_); }, false, By::File, file_},
+      {"a folder in the lock file's place",
+       [&] {
+         WriteFileBytes(file_, settings);
+         fs::create_directory(file_ + ".lock");
+       },
+       false, By::File, file_ + ".lock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0700), 0);
+    fs::remove_all(file_);
+    fs::remove_all(file_ + ".lock");
+    c.make();
+    const std::string before = Describe(file_);
+    const auto tryIt = [this] {
+      const bool written = WriteSetting(file_, "Label", "Height", "40.00");
+      const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+      const bool deleted = DeleteSetting(file_, "Label", "Width");
+      const bool sameRefusal = platform::LastWriteRefusal().by == refusal.by &&
+                               platform::LastWriteRefusal().path == refusal.path;
+      return std::to_string(written) + std::to_string(deleted) + std::to_string(sameRefusal) +
+             std::to_string(static_cast<int>(refusal.by)) + refusal.path;
+    };
+    std::string answer;
+    if (c.asOtherUser && ::geteuid() == 0) {
+      answer = Finish(StartChild(tryIt, kNobody));
+      if (answer.rfind("skip", 0) == 0) {
+        ADD_FAILURE() << "could not run as another user: " << answer;
+        continue;
+      }
+    } else {
+      answer = tryIt();
+    }
+    EXPECT_EQ(answer, "001" + std::to_string(static_cast<int>(c.by)) + c.path);
+    EXPECT_EQ(Describe(file_), before);
+  }
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0700), 0);
+  fs::remove_all(file_);
+  fs::remove_all(file_ + ".lock");
+
+  // No folder to make the file in; texts the file cannot hold; success.
+  EXPECT_FALSE(WriteSetting(dir_.File("no/such/Settings.ini"), "A", "x", "1"));
+  EXPECT_EQ(platform::LastWriteRefusal().by, By::Folder);
+  EXPECT_EQ(platform::LastWriteRefusal().path, dir_.File("no/such"));
+  EXPECT_FALSE(WriteSetting(file_, "A", "x", "two\nlines"));
+  EXPECT_EQ(platform::LastWriteRefusal().by, By::Text);
+  EXPECT_TRUE(WriteSetting(file_, "A", "x", "1"));
+  EXPECT_EQ(platform::LastWriteRefusal().by, By::Nothing);
+}
+
+// Several rewrites and the work between them form one step while a
+// SettingsLock is held: this thread goes on writing, other writers wait.
+TEST_F(IniFaultTest, AHeldLockKeepsOtherWritersOutUntilItIsReleased) {
+  ASSERT_TRUE(WriteSetting(file_, "A", "k", "0"));
+  std::future<bool> other;
+  {
+    const platform::SettingsLock lock(file_);
+    ASSERT_TRUE(lock.Held());
+    other = std::async(std::launch::async, [this] { return WriteSetting(file_, "A", "k", "other"); });
+    ASSERT_TRUE(WriteSetting(file_, "A", "k", "1"));
+    {
+      const platform::SettingsLock again(file_);  // the same thread: no wait
+      EXPECT_TRUE(again.Held());
+      ASSERT_TRUE(DeleteSetting(file_, "A", "gone"));
+      ASSERT_TRUE(WriteSetting(file_, "A", "k", "2"));
+    }
+    // The other writer is still waiting (it cannot have written meanwhile).
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(ReadSetting(file_, "A", "k", "lost"), "2");
+  }
+  EXPECT_TRUE(other.get());
+  EXPECT_EQ(ReadSetting(file_, "A", "k", "lost"), "other");
+  // No lock file can be made in a folder that does not exist: nothing is held.
+  EXPECT_FALSE(platform::SettingsLock(dir_.File("no/such/Settings.ini")).Held());
+}
+
+// Temporary files that killed writers left go at the start of the program,
+// before any write; a start that finds none makes no lock file.
+TEST_F(IniFaultTest, LeftTemporaryFilesAreRemovedWithoutAWrite) {
+  WriteFileBytes(file_, "[A]\r\nx=1\r\n");
+  platform::RemoveLeftTemporaryFiles(file_);
+  EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "language"}), std::set<std::string>{});
+  const std::set<std::string> others = {"Settings.ini.keep.tmp", "Other.ini.AbC123.tmp", "Settings.ini.AbC12_.tmp"};
+  for (const std::string& name : others) WriteFileBytes(dir_.File(name), "not ours");
+  WriteFileBytes(dir_.File("Settings.ini.AbC123.tmp"), "[A]\r\nx=ha");
+  WriteFileBytes(dir_.File("Settings.ini.zz99QQ.tmp"), "");
+  platform::RemoveLeftTemporaryFiles(file_);
+  std::set<std::string> expected = others;
+  expected.insert("Settings.ini.lock");
+  EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "language"}), expected);
+  EXPECT_EQ(ReadFileBytes(file_), "[A]\r\nx=1\r\n");
 }
 
 }  // namespace
