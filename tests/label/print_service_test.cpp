@@ -346,4 +346,29 @@ TEST_F(PrintServiceTest, TuningOptionsReachTheQueueAsChosen) {
   ExpectQueueGot(kQueue, jobId, 2, 1);
 }
 
+// The command-line tool prints through the service to the queue it is
+// given, says which job the service made, and ends with status 1, counting
+// nothing, when the service takes no job.
+TEST_F(PrintServiceTest, TheToolPrintsToAQueueAndSaysTheJobId) {
+  const std::string tool = fs::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+  if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  const std::string command = "timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+                              " --printer " + kQueue + " --quantity 1 2>&1; echo \"exit $?\"";
+  const int64_t before = TotalPrinted();
+  std::string output = testsupport::CommandOutput(command);
+  EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
+  const int jobId = server.LastJobId();
+  ASSERT_GT(jobId, 0) << output;
+  EXPECT_NE(output.find("job " + std::to_string(jobId) + " "), std::string::npos) << output;
+  EXPECT_EQ(TotalPrinted() - before, 30);
+  ExpectQueueGot(kQueue, jobId, 30, 1);
+
+  ASSERT_TRUE(server.Run(std::string("cupsreject ") + kQueue));
+  output = testsupport::CommandOutput(command);
+  EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("not accepting jobs"), std::string::npos) << output;
+  EXPECT_EQ(TotalPrinted() - before, 30);
+  EXPECT_EQ(server.LastJobId(), jobId);
+}
+
 }  // namespace
