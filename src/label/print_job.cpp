@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,6 @@
 namespace label {
 
 using platform::F32;
-using platform::TruncF;
 
 namespace {
 
@@ -151,9 +151,10 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       const int64_t pages = (lastSlot + perPage - 1) / perPage;
 
       int copies = 1;
+      // The paper to 0.01 mm, as its settings give it.
+      const auto hundredths = [](float mm) { return static_cast<int32_t>(std::lround(static_cast<double>(mm) * 100.0)); };
       const platform::DocumentStart start = surface.StartDocument(
-          settings.pageSetup.ShowPrinterDialog, TruncF(static_cast<double>(sheet.paperWidth) * 10.0),
-          TruncF(static_cast<double>(sheet.paperHeight) * 10.0),
+          settings.pageSetup.ShowPrinterDialog, hundredths(sheet.paperWidth), hundredths(sheet.paperHeight),
           sheet.job.orientation == 1 ? platform::PaperOrientation::Landscape : platform::PaperOrientation::Portrait,
           &copies);
       if (start != platform::DocumentStart::Started) {
@@ -204,7 +205,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
         cursor.Show();
         progress->Refresh();
         progress->End();
-        if (failed) outcome = PrintOutcome::Failed;
+        if (failed) outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
       }
     }
 
@@ -227,7 +228,11 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     }
   }
 
-  ShowPrintOutcome(outcome, printed, cursor.Counts(), missed, goodsConnection);
+  // A document for the print service comes out whole or not at all.
+  const platform::DocumentReport report = surface.LastDocument();
+  if (!ShowPrintServiceOutcome(outcome, report))
+    ShowPrintOutcome(outcome, outcome == PrintOutcome::Failed && !report.queue.empty() ? 0 : printed, cursor.Counts(),
+                     missed, goodsConnection);
   return outcome;
 }
 

@@ -94,7 +94,10 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       ShowPrintNotice(core::Translated("MainWinInfo19", "打印已取消，没有打印任何标签。"), platform::MessageIcon::Information);
       break;
     case PrintOutcome::Failed:
-      ShowPrintNotice(core::Translated("MainWinInfo20", "打印机出错，标签没有全部打印！"), platform::MessageIcon::Warning);
+      if (printed == 0)
+        ShowPrintNotice(core::Translated("MainWinInfo66", "打印机出错，没有打印任何标签！"), platform::MessageIcon::Warning);
+      else
+        ShowPrintNotice(core::Translated("MainWinInfo20", "打印机出错，标签没有全部打印！"), platform::MessageIcon::Warning);
       break;
     case PrintOutcome::CountsNotRecorded:
       if (missed.empty())
@@ -106,8 +109,28 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::StartBeyondPage:
     case PrintOutcome::NothingToPrint:
       break;  // told before the job began
+    case PrintOutcome::NotAccepted:
+      break;  // told by ShowPrintServiceOutcome
 
   }
+}
+
+bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report) {
+  const std::string printer = "\r\n" + core::Translated("MainWinInfo62", "打印机：") + " " + report.queue;
+  if (outcome == PrintOutcome::NotAccepted) {
+    std::string text = core::Translated("MainWinInfo61", "打印服务没有接受这次打印，没有打印任何标签，打印数量也没有记录。") +
+                       printer + "\r\n" + core::Translated("MainWinInfo63", "原因：") + " ";
+    if (report.unreachable) text += core::Translated("MainWinInfo65", "无法连接打印服务。") + " ";
+    ShowPrintNotice(text + report.reason, platform::MessageIcon::Warning);
+    return true;
+  }
+  if (outcome == PrintOutcome::Printed && report.waiting) {
+    ShowPrintNotice(core::Translated("MainWinInfo64", "商品条码标签已交给打印服务，打印数量已记录；打印机已暂停或作业被挂起，作业正在打印队列中等待打印。") +
+                        printer + "\r\n" + core::Translated("MainWinInfo67", "作业：") + " " + std::to_string(report.jobId),
+                    platform::MessageIcon::Information);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace label

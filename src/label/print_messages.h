@@ -11,6 +11,7 @@
 #include "label/print_outcome.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
+#include "platform/print_surface.h"
 
 namespace label {
 
@@ -29,5 +30,11 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
 // found no goods row, or several).
 void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<goods::PrintCount>& counts,
                       const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection);
+
+// The message that closes a job the print service answered otherwise than
+// by printing it: it took no job (naming the printer and the service's
+// reason), or the job waits in its queue. False when there is no such
+// message for the outcome and ShowPrintOutcome tells it.
+bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report);
 
 }  // namespace label

@@ -1,12 +1,25 @@
 // The printer page of a print job over QPrinter.
 #include "platform/print_surface.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
+#include <QRadioButton>
+#include <QSet>
+#include <QWidget>
 #include <malloc.h>
 
 #include "platform/dialogs.h"
+#include "platform/pdf_page_box.h"
 #include "platform/qt_text.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -25,6 +38,118 @@ void KeepPageBuffers() {
   (void)kept;
 }
 
+// Where Qt's print dialog keeps the options it chose for the print service:
+// a flat list of names and values under its own engine key.
+constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// While Qt's printer dialog is open, it shows the document's paper and
+// offers nothing that would drop, repeat or shrink pages. Left alone, its
+// properties show the printer's default paper (Qt sets it there), and it
+// offers page ranges, odd or even pages and pages per sheet, none of which
+// the job could honour: every page it draws is a label to be counted. The
+// paper, margins and orientation come from the label design; the dialog
+// shows them and keeps them.
+class DialogPaper : public QObject {
+ public:
+  DialogPaper(const QPageSize& paper, bool landscape) : paper_(paper), landscape_(landscape) {
+    if (qApp) qApp->installEventFilter(this);
+  }
+  ~DialogPaper() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+      if (widget->inherits("QPrintPropertiesDialog")) ShowPaper(widget);
+      else if (widget->inherits("QPrintDialog")) LockPageChoices(widget);
+    } else if (event->type() == QEvent::EnabledChange && widget->isEnabled() && Locked(widget)) {
+      // The dialog turns its choices on again when another printer is picked.
+      widget->setEnabled(false);
+    }
+    return false;
+  }
+
+ private:
+  static const QSet<QString>& PageChoices() {
+    static const QSet<QString> names = {"pageSetCombo",     "printRange",     "from",          "to",
+                                        "pagesRadioButton", "pagesLineEdit", "printCurrentPage", "printSelection"};
+    return names;
+  }
+
+  static bool Locked(QWidget* widget) {
+    QWidget* window = widget->window();
+    return window && window->inherits("QPrintDialog") && PageChoices().contains(widget->objectName());
+  }
+
+  static void LockPageChoices(QWidget* dialog) {
+    if (auto* all = dialog->findChild<QAbstractButton*>("printAll")) all->setChecked(true);
+    if (auto* pageSet = dialog->findChild<QComboBox*>("pageSetCombo")) pageSet->setCurrentIndex(0);
+    for (const QString& name : PageChoices())
+      if (auto* choice = dialog->findChild<QWidget*>(name)) choice->setEnabled(false);
+  }
+
+  // The page tab shows the paper, and nothing on it can be changed.
+  void ShowPaper(QWidget* dialog) const {
+    QWidget* page = dialog->findChild<QWidget*>("pageSetup");
+    auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+    auto* units = dialog->findChild<QComboBox*>("unitCombo");
+    auto* width = dialog->findChild<QDoubleSpinBox*>("pageWidth");
+    auto* height = dialog->findChild<QDoubleSpinBox*>("pageHeight");
+    auto* portrait = dialog->findChild<QRadioButton*>("portrait");
+    auto* landscape = dialog->findChild<QRadioButton*>("landscape");
+    auto* perSheet = dialog->findChild<QComboBox*>("pagesPerSheetCombo");
+    if (!page || !sizes || !units || !width || !height || !portrait || !landscape) return;
+    // The orientation first: the sizes shown follow it.
+    QRadioButton* orientation = landscape_ ? landscape : portrait;
+    if (!orientation->isChecked()) orientation->click();
+    if (perSheet) perSheet->setCurrentIndex(0);
+    // The printer's own size when it has the paper, else a custom one.
+    int index = -1, custom = -1;
+    for (int i = 0; i < sizes->count(); ++i) {
+      const QVariant data = sizes->itemData(i);
+      if (!data.isValid()) custom = i;
+      else if (index < 0 && data.value<QPageSize>().isEquivalentTo(paper_)) index = i;
+    }
+    if (index >= 0) {
+      sizes->setCurrentIndex(index);
+    } else if (custom >= 0) {
+      sizes->setCurrentIndex(custom);
+      QSizeF shown = paper_.size(static_cast<QPageSize::Unit>(units->currentData().value<QPageLayout::Unit>()));
+      if (landscape_) shown.transpose();
+      width->setValue(shown.width());
+      height->setValue(shown.height());
+    }
+    page->setEnabled(false);
+  }
+
+  QPageSize paper_;
+  bool landscape_;
+};
+
+// The options Qt's dialog chose for the print service, and the sides it
+// would have asked for, as Qt's own print engine sends them.
+JobOptions ChosenOptions(QPrinter& printer) {
+  JobOptions options;
+  const QStringList list = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+  for (qsizetype i = 0; i + 1 < list.size(); i += 2)
+    options.emplace_back(list[i].toStdString(), list[i + 1].toStdString());
+  const char* sides = nullptr;
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: sides = "one-sided"; break;
+    case QPrinter::DuplexLongSide: sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: sides = "two-sided-short-edge"; break;
+    case QPrinter::DuplexAuto:
+      sides = printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge";
+      break;
+  }
+  if (sides) options.emplace_back("sides", sides);
+  return options;
+}
+
+double Points(int32_t hundredths) { return hundredths / 100.0 * 72.0 / 25.4; }
+
 }  // namespace
 
 PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -39,44 +164,81 @@ PrintSurface::~PrintSurface() {
 }
 
 void PrintSurface::SetPdfOutput(const std::string& path) {
+  requestedQueue_.clear();
   printer_->setOutputFormat(QPrinter::PdfFormat);
   printer_->setOutputFileName(QString::fromStdString(path));
 }
 
-void PrintSurface::ApplyPaper() {
-  printer_->setFullPage(true);
-  QPageSize size(QSizeF(paperWidthTenths_ / 10.0, paperHeightTenths_ / 10.0), QPageSize::Millimeter, QString(),
-                 QPageSize::ExactMatch);
-  printer_->setPageSize(size);
-  printer_->setPageOrientation(orientation_ == PaperOrientation::Landscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
-  printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+void PrintSurface::SetPrinterName(const std::string& name) {
+  requestedQueue_ = name;
+  printer_->setOutputFileName(QString());
+  printer_->setPrinterName(QString::fromStdString(name));
 }
 
-DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthTenths, int32_t paperHeightTenths,
+void PrintSurface::ApplyPaper(QPrinter& printer) const {
+  printer.setFullPage(true);
+  QPageSize size(QSizeF(paperWidthHundredths_ / 100.0, paperHeightHundredths_ / 100.0), QPageSize::Millimeter,
+                 QString(), QPageSize::ExactMatch);
+  printer.setPageSize(size);
+  printer.setPageOrientation(orientation_ == PaperOrientation::Landscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QPrinter* PrintSurface::OpenOutput() {
+  queue_.clear();
+  chosenOptions_.clear();
+  jobPdf_.reset();
+  spool_.reset();
+  const bool native = printer_->outputFormat() == QPrinter::NativeFormat;
+  if (!native && !printer_->outputFileName().isEmpty()) return printer_.get();  // a PDF file
+  queue_ = native ? printer_->printerName().toStdString() : std::string();
+  if (queue_.empty()) queue_ = requestedQueue_;  // one the print list did not show
+  if (queue_.empty()) return nullptr;            // no printer at all
+  report_.queue = Utf8ToGbk(queue_);
+  if (native) chosenOptions_ = ChosenOptions(*printer_);
+  spool_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/stelvane-print-XXXXXX");
+  if (!spool_->isValid()) return nullptr;
+  jobPdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  jobPdf_->setOutputFormat(QPrinter::PdfFormat);
+  jobPdf_->setOutputFileName(spool_->filePath("job.pdf"));
+  jobPdf_->setDocName(ToQString(documentName_));
+  jobPdf_->setCopyCount(1);
+  ApplyPaper(*jobPdf_);
+  return jobPdf_.get();
+}
+
+DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                                           PaperOrientation orientation, int* copies) {
   if (copies) *copies = 1;
   if (painter_) return DocumentStart::Failed;  // one document at a time
+  report_ = DocumentReport();
   // Paper of no size cannot be set up; a tenth of a millimetre is the least.
-  paperWidthTenths_ = std::max(1, paperWidthTenths);
-  paperHeightTenths_ = std::max(1, paperHeightTenths);
+  paperWidthHundredths_ = std::max(10, paperWidthHundredths);
+  paperHeightHundredths_ = std::max(10, paperHeightHundredths);
   orientation_ = orientation;
-  ApplyPaper();
+  ApplyPaper(*printer_);
   printer_->setDocName(ToQString(documentName_));
   int chosenCopies = 1;
   if (showDialog) {
+    const DialogPaper paper(printer_->pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
     if (!Dialogs()->PrinterDialog(*printer_, &chosenCopies)) return DocumentStart::Cancelled;
     // The dialog may have changed the page; keep the label paper.
-    ApplyPaper();
+    ApplyPaper(*printer_);
   }
   printer_->setCopyCount(1);
+  output_ = OpenOutput();
+  if (!output_) return DocumentStart::Failed;
   KeepPageBuffers();
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(printer_.get())) {
+  if (!painter_->begin(output_)) {
     painter_.reset();
+    jobPdf_.reset();
+    spool_.reset();
+    output_ = nullptr;
     return DocumentStart::Failed;
   }
-  Bind(painter_.get(), printer_->logicalDpiX(), printer_->logicalDpiY());
+  Bind(painter_.get(), output_->logicalDpiX(), output_->logicalDpiY());
   ResetDrawingState();
   pageOpen_ = false;
   pageClaimed_ = false;
@@ -87,13 +249,13 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthTen
 }
 
 bool PrintSurface::Printing() const {
-  return painter_ && !failed_ && printer_->printerState() != QPrinter::Error &&
-         printer_->printerState() != QPrinter::Aborted;
+  return painter_ && output_ && !failed_ && output_->printerState() != QPrinter::Error &&
+         output_->printerState() != QPrinter::Aborted;
 }
 
 void PrintSurface::BeforeDrawing() {
   if (pageOpen_ || !painter_) return;
-  if (pageClaimed_ && !printer_->newPage()) failed_ = true;
+  if (pageClaimed_ && !output_->newPage()) failed_ = true;
   pageClaimed_ = true;
   pageOpen_ = true;
   ++pagesClaimed_;
@@ -107,7 +269,7 @@ bool PrintSurface::NewPage() {
     return true;
   }
   // Nothing was drawn: the page still comes out, empty.
-  if (pageClaimed_ && !printer_->newPage()) failed_ = true;
+  if (pageClaimed_ && !output_->newPage()) failed_ = true;
   pageClaimed_ = true;
   ++pagesClaimed_;
   return Printing();
@@ -120,6 +282,24 @@ bool PrintSurface::StartNextCopy() {
   return true;
 }
 
+bool PrintSurface::Submit() {
+  PdfJob job;
+  job.queue = queue_;
+  job.pdfPath = QFile::encodeName(jobPdf_->outputFileName()).toStdString();
+  job.title = GbkToUtf8(documentName_);
+  job.chosen = chosenOptions_;
+  job.paperWidthHundredths = paperWidthHundredths_;
+  job.paperHeightHundredths = paperHeightHundredths_;
+  job.landscape = orientation_ == PaperOrientation::Landscape;
+  const ServiceAnswer answer = SubmitPdfJob(job);
+  report_.jobId = answer.jobId;
+  report_.waiting = answer.waiting;
+  report_.refused = answer.jobId <= 0;
+  report_.unreachable = answer.unreachable;
+  report_.reason = Utf8ToGbk(answer.reason);
+  return answer.jobId > 0;
+}
+
 bool PrintSurface::EndDocument() {
   if (!painter_) return false;
   const bool printing = Printing();
@@ -127,7 +307,20 @@ bool PrintSurface::EndDocument() {
   const bool ended = painter_->end();
   painter_.reset();
   pageOpen_ = false;
-  return printing && ended && printer_->printerState() != QPrinter::Error;
+  bool done = printing && ended && output_->printerState() != QPrinter::Error;
+  if (done) {
+    // Qt states page sizes in whole points; the paper is known to 0.01 mm.
+    const bool landscape = orientation_ == PaperOrientation::Landscape;
+    SetExactPageSize(QFile::encodeName(output_->outputFileName()).toStdString(),
+                     Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_),
+                     Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_));
+  }
+  // A job for a printer is printed when the print service has taken it.
+  if (jobPdf_) done = done && Submit();
+  jobPdf_.reset();
+  spool_.reset();
+  output_ = nullptr;
+  return done;
 }
 
 }  // namespace platform

@@ -100,7 +100,7 @@ TEST_F(PrintJobTest, MarkedRowsFillTheirQuantitiesOfSlotsInListOrder) {
   EXPECT_EQ(Texts(), expected);
   EXPECT_EQ(target.Only("page").size(), 1u);
   EXPECT_EQ(target.lines.front(), "name Stelvane");
-  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 2100 2970 0 0"});
+  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 21000 29700 0 0"});
   EXPECT_EQ(target.lines.back(), "end");
 
   // The cells show the labels printed; the row of quantity 0 printed none.
@@ -139,7 +139,7 @@ TEST_F(PrintJobTest, EveryCopyPrintsTheSameLabelsAndCountsAgain) {
   AddPrintRow(list, {"A", "3", true, "", "1", "5"});
   AddPrintRow(list, {"B", "1", true, "", "2", "0"});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 2100 2970 0 1"});
+  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 21000 29700 0 1"});
   const std::vector<TextWrite> texts = Texts();
   ASSERT_EQ(texts.size(), 8u);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(texts[i], texts[i + 4]);
@@ -190,18 +190,19 @@ TEST_F(PrintJobTest, ACancelledPrinterDialogPrintsAndCountsNothing) {
   target.startResult = platform::DocumentStart::Cancelled;
   AddPrintRow(list, {"A", "2", true, "", "1", "5"});
   EXPECT_EQ(Print(), PrintOutcome::Cancelled);
-  EXPECT_EQ(target.lines.back(), "start 2100 2970 0 1");
+  EXPECT_EQ(target.lines.back(), "start 21000 29700 0 1");
   EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "5");
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("打印已取消，没有打印任何标签。")});
   EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "end"}));
 }
 
+// A printer that cannot start printed nothing, and the message says so.
 TEST_F(PrintJobTest, APrinterThatCannotStartSaysSo) {
   Settings();
   target.startResult = platform::DocumentStart::Failed;
   AddPrintRow(list, {"A", "2", true});
   EXPECT_EQ(Print(), PrintOutcome::Failed);
-  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("打印机出错，标签没有全部打印！")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("打印机出错，没有打印任何标签！")});
 }
 
 TEST_F(PrintJobTest, APrinterThatStopsLeavesOutTheRestAndSaysSo) {
@@ -299,7 +300,7 @@ TEST_F(PrintJobTest, ALabelPrinterPrintsOneLabelOfItsSizePerPageWhateverTheGrid)
     target.lines.clear();
     AddPrintRow(list, {"A", "3", true, "", "1", "0"});
     EXPECT_EQ(Print(), PrintOutcome::Printed);
-    EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 600 400 0 0"});
+    EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 6000 4000 0 0"});
     EXPECT_EQ(target.Only("rect"), std::vector<std::string>(3, "rect 0 0 6000 4000"));
     EXPECT_EQ(target.Only("page").size(), 3u);
     EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "3");
@@ -378,7 +379,7 @@ TEST_F(PrintJobTest, LandscapeTurnsThePageAndTheGrid) {
   Settings({"PaperDirec=1", "PrinBorder=1", "Direction=B"}, {"[StelvaneSettings]", "Direction=B"});
   AddPrintRow(list, {"A", "1", true});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
-  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 2100 2970 1 0"});
+  EXPECT_EQ(target.Only("start"), std::vector<std::string>{"start 21000 29700 1 0"});
   // The page is 297 mm wide: the turned border mirrors through its centre.
   EXPECT_EQ(target.Only("rect"), std::vector<std::string>{"rect 20200 15100 29200 20600"});
 }

@@ -226,7 +226,7 @@ TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsAPrinterFailure) {
   EXPECT_EQ(Print(), PrintOutcome::Failed);
   EXPECT_EQ(list.CellText(0, labeltest::ColLastPrinted), "0");
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, platform::Gbk("打印机出错，标签没有全部打印！"));
+  EXPECT_EQ(dialogs.shown[0].text, platform::Gbk("打印机出错，没有打印任何标签！"));
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ class PdfTest : public ::testing::Test {
     surface.SetDocumentName(platform::Gbk("标签"));
     surface.SetPdfOutput(pdf_);
     int copies = 0;
-    const bool ok = surface.StartDocument(false, 600, 400, platform::PaperOrientation::Portrait, &copies) ==
+    const bool ok = surface.StartDocument(false, 6000, 4000, platform::PaperOrientation::Portrait, &copies) ==
                     platform::DocumentStart::Started;
     EXPECT_EQ(copies, 1);
     // A document starts with a white brush; bars are filled with black.
@@ -238,10 +238,11 @@ TEST_F(PdfTest, TwoPagesOfTheCustomSizeAndNoTrailingBlankPage) {
   const PdfFacts facts = ReadPdf(pdf_);
   EXPECT_EQ(facts.pages, 2);
   ASSERT_EQ(facts.pageSizes.size(), 2u);
-  // Qt writes page boxes in whole points: 60 x 40 mm are 170.079 x 113.386.
+  // The pages are the paper's size, not cut to whole points: 60 x 40 mm are
+  // 170.079 x 113.386 points.
   for (const auto& [width, height] : facts.pageSizes) {
-    EXPECT_NEAR(width, 60 / 25.4 * 72, 0.5);
-    EXPECT_NEAR(height, 40 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(width, 60 / 25.4 * 72, 0.01);
+    EXPECT_NEAR(height, 40 / 25.4 * 72, 0.01);
   }
   const QImage first = RenderPage(pdf_, 1, dir_.File("page1"));
   const QImage second = RenderPage(pdf_, 2, dir_.File("page2"));

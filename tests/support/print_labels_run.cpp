@@ -19,7 +19,8 @@ void AddPrintPageColumns(platform::ListView& list) {
   core::TranslateListColumns(list, "e");
 }
 
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList) {
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList,
+                               const std::string& printer) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -64,9 +65,13 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   label::LabelSettings& settings = label::ProgramLabelSettings();
   label::LoadLabelSettings(settings);
   platform::PrintSurface surface;
-  surface.SetPdfOutput(pdfPath);
+  if (printer.empty())
+    surface.SetPdfOutput(pdfPath);
+  else
+    surface.SetPrinterName(printer);
   surface.SetCoalescing(coalescing);
   result.outcome = label::PrintLabels(surface, list, &connection, settings);
+  result.jobId = surface.LastDocument().jobId;
   keepMessages();
   return result;
 }

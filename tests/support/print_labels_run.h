@@ -29,11 +29,14 @@ struct PdfPrintResult {
   std::vector<std::string> barcodes;  // the barcode cells in list order
   std::vector<std::string> messages;  // the messages shown, GBK
   std::string error;                  // why the database did not open, GBK
+  int jobId = 0;                      // the print service's job, when printing to a queue
 };
 
 // coalescing false: the PDF gets every character and module as its own
 // drawing call, as a reference for the pages drawn with fewer calls.
 // showList: the print list is shown, 1,000 x 600 pixels, while the job runs.
-PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false);
+// printer: a queue of the print service to print to instead of the file.
+PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false,
+                               const std::string& printer = "");
 
 }  // namespace testsupport

@@ -131,11 +131,11 @@ platform::ShapeSurface& RecordingPrintTarget::TextMeasure() {
 
 void RecordingPrintTarget::SetDocumentName(const std::string& name) { Add("name " + name); }
 
-platform::DocumentStart RecordingPrintTarget::StartDocument(bool showDialog, int32_t paperWidthTenths,
-                                                            int32_t paperHeightTenths,
+platform::DocumentStart RecordingPrintTarget::StartDocument(bool showDialog, int32_t paperWidthHundredths,
+                                                            int32_t paperHeightHundredths,
                                                             platform::PaperOrientation orientation,
                                                             int* copiesChosen) {
-  Add("start " + Join({paperWidthTenths, paperHeightTenths, static_cast<int>(orientation), showDialog ? 1 : 0}));
+  Add("start " + Join({paperWidthHundredths, paperHeightHundredths, static_cast<int>(orientation), showDialog ? 1 : 0}));
   if (copiesChosen) *copiesChosen = startResult == platform::DocumentStart::Started ? copies : 1;
   unit_ = platform::DrawingUnit::Hundredths;
   escapement_ = 0;

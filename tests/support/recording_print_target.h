@@ -73,7 +73,7 @@ class RecordingPrintTarget : public platform::PrintTarget {
 
   // PrintTarget
   void SetDocumentName(const std::string& name) override;
-  platform::DocumentStart StartDocument(bool showDialog, int32_t paperWidthTenths, int32_t paperHeightTenths,
+  platform::DocumentStart StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                                         platform::PaperOrientation orientation, int* copiesChosen) override;
   bool NewPage() override;
   bool StartNextCopy() override;

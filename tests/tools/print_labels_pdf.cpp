@@ -1,10 +1,13 @@
-// print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]
+// print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list]
 //
 // Opens the program directory, fills the print list from its goods database
 // with every row marked at quantity N (default 1) and runs the print job into
-// a PDF file, with no dialog; --show-list shows the list (1,000 x 600) on
-// the screen meanwhile, as the print page does. Every message goes to stderr; a list that
-// cannot be read whole ends the tool with status 1 before it prints.
+// a PDF file, or through the print service to the queue NAME, with no
+// dialog; --show-list shows the list (1,000 x 600) on the screen meanwhile,
+// as the print page does. Every message goes to stderr, and so does the job
+// id the print service gave. A list that cannot be read whole ends the tool
+// with status 1 before it prints; so does a job the service did not take,
+// which counts nothing.
 #include <QApplication>
 #include <unistd.h>
 
@@ -20,14 +23,16 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: print_labels_pdf --program-dir DIR --out FILE.pdf [--quantity N] [--show-list]\n");
+  std::fprintf(stderr,
+               "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] "
+               "[--show-list]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string programDir, out;
+  std::string programDir, out, printer;
   long quantity = 1;
   bool showList = false;
   for (int i = 1; i < argc; ++i) {
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
       programDir = value;
     } else if (arg == "--out") {
       out = value;
+    } else if (arg == "--printer") {
+      printer = value;
     } else if (arg == "--quantity") {
       char* end = nullptr;
       quantity = std::strtol(value.c_str(), &end, 10);
@@ -50,12 +57,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (programDir.empty() || out.empty()) return Usage();
+  if (programDir.empty() || out.empty() == printer.empty()) return Usage();
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::error_code ec;
-  const std::string outPath = std::filesystem::absolute(out, ec).string();
+  const std::string outPath = out.empty() ? std::string() : std::filesystem::absolute(out, ec).string();
   const std::string dir = std::filesystem::absolute(programDir, ec).string();
   // The goods database is looked for in the current directory first.
   if (ec || chdir(dir.c_str()) != 0) {
@@ -64,12 +71,14 @@ int main(int argc, char** argv) {
   }
   platform::SetProgramDirectory(dir);
 
-  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList);
+  const testsupport::PdfPrintResult result =
+      testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer);
   if (!result.opened) {
     std::fprintf(stderr, "cannot open the goods database: %s\n", platform::GbkToUtf8(result.error).c_str());
     return 1;
   }
   for (const std::string& message : result.messages) std::fprintf(stderr, "%s\n", platform::GbkToUtf8(message).c_str());
+  if (result.jobId > 0) std::fprintf(stderr, "job %d of the print service on %s\n", result.jobId, printer.c_str());
   if (!result.listRead) return 1;
   std::printf("rows %d labels %lld\n", result.rows, static_cast<long long>(result.labels));
   return result.outcome == label::PrintOutcome::Printed ? 0 : 1;

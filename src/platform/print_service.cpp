@@ -1,0 +1,187 @@
+// Handing a finished PDF document to the print service through libcups.
+#include "platform/print_service.h"
+
+#include <cups/cups.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// Options that drop, repeat, turn or shrink pages, or state the paper: the
+// job's own values stand in their place.
+bool PageOption(const std::string& name) {
+  static const char* const kNames[] = {
+      "page-set",      "page-ranges", "number-up",     "number-up-layout", "page-border",
+      "fit-to-page",   "fitplot",     "print-scaling", "scaling",          "natural-scaling",
+      "ppi",           "mirror",      "MirrorPrint",   "orientation-requested", "landscape",
+      "booklet",       "copies",      "media",         "media-col",        "PageSize",
+      "PageRegion",    "position",    "page-left",     "page-right",       "page-top",
+      "page-bottom",   "multiple-document-handling",   "job-pages-per-set"};
+  for (const char* known : kNames)
+    if (SameName(name, known)) return true;
+  return false;
+}
+
+// What the service tells about the queue itself among its saved options.
+bool QueueDescription(const std::string& name) {
+  return strncasecmp(name.c_str(), "printer-", 8) == 0 || strncasecmp(name.c_str(), "marker-", 7) == 0 ||
+         SameName(name, "device-uri");
+}
+
+void Put(JobOptions& options, const std::string& name, const std::string& value) {
+  for (auto& option : options)
+    if (SameName(option.first, name.c_str())) {
+      option.second = value;
+      return;
+    }
+  options.emplace_back(name, value);
+}
+
+// Millimetres from 0.01 mm, with no trailing zeros: 7025 is "70.25".
+std::string Millimetres(int32_t hundredths) {
+  std::string text = std::to_string(hundredths / 100);
+  const int32_t rest = hundredths % 100;
+  if (rest != 0) {
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, "%02d", static_cast<int>(rest));
+    text += ".";
+    text += fraction[1] == '0' ? std::string(1, fraction[0]) : std::string(fraction);
+  }
+  return text;
+}
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The service's last word, and whether it was that no service answered.
+void TakeError(ServiceAnswer& answer) {
+  answer.reason = cupsLastErrorString() ? cupsLastErrorString() : "";
+  answer.unreachable = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  if (answer.reason.empty()) answer.reason = ippErrorString(cupsLastError());
+}
+
+// True when the service holds the job instead of printing it.
+bool JobHeld(http_t* http, int jobId) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  bool held = false;
+  if (response) {
+    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+      held = ippGetInteger(state, 0) == IPP_JSTATE_HELD;
+    ippDelete(response);
+  }
+  return held;
+}
+
+}  // namespace
+
+JobOptions LabelJobOptions(const JobOptions& saved, const JobOptions& chosen, int32_t paperWidthHundredths,
+                           int32_t paperHeightHundredths, bool landscape) {
+  JobOptions options;
+  for (const JobOptions* source : {&saved, &chosen})
+    for (const auto& [name, value] : *source)
+      if (!name.empty() && !PageOption(name) && !QueueDescription(name)) Put(options, name, value);
+  // The paper and orientation the pages were drawn for, each page once, as
+  // drawn: these replace the queue's own defaults too.
+  Put(options, "media", "Custom." + Millimetres(paperWidthHundredths) + "x" + Millimetres(paperHeightHundredths) + "mm");
+  Put(options, "orientation-requested", landscape ? "4" : "3");
+  Put(options, "page-set", "all");
+  Put(options, "page-ranges", "1-2147483647");
+  Put(options, "number-up", "1");
+  Put(options, "fit-to-page", "false");
+  Put(options, "print-scaling", "none");
+  Put(options, "mirror", "false");
+  Put(options, "copies", "1");
+  return options;
+}
+
+ServiceAnswer SubmitPdfJob(const PdfJob& job) {
+  ServiceAnswer answer;
+  std::string name = job.queue, instance;
+  if (const size_t slash = name.find('/'); slash != std::string::npos) {
+    instance = name.substr(slash + 1);
+    name.resize(slash);
+  }
+  // The service this program's print list comes from.
+  std::unique_ptr<http_t, HttpClose> http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+  if (!http) {
+    answer.unreachable = true;
+    answer.reason = std::string(cupsServer()) + ": " + std::strerror(errno);
+    return answer;
+  }
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      cupsGetNamedDest(http.get(), name.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  if (!dest) {
+    TakeError(answer);
+    return answer;
+  }
+  std::unique_ptr<std::FILE, FileClose> file(std::fopen(job.pdfPath.c_str(), "rb"));
+  if (!file) {
+    answer.reason = job.pdfPath + ": " + std::strerror(errno);
+    return answer;
+  }
+
+  JobOptions saved;
+  for (int i = 0; i < dest->num_options; ++i) saved.emplace_back(dest->options[i].name, dest->options[i].value);
+  const JobOptions options = LabelJobOptions(saved, job.chosen, job.paperWidthHundredths, job.paperHeightHundredths,
+                                             job.landscape);
+  int count = 0;
+  cups_option_t* list = nullptr;
+  for (const auto& [optionName, value] : options) count = cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
+  const int jobId = cupsCreateJob(http.get(), name.c_str(), job.title.c_str(), count, list);
+  cupsFreeOptions(count, list);
+  if (jobId <= 0) {
+    TakeError(answer);
+    return answer;
+  }
+  // From here on a job exists: one that does not get its document whole
+  // is cancelled.
+  bool sent =
+      cupsStartDocument(http.get(), name.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+  std::vector<char> buffer(1 << 16);
+  bool readFailed = false;
+  while (sent) {
+    const size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (n > 0 && cupsWriteRequestData(http.get(), buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
+    if (n < buffer.size()) {
+      readFailed = std::ferror(file.get()) != 0;
+      break;
+    }
+  }
+  const int readError = errno;
+  const ipp_status_t finished = cupsFinishDocument(http.get(), name.c_str());
+  if (!sent || readFailed || finished > IPP_STATUS_OK_CONFLICTING) {
+    TakeError(answer);
+    if (readFailed) answer.reason = job.pdfPath + ": " + std::strerror(readError);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), jobId, 0);
+    return answer;
+  }
+  answer.jobId = jobId;
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  answer.waiting = (state && std::atoi(state) == IPP_PSTATE_STOPPED) || JobHeld(http.get(), jobId);
+  return answer;
+}
+
+}  // namespace platform

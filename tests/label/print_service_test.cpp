@@ -1,0 +1,374 @@
+// The print job through a real print service: a cupsd of the test's own with
+// label printer queues that write what a printer would get to a file. A job
+// is printed, and its labels counted, only when the service took it; every
+// label it drew comes out once, whole, whatever page options the queue or the
+// printer dialog hold; and what the queue wrote is read back label by label.
+#include <QPrintEngine>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+
+#include "core/translation.h"
+#include "goods/goods_database.h"
+#include "goods/user_columns.h"
+#include "label/print_job.h"
+#include "page_readback.h"
+#include "platform/dialogs.h"
+#include "platform/print_surface.h"
+#include "platform/text.h"
+#include "support/cups_server.h"
+#include "support/pdf_pages.h"
+#include "support/print_labels_run.h"
+#include "support/readback.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+using label::PrintOutcome;
+using platform::Gbk;
+using platform::GbkToUtf8;
+using testsupport::CupsServer;
+using testsupport::TempProgramDir;
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "Labels";
+constexpr int kJobCompleted = 9;  // IPP job-state
+constexpr int kJobPending = 3;
+
+// The options QPrintDialog keeps for the print service (Qt's private key for
+// them, a flat list of names and values).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The printer dialog, answered as a user would while something happens: the
+// queue goes, the service stops, options are chosen.
+class ActingDialogs : public platform::ScriptedDialogs {
+ public:
+  std::function<void(QPrinter&)> whileOpen;
+  bool PrinterDialog(QPrinter& printer, int* copies) override {
+    shown.push_back({"printer", {}, {}});
+    if (whileOpen) whileOpen(printer);
+    if (copies) *copies = 1;
+    return true;
+  }
+};
+
+class PrintServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = CupsServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    ASSERT_TRUE(server.AddQueue(kQueue)) << server.LogTail();
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection)) << GbkToUtf8(connection.LastError());
+    testsupport::AddPrintPageColumns(list);
+    int userColumns = 0;
+    goods::AddPrintListUserColumns(list, &userColumns);
+    ASSERT_TRUE(goods::FillPrintList(connection, list, "", nullptr));
+    ASSERT_EQ(list.RowCount(), 30);
+    LabelPrinterSettings(false);
+    surface = std::make_unique<platform::PrintSurface>();
+    UseQueue(kQueue);
+  }
+
+  // A label printer with 70 x 37 mm labels, each with its goods' barcode.
+  void LabelPrinterSettings(bool dialog) {
+    std::string bytes;
+    for (const std::string line :
+         {"[Labelparameter]", "printype=1", "lawidth=70.00", "lahight=37.00", "paperwi=70.00", "paperhi=37.00",
+          "PrinBorder=0", dialog ? "SelectPrinter=1" : "SelectPrinter=0", "codetype=12", "CheckDigit=1",
+          "[ListPrinterSettings]", "Listtext=Dalitxt2", "Dalitxt2=条码,5,3,50,30,DejaVu Sans,10,0,0,0,400"})
+      bytes += Gbk(line) + "\r\n";
+    testsupport::WriteFileBytes(program.SettingsPath(), bytes);
+  }
+
+  // The queue the next print goes to.
+  void UseQueue(const std::string& queue) { surface->SetPrinterName(queue); }
+
+  int Column(const char* key, const char* title) {
+    return goods::FindColumnByTitle(list, core::TranslateText(key, Gbk(title)));
+  }
+
+  // The first rows marked, each for quantity labels.
+  void Mark(int rows, int quantity) {
+    const int quantityColumn = Column("MainWinListVewe1", "打印数量");
+    for (int row = 0; row < list.RowCount(); ++row) {
+      list.SetRowChecked(row, row < rows);
+      list.SetCellText(row, quantityColumn, std::to_string(quantity));
+    }
+  }
+
+  // The barcodes the marked rows ask for, each as often as its quantity.
+  std::vector<std::string> Expected(int rows, int quantity) {
+    const int barcode = Column("MainWinListVewe4", "条码");
+    std::vector<std::string> codes;
+    for (int row = 0; row < rows; ++row)
+      for (int i = 0; i < quantity; ++i) codes.push_back(GbkToUtf8(list.CellText(row, barcode)));
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  }
+
+  PrintOutcome Print(platform::ScriptedDialogs& provider) {
+    platform::ScopedDialogProvider scoped(&provider);
+    label::LabelSettings settings;
+    const PrintOutcome outcome = label::PrintLabels(*surface, list, &connection, settings);
+    messages.clear();
+    for (const auto& shown : provider.shown)
+      if (shown.kind == "message") messages.push_back(GbkToUtf8(shown.text));
+    return outcome;
+  }
+
+  int64_t TotalPrinted() {
+    const auto totals = connection.RunQuery("select sum(cast(item_totalpri as integer)) as total from tGoods");
+    return totals ? std::stoll("0" + totals->Field(0)) : -1;
+  }
+
+  std::vector<std::string> ShownCounts() {
+    std::vector<std::string> counts;
+    const int last = Column("MainWinListVewe11", "最近印数"), total = Column("MainWinListVewe12", "共计印数");
+    for (int row = 0; row < list.RowCount(); ++row)
+      counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
+    return counts;
+  }
+
+  bool AnyMessageHas(const std::string& part) const {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(part) != std::string::npos; });
+  }
+
+  // The labels in a PDF the queue wrote, read back page by page, sorted;
+  // the pages' sizes in sizes.
+  static std::vector<std::string> ReadBack(const std::string& pdf, std::vector<testsupport::PageSize>* sizes) {
+    constexpr int kDpi = 200;
+    *sizes = testsupport::PdfPageSizes(pdf);
+    std::vector<std::string> codes;
+    for (int page = 1; page <= static_cast<int>(sizes->size()); ++page) {
+      const QImage image = testsupport::RenderPdfPage(pdf, page, kDpi);
+      if (page == 1) testsupport::SaveForInspection(image, "print_service_first_page");
+      const labeltest::PageReadback labels(image, kDpi);
+      for (const std::string& code : labels.Codes()) codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  }
+
+  // A job the service took and ended: each of its pages is one whole label
+  // of 70 x 37 mm, upright, and the labels are those the rows asked for.
+  void ExpectQueueGot(const std::string& queue, int jobId, int rows, int quantity) {
+    ASSERT_GT(jobId, 0);
+    ASSERT_EQ(server.WaitForJob(jobId), kJobCompleted) << server.LogTail();
+    std::vector<testsupport::PageSize> sizes;
+    const std::vector<std::string> codes = ReadBack(server.QueueOutput(queue), &sizes);
+    EXPECT_EQ(sizes.size(), static_cast<size_t>(rows * quantity));
+    // The service states a label size in whole points (0.35 mm).
+    for (const testsupport::PageSize& size : sizes) {
+      EXPECT_NEAR(size.widthMm, 70, 0.4);
+      EXPECT_NEAR(size.heightMm, 37, 0.4);
+    }
+    EXPECT_EQ(codes, Expected(rows, quantity));
+  }
+
+  // Nothing printed, nothing counted, and the user was told which printer
+  // did not take the job.
+  void ExpectNothingPrinted(PrintOutcome outcome, int64_t totalBefore, const std::vector<std::string>& shownBefore) {
+    EXPECT_NE(outcome, PrintOutcome::Printed);
+    EXPECT_EQ(TotalPrinted(), totalBefore);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    EXPECT_FALSE(AnyMessageHas("完成")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(AnyMessageHas("没有打印任何标签")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
+  }
+
+  TempProgramDir program;
+  CupsServer server;
+  platform::DatabaseConnection connection;
+  platform::ListView list;
+  std::unique_ptr<platform::PrintSurface> surface;
+  std::vector<std::string> messages;  // UTF-8, of the last print
+};
+
+TEST_F(PrintServiceTest, AnAcceptedJobGetsAJobIdAndEveryLabelItCounts) {
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages, std::vector<std::string>{"商品条码标签打印完成！"});
+  const int jobId = surface->LastDocument().jobId;
+  EXPECT_EQ(jobId, server.LastJobId());
+  EXPECT_EQ(server.JobCount(), 1);
+  EXPECT_FALSE(surface->LastDocument().waiting);
+  ExpectQueueGot(kQueue, jobId, 30, 1);
+  EXPECT_EQ(TotalPrinted() - before, 30);
+}
+
+TEST_F(PrintServiceTest, AQueueThatRejectsJobsPrintsAndCountsNothing) {
+  ASSERT_TRUE(server.Run(std::string("cupsreject ") + kQueue));
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  platform::ScriptedDialogs dialogs;
+  ExpectNothingPrinted(Print(dialogs), before, shownBefore);
+  EXPECT_TRUE(AnyMessageHas("not accepting jobs")) << ::testing::PrintToString(messages);
+  EXPECT_EQ(server.JobCount(), 0);
+}
+
+TEST_F(PrintServiceTest, AQueueDeletedWhileTheDialogIsOpenPrintsAndCountsNothing) {
+  LabelPrinterSettings(true);
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [&](QPrinter&) { ASSERT_TRUE(server.Run(std::string("lpadmin -x ") + kQueue)); };
+  ExpectNothingPrinted(Print(dialogs), before, shownBefore);
+  EXPECT_TRUE(AnyMessageHas("does not exist")) << ::testing::PrintToString(messages);
+}
+
+TEST_F(PrintServiceTest, AServiceStoppedWhileTheDialogIsOpenPrintsAndCountsNothing) {
+  LabelPrinterSettings(true);
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [&](QPrinter&) { server.Stop(); };
+  ExpectNothingPrinted(Print(dialogs), before, shownBefore);
+}
+
+TEST_F(PrintServiceTest, AServiceStoppedBeforePrintingWithTheDialogOffPrintsAndCountsNothing) {
+  server.Stop();
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  platform::ScriptedDialogs dialogs;
+  ExpectNothingPrinted(Print(dialogs), before, shownBefore);
+}
+
+// With no print service at all only printing into a file is offered, and
+// with the dialog off the job cannot start: the user hears that no label
+// was printed, not that some were not.
+TEST_F(PrintServiceTest, WithNoPrintServiceTheMessageSaysNoLabelWasPrinted) {
+  server.Stop();
+  surface = std::make_unique<platform::PrintSurface>();  // finds no printer
+  Mark(30, 1);
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  EXPECT_EQ(Print(dialogs), PrintOutcome::Failed);
+  EXPECT_EQ(messages, std::vector<std::string>{"打印机出错，没有打印任何标签！"});
+  EXPECT_EQ(TotalPrinted(), before);
+}
+
+// A paused queue still takes jobs: the labels are counted, and the user
+// hears that they wait in the queue. They print once the queue goes on.
+TEST_F(PrintServiceTest, APausedQueueTakesTheJobCountsItAndSaysItWaits) {
+  ASSERT_TRUE(server.Run(std::string("cupsdisable ") + kQueue));
+  Mark(3, 1);
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  EXPECT_EQ(TotalPrinted() - before, 3);
+  EXPECT_FALSE(AnyMessageHas("完成")) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(AnyMessageHas("等待")) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
+  const int jobId = server.LastJobId();
+  ASSERT_GT(jobId, 0);
+  EXPECT_EQ(server.JobState(jobId), kJobPending);
+  EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
+
+  ASSERT_TRUE(server.Run(std::string("cupsenable ") + kQueue));
+  ExpectQueueGot(kQueue, jobId, 3, 1);
+}
+
+// Page sets, page ranges, pages per sheet, scaling, mirroring, turning and
+// copies never reach the queue: saved as the user's defaults for the queue,
+// set as the queue's own defaults, or chosen in the printer dialog, every
+// label still comes out once, whole, and is counted once.
+TEST_F(PrintServiceTest, PageOptionsOfTheQueueOrTheDialogLeaveEveryLabelWholeAndCountedOnce) {
+  struct Case {
+    const char* queue;
+    std::string setUp;                       // a command run on the service first
+    std::function<void(QPrinter&)> dialog;  // what the dialog chose, when shown
+  };
+  const std::vector<Case> cases = {
+      {"Saved", "lpoptions -p Saved -o page-set=odd -o number-up=2 -o fit-to-page=true -o copies=2", {}},
+      {"Defaults",
+       "lpadmin -p Defaults -o page-set-default=odd -o number-up-default=2 -o page-ranges-default=1-2 "
+       "-o mirror-default=true",
+       {}},
+      {"Dialog", "",
+       [](QPrinter& printer) {
+         printer.printEngine()->setProperty(
+             kCupsOptions, QStringList{"page-set", "odd", "number-up", "2", "number-up-layout", "btlr", "page-ranges",
+                                       "2-3", "fit-to-page", "true", "mirror", "true", "orientation-requested", "4",
+                                       "copies", "2"});
+         printer.setPrintRange(QPrinter::PageRange);
+         printer.setFromTo(2, 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    ASSERT_TRUE(server.AddQueue(c.queue)) << server.LogTail();
+    if (!c.setUp.empty()) {
+      ASSERT_TRUE(server.Run(c.setUp)) << server.LogTail();
+    }
+    LabelPrinterSettings(static_cast<bool>(c.dialog));
+    UseQueue(c.queue);
+    Mark(9, 1);
+    const int64_t before = TotalPrinted();
+    ActingDialogs dialogs;
+    dialogs.whileOpen = c.dialog;
+    ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+    EXPECT_EQ(TotalPrinted() - before, 9);
+    ExpectQueueGot(c.queue, server.LastJobId(), 9, 1);
+  }
+}
+
+// What tunes the printer reaches the queue as chosen in the dialog's
+// properties: darkness, speed, media type, resolution, media source.
+TEST_F(PrintServiceTest, TuningOptionsReachTheQueueAsChosen) {
+  LabelPrinterSettings(true);
+  Mark(2, 1);
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [](QPrinter& printer) {
+    printer.printEngine()->setProperty(kCupsOptions,
+                                       QStringList{"Darkness", "30", "PrintSpeed", "2", "MediaType", "Continuous",
+                                                   "Resolution", "300dpi", "InputSlot", "Tray"});
+  };
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  const int jobId = server.LastJobId();
+  ASSERT_GT(jobId, 0);
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Darkness", "30"}, {"PrintSpeed", "2"}, {"MediaType", "Continuous"}, {"Resolution", "300dpi"},
+           {"InputSlot", "Tray"}})
+    EXPECT_EQ(server.JobAttribute(jobId, name), value) << name;
+  ExpectQueueGot(kQueue, jobId, 2, 1);
+}
+
+// The command-line tool prints through the service to the queue it is
+// given, says which job the service made, and ends with status 1, counting
+// nothing, when the service takes no job.
+TEST_F(PrintServiceTest, TheToolPrintsToAQueueAndSaysTheJobId) {
+  const std::string tool = fs::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+  if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  const std::string command = "timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+                              " --printer " + kQueue + " --quantity 1 2>&1; echo \"exit $?\"";
+  const int64_t before = TotalPrinted();
+  std::string output = testsupport::CommandOutput(command);
+  EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
+  const int jobId = server.LastJobId();
+  ASSERT_GT(jobId, 0) << output;
+  EXPECT_NE(output.find("job " + std::to_string(jobId) + " "), std::string::npos) << output;
+  EXPECT_EQ(TotalPrinted() - before, 30);
+  ExpectQueueGot(kQueue, jobId, 30, 1);
+
+  ASSERT_TRUE(server.Run(std::string("cupsreject ") + kQueue));
+  output = testsupport::CommandOutput(command);
+  EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("not accepting jobs"), std::string::npos) << output;
+  EXPECT_EQ(TotalPrinted() - before, 30);
+  EXPECT_EQ(server.LastJobId(), jobId);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// A throwaway print service for tests: a cupsd of the test's own, run as
+// root (it runs its filters as "lp"), with its configuration, spool, logs and
+// socket in a folder of its own under /tmp, and queues whose device is a file
+// in that folder ("file:" devices, FileDevice Yes). Each queue uses the test
+// label printer (support/cups/label_pdf_printer.ppd): the service's own
+// pdftopdf filter turns each job into the PDF the queue writes, applying page
+// sets, pages per sheet and scaling as a real queue would.
+//
+// While it runs, CUPS_SERVER names its socket and CUPS_SERVERROOT its
+// configuration folder, so this process's libcups, Qt's printer list and the
+// lp tools reach it and no other service, and saved options (lpoptions) go
+// to its folder. Both are put back when it goes.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class CupsServer {
+ public:
+  CupsServer();
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  // Why no service can be run here at all (not root, or the service's
+  // programs are not installed and cannot be); "" when one can.
+  static std::string Unavailable();
+
+  // Writes the configuration and starts the service; false with Error().
+  bool Start();
+  // The service goes away: no socket answers any more.
+  void Stop();
+  bool Running() const { return pid_ > 0; }
+  const std::string& Error() const { return error_; }
+  const std::string& Folder() const { return folder_; }
+
+  // An enabled queue that accepts jobs and writes each one to its own
+  // output file, replacing the one before.
+  bool AddQueue(const std::string& name);
+  std::string QueueOutput(const std::string& name) const { return folder_ + "/out/" + name + ".pdf"; }
+
+  // Runs a CUPS command line (lpadmin, cupsreject, cupsdisable, lpoptions,
+  // ...) against this service; its output goes to the log. True when it
+  // exited 0.
+  bool Run(const std::string& command);
+
+  // Waits until the job has ended (completed, cancelled or aborted) and
+  // returns its IPP job-state (9 completed), or 0 when it did not end.
+  int WaitForJob(int jobId, int seconds = 180);
+  // The IPP job-state of a job now, 0 when the service does not know it.
+  int JobState(int jobId);
+  // Jobs the service knows, ended or not, and the newest one's id (0: none).
+  int JobCount();
+  int LastJobId();
+  // The value of one attribute of a job as text ("" when it has none).
+  std::string JobAttribute(int jobId, const std::string& name);
+
+  // The end of the service's error log, for failure messages.
+  std::string LogTail() const;
+
+ private:
+  std::string folder_;
+  std::string socket_;
+  pid_t pid_ = 0;
+  std::string error_;
+  std::string previousServer_, previousServerRoot_;
+  bool hadServer_ = false, hadServerRoot_ = false;
+  bool environmentSet_ = false;
+};
+
+}  // namespace testsupport
