@@ -132,6 +132,57 @@ std::optional<int64_t> GrowableTotal(const std::string& stored) {
   return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
+namespace {
+
+// How many IDs one read of stored totals asks for.
+constexpr size_t kIdChunk = 256;
+
+// Reads the stored totals of the rows counted by ID, a chunk of IDs at a
+// time. False when a read fails.
+bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintCount>& counts,
+                    std::unordered_map<int64_t, std::string>& storedById) {
+  std::vector<std::string> fields;
+  std::vector<platform::PreparedStatement::Value> ids;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
+    if (ids.empty() || (ids.size() < kIdChunk && i + 1 < counts.size())) continue;
+    ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
+    if (!byIds.Execute(ids)) return false;
+    while (byIds.FetchRow(&fields))
+      if (fields.size() == 2) storedById[std::strtoll(fields[0].c_str(), nullptr, 10)] = fields[1];
+    if (byIds.Failed()) return false;
+    ids.clear();
+  }
+  return true;
+}
+
+// The rows a count names: found is how many, id and stored those of the
+// first. A count by goods number reads the rows with its number. False when
+// the read fails.
+bool FindCountedRow(platform::PreparedStatement& byNumber, const std::unordered_map<int64_t, std::string>& storedById,
+                    const PrintCount& count, int& found, int64_t& id, std::string& stored) {
+  found = 0;
+  id = count.rowId;
+  if (count.rowId != 0) {
+    const auto at = storedById.find(count.rowId);
+    if (at != storedById.end()) {
+      found = 1;
+      stored = at->second;
+    }
+    return true;
+  }
+  if (!byNumber.Execute({count.goodsNumber})) return false;
+  std::vector<std::string> fields;
+  while (byNumber.FetchRow(&fields))
+    if (++found == 1 && fields.size() == 2) {
+      id = std::strtoll(fields[0].c_str(), nullptr, 10);
+      stored = fields[1];
+    }
+  return !byNumber.Failed();
+}
+
+}  // namespace
+
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
@@ -139,11 +190,8 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
-  // The stored totals of the rows counted by ID are read a chunk of IDs at
-  // a time; a count by goods number reads the rows with its number.
-  constexpr size_t kChunk = 256;
   std::string markers = "?";
-  for (size_t k = 1; k < kChunk; ++k) markers += ",?";
+  for (size_t k = 1; k < kIdChunk; ++k) markers += ",?";
   const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
   // The SQLite driver compiles an update anew at every run unless it starts
   // with WITH; so written, it is compiled once and run per row. The table
@@ -154,40 +202,15 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
                                                    "with [unread] as (select 1) update tGoods "
                                                    "set [item_prinum]=?,[item_totalpri]=? where [ID]=?");
   if (!byIds || !byNumber || !update) return write.Fail();
-  std::vector<std::string> fields;
   std::unordered_map<int64_t, std::string> storedById;
-  std::vector<platform::PreparedStatement::Value> ids;
-  for (size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
-    if (ids.empty() || (ids.size() < kChunk && i + 1 < counts.size())) continue;
-    ids.resize(kChunk, ids.front());  // the last chunk repeats an ID it has
-    if (!byIds->Execute(ids)) return write.Fail();
-    while (byIds->FetchRow(&fields))
-      if (fields.size() == 2) storedById[std::strtoll(fields[0].c_str(), nullptr, 10)] = fields[1];
-    if (byIds->Failed()) return write.Fail();
-    ids.clear();
-  }
+  if (!ReadTotalsById(*byIds, counts, storedById)) return write.Fail();
   for (size_t i = 0; i < counts.size(); ++i) {
     const PrintCount& count = counts[i];
     // A count lands only on the one row it names.
     int found = 0;
-    int64_t id = count.rowId;
+    int64_t id = 0;
     std::string stored;
-    if (count.rowId != 0) {
-      const auto at = storedById.find(count.rowId);
-      if (at != storedById.end()) {
-        found = 1;
-        stored = at->second;
-      }
-    } else {
-      if (!byNumber->Execute({count.goodsNumber})) return write.Fail();
-      while (byNumber->FetchRow(&fields))
-        if (++found == 1 && fields.size() == 2) {
-          id = std::strtoll(fields[0].c_str(), nullptr, 10);
-          stored = fields[1];
-        }
-      if (byNumber->Failed()) return write.Fail();
-    }
+    if (!FindCountedRow(*byNumber, storedById, count, found, id, stored)) return write.Fail();
     if (found != 1) {
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
