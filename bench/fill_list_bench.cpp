@@ -13,9 +13,11 @@
 #include <vector>
 
 
-#include "qt_bench_main.h"
 #include "goods/goods_database.h"
+#include "goods/list_fill.h"
+#include "goods/list_queries.h"
 #include "platform/text.h"
+#include "qt_bench_main.h"
 #include "support/temp_program_dir.h"
 
 namespace {

@@ -38,6 +38,8 @@
 
 #include "barcode/eanupc/check_digits.h"
 #include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/sql_text.h"
 #include "platform/odbc.h"
 #include "support/temp_program_dir.h"
 

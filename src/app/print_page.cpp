@@ -17,10 +17,12 @@
 #include <cmath>
 
 #include "core/translation.h"
-#include "goods/goods_database.h"
 #include "goods/goods_page.h"
 #include "goods/list_columns.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
 #include "goods/parameter_window.h"
+#include "goods/sql_text.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
 #include "platform/captions.h"

@@ -6,7 +6,8 @@
 
 #include "core/globals.h"
 #include "core/translation.h"
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/sql_text.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
 

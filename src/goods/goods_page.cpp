@@ -3,7 +3,7 @@
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
-#include "goods/goods_database.h"
+#include "goods/sql_text.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 

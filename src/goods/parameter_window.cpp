@@ -13,7 +13,7 @@
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
-#include "goods/goods_database.h"
+#include "goods/list_fill.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"

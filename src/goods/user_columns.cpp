@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "core/translation.h"
-#include "goods/goods_database.h"
 #include "goods/list_columns.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
+#include "goods/sql_text.h"
 #include "platform/ini.h"
 #include "platform/list_view.h"
 #include "platform/odbc.h"

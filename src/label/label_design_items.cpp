@@ -11,7 +11,9 @@
 
 #include "core/globals.h"
 #include "core/translation.h"
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/list_rows.h"
+#include "goods/sql_text.h"
 #include "goods/user_columns.h"
 #include "label/design_tables.h"
 #include "label/label_design_window.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/translation.h"
-#include "goods/goods_database.h"
+#include "goods/list_rows.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "platform/units.h"

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/translation.h"
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/list_rows.h"
 #include "label/page_plan.h"
 #include "label/print_items.h"
 #include "label/print_job_settings.h"

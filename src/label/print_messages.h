@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
 #include "label/page_plan.h"
 #include "label/print_outcome.h"
 #include "platform/dialogs.h"

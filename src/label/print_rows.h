@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
 #include "label/print_slot.h"
 #include "platform/list_view.h"
 

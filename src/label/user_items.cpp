@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/translation.h"
-#include "goods/goods_database.h"
+#include "goods/sql_text.h"
 #include "goods/user_columns.h"
 #include "label/print_items.h"
 #include "platform/ini.h"

@@ -16,6 +16,9 @@
 
 #include "core/globals.h"
 #include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/list_rows.h"
+#include "goods/sql_text.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"

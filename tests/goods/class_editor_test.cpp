@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "goods/sql_text.h"
 #include "platform/qt_text.h"
 #include "support/page_test_fixture.h"
 #include "support/readback.h"

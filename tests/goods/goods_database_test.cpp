@@ -1,4 +1,9 @@
 #include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/list_fill.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
+#include "goods/sql_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,10 +15,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "platform/dialogs.h"
 #include "support/disk_faults.h"
 #include "support/temp_program_dir.h"
 

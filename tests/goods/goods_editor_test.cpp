@@ -10,6 +10,9 @@
 #include <chrono>
 #include <functional>
 
+#include "goods/goods_database.h"
+#include "goods/list_queries.h"
+#include "goods/sql_text.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "support/other_program.h"

@@ -3,7 +3,7 @@
 // number holds it.
 #include <gtest/gtest.h>
 
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
 #include "platform/text.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "goods/goods_writes.h"
+#include "goods/sql_text.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"

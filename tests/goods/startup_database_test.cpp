@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "goods/goods_database.h"
 #include "support/other_program.h"
 #include "support/page_test_fixture.h"
 #include "support/temp_program_dir.h"

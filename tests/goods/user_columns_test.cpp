@@ -7,6 +7,7 @@
 #include <set>
 
 #include "goods/goods_database.h"
+#include "goods/list_queries.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"
 #include "platform/qt_text.h"

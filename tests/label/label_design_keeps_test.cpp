@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "goods/goods_writes.h"
+#include "goods/list_queries.h"
+#include "goods/sql_text.h"
 #include "goods/user_columns.h"
 #include "label/print_items.h"
 #include "label_design_fixture.h"

@@ -10,6 +10,11 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "goods/goods_writes.h"
+#include "goods/list_fill.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
+#include "goods/sql_text.h"
 #include "label/print_job.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"

@@ -12,6 +12,9 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "goods/list_fill.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
 #include "label/print_job.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"

@@ -20,6 +20,7 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "goods/list_queries.h"
 #include "goods/user_columns.h"
 #include "label/print_job.h"
 #include "platform/dialogs.h"

@@ -15,6 +15,8 @@
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
 #include "goods/user_columns.h"
 #include "label/print_job.h"
 #include "page_readback.h"

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "goods/goods_database.h"
+#include "goods/list_queries.h"
 #include "goods/user_columns.h"
 #include "label/print_items.h"
 #include "label/user_items.h"

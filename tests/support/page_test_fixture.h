@@ -15,7 +15,7 @@
 
 #include "app/main_window.h"
 #include "core/globals.h"
-#include "goods/goods_database.h"
+#include "goods/goods_writes.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
 #include "platform/text.h"

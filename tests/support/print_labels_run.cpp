@@ -5,6 +5,8 @@
 #include "core/translation.h"
 #include "goods/goods_database.h"
 #include "goods/list_columns.h"
+#include "goods/list_queries.h"
+#include "goods/list_rows.h"
 #include "goods/user_columns.h"
 #include "label/label_settings.h"
 #include "platform/dialogs.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "goods/goods_database.h"
+#include "goods/sql_text.h"
 #include "goods/user_columns.h"
 #include "label/user_items.h"
 #include "platform/odbc.h"

@@ -1,0 +1,84 @@
+// The writes of the goods database: the statement helpers every window
+// uses, the change made whole or not at all, and the print counts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/odbc.h"
+
+namespace goods {
+
+using platform::DatabaseConnection;
+
+// The message of a write that the database refused: nothing was saved, and
+// the driver's text.
+std::string NothingSavedMessage(const DatabaseConnection& connection);
+
+// Statement helpers; each lets pending window messages through first.
+bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
+                bool withCondition);
+bool UpdateRows(DatabaseConnection& connection, const std::string& table, const std::string& assignments,
+                const std::string& condition);
+bool InsertRow(DatabaseConnection& connection, const std::string& table, const std::string& columnsAndValues);
+bool RowExists(DatabaseConnection& connection, const std::string& table, const std::string& condition);
+std::string CountRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
+                      bool withCondition);
+std::string ReadField(DatabaseConnection& connection, const std::string& table, const std::string& fieldName,
+                      const std::string& condition);
+
+// A change of the goods database, made whole or not at all. It takes the
+// file for itself before its first statement, so a file that another
+// program holds costs one wait of the driver's timeout, there, and nothing
+// after it waits (not even the commit). What is not committed is rolled
+// back when it goes; a failure keeps the driver's text in LastError().
+class GoodsWrite {
+ public:
+  explicit GoodsWrite(DatabaseConnection& connection);
+  ~GoodsWrite();
+  GoodsWrite(const GoodsWrite&) = delete;
+  GoodsWrite& operator=(const GoodsWrite&) = delete;
+  bool Begun() const { return begun_; }
+  bool Commit();
+  // Rolls back, keeping the failure's text; returns false for the caller.
+  bool Fail();
+
+ private:
+  DatabaseConnection& connection_;
+  bool begun_ = false;
+};
+
+// The print counts of one goods row after a print job: the labels of its
+// last print run and the labels to add to its total. The row is found by
+// its ID, or, with no ID (a list from another data source), by its goods
+// number.
+struct PrintCount {
+  int64_t rowId = 0;
+  std::string goodsNumber;
+  int64_t lastRun = 0;
+  int64_t added = 0;
+};
+// Why a count was not written.
+enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };
+// A stored print total as the whole number a print grows: its leading
+// number as the list reads numbers (blanks, full-width digits, a sign,
+// decimals, an exponent), truncated toward zero, exactly; 0 when it has
+// none. Nothing when it names a number that no 64-bit whole number holds
+// (beyond that range, or not finite: "9e999", "inf", "nan"), which no print
+// can grow exactly.
+std::optional<int64_t> GrowableTotal(const std::string& stored);
+// Writes the counts in one GoodsWrite through statements prepared once: all
+// of them or, when a statement or the commit fails, none (connection.LastError()
+// then tells why, and false is returned). A count whose row is gone, whose
+// goods number no row has, or whose goods number several rows share, is left
+// out and named in missed (one entry per count), and so is a count whose
+// stored total cannot grow by it exactly (GrowableTotal, or a sum beyond
+// the 64-bit range): that row keeps its counts. The total grows from the
+// stored one read inside the write, so jobs running side by side lose no
+// count.
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                       std::vector<CountMiss>* missed);
+
+}  // namespace goods

@@ -1,0 +1,378 @@
+// Filling a report list from a query.
+#include "goods/list_fill.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "core/translation.h"
+#include "goods/sql_text.h"
+#include "platform/dialogs.h"
+#include "platform/qt_text.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace goods {
+namespace {
+
+using platform::Gbk;
+
+// How long a list fill goes on before it lets the window repaint, how many
+// records it reads between two looks at the clock, how many a reader on its
+// own thread hands over at once, how long the window waits for them before
+// it looks at its own events again, and how long rows read wait at most
+// before they join the list.
+constexpr auto kFillSlice = std::chrono::milliseconds(10);
+constexpr auto kShowWait = std::chrono::milliseconds(250);
+// The most rows that join the list at once: moving them in is the one step
+// of a fill that grows with the rows.
+constexpr size_t kRowsPerShow = 16384;
+constexpr size_t kRowsPerLook = 16;
+constexpr size_t kRowsPerHandOver = 256;
+constexpr auto kReaderWait = std::chrono::milliseconds(5);
+
+// A record's ID as the row value: its leading number truncated, 0 when missing.
+int64_t RowValueOf(const platform::Recordset& records, int idField) {
+  if (idField < 0) return 0;
+  const double id = platform::ParseLeadingNumber(records.Field(idField));
+  if (!std::isfinite(id) || std::fabs(id) > 9.0e18) return 0;
+  return static_cast<int64_t>(id);
+}
+
+// What a fill needs of its list, taken on the window's thread, so that a
+// reader on another thread never touches the list.
+struct FillColumns {
+  std::vector<std::string> titles;
+  std::vector<bool> rightAligned;
+};
+
+FillColumns ColumnsOf(const ListView& list) {
+  FillColumns columns;
+  for (int column = 0; column < list.ColumnCount(); ++column) {
+    columns.titles.push_back(list.ColumnTitle(column));
+    columns.rightAligned.push_back(list.ColumnAlignment(column) == ListView::AlignRight);
+  }
+  return columns;
+}
+
+// Index of the query field named like each list column (column 0 stays -1).
+std::vector<int> FieldsByTitle(const platform::Recordset& records, const std::vector<std::string>& titles) {
+  std::vector<int> fields(titles.size(), -1);
+  for (size_t column = 1; column < titles.size(); ++column) fields[column] = records.FindField(titles[column]);
+  return fields;
+}
+
+// Records read for a list, flat: the reading thread allocates little, and
+// the rows the list keeps are made on the window's thread.
+struct ReadRows {
+  std::vector<int64_t> values;   // one per record
+  std::string texts;             // the cells of columns 1 onward, record after record
+  std::vector<uint32_t> ends;    // where each of those cells ends in texts
+};
+
+// Reads the records of a query that ran (nullptr: it failed) into read,
+// which handOver gets after every few records and once more at the end
+// (last true); it takes what it wants out of it. False when the query or a
+// fetch failed (the connection's LastError() tells why); the records read
+// until then are handed over all the same. Reading ends early, and reports
+// success, once stop is set.
+bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumns& columns,
+                  const std::function<void(ReadRows& read, bool last)>& handOver,
+                  const std::atomic<bool>& stop) {
+  if (!records) return false;
+  const size_t count = columns.titles.size();
+  const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
+  const int idField = records->FindField("ID");
+  std::vector<int> used = fields;
+  used.push_back(idField);
+  records->ReadOnlyFields(used);
+  ReadRows read;
+  for (; !records->IsEnd() && !stop.load(std::memory_order_relaxed); records->MoveNext()) {
+    read.values.push_back(RowValueOf(*records, idField));
+    for (size_t column = 1; column < count; ++column) {
+      const std::string text = records->Field(fields[column]);
+      read.texts += columns.rightAligned[column] ? RightAlignedCellText(text) : text;
+      read.ends.push_back(static_cast<uint32_t>(read.texts.size()));
+    }
+    if (read.values.size() % kRowsPerLook == 0) handOver(read, false);
+  }
+  const bool complete = !records->Failed();
+  records->Close();
+  handOver(read, true);
+  return complete;
+}
+
+// Turns the records read into list rows at the end of rows, and empties read.
+void MakeRows(ReadRows& read, size_t count, std::vector<ListView::RowData>& rows) {
+  const std::string_view texts = read.texts;
+  const uint32_t* ends = read.ends.data();
+  uint32_t start = 0;
+  for (int64_t value : read.values) {
+    // Column 0 stays empty; cell c (from 1) ends at ends[c - 1].
+    rows.emplace_back(platform::RowCells(count,
+                                         [&](size_t c) {
+                                           if (c == 0) return std::string_view();
+                                           const uint32_t from = c == 1 ? start : ends[c - 2];
+                                           return texts.substr(from, ends[c - 1] - from);
+                                         }),
+                      value);
+    if (count > 1) {
+      start = ends[count - 2];
+      ends += count - 1;
+    }
+  }
+  read.values.clear();
+  read.texts.clear();
+  read.ends.clear();
+}
+
+// Records that a reading thread hands over to the window's thread.
+struct SharedRows {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<ReadRows> batches;
+  bool done = false;
+};
+
+// Marks the row and remembers it as the marked one.
+void SetMarker(ListView& list, int row) {
+  list.tag = std::to_string(row);
+  if (row < 0) return;
+  list.SetRowImage(row, 0);
+  list.scrollTo(list.model()->index(row, 0));
+}
+
+std::string TrimSpaces(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Hands the records read over to the window's thread once there are enough
+// of them, or at the end.
+void HandOver(SharedRows& shared, ReadRows& read, bool last) {
+  if (read.values.empty() || (!last && read.values.size() < kRowsPerHandOver)) return;
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.batches.push_back(std::move(read));
+  read = ReadRows();
+  shared.arrived.notify_one();
+}
+
+// Takes the batches handed over, waiting a little for them; done once the
+// reader has ended.
+std::vector<ReadRows> TakeBatches(SharedRows& shared, bool& done) {
+  std::vector<ReadRows> batches;
+  std::unique_lock<std::mutex> lock(shared.mutex);
+  shared.arrived.wait_for(lock, kReaderWait, [&shared] { return shared.done || !shared.batches.empty(); });
+  done = shared.done;
+  batches.swap(shared.batches);
+  return batches;
+}
+
+// One fill of a list, from its start to its finish. The window's events run
+// while the list fills; one of them may fill the list anew (another class
+// picked, 刷新 pressed twice). The later fill owns the list from then on:
+// this one stops reading and adds nothing.
+class ListFill {
+ public:
+  ListFill(ListView& list, QWidget* strip, bool hideStrip) : list_(list), fill_(++list.fills) {
+    list_.ClearRows();
+    if (hideStrip && strip) strip->hide();
+    columns_ = ColumnsOf(list_);
+    lastShown_ = std::chrono::steady_clock::now();
+    sliceEnd_ = std::chrono::steady_clock::now() + kFillSlice;
+  }
+
+  bool Superseded() {
+    if (list_.fills != fill_) stop_ = true;
+    return stop_.load();
+  }
+
+  // Reads on a thread with a connection of its own, so the window keeps
+  // repainting however long the driver takes.
+  bool ReadOnThread(DatabaseConnection& reader, const std::string& query) {
+    SharedRows shared;
+    bool readerComplete = false;
+    std::thread thread([&] {
+      readerComplete = ReadListRows(
+          reader.RunQuery(query), columns_, [&shared](ReadRows& read, bool last) { HandOver(shared, read, last); },
+          stop_);
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.done = true;
+      shared.arrived.notify_one();
+    });
+    for (bool done = false; !done;) {
+      std::vector<ReadRows> batches = TakeBatches(shared, done);
+      for (ReadRows& batch : batches) {
+        if (Superseded()) break;
+        MakeRows(batch, columns_.titles.size(), held_);
+        EndOfSlice(false);
+      }
+      if (!done) EndOfSlice(batches.empty());
+    }
+    thread.join();
+    reader.Close();
+    return readerComplete;
+  }
+
+  // Reads on the window's thread, in slices.
+  bool ReadHere(std::unique_ptr<platform::Recordset> records) {
+    return ReadListRows(
+        std::move(records), columns_,
+        [this](ReadRows& read, bool last) {
+          if (Superseded()) return;
+          MakeRows(read, columns_.titles.size(), held_);
+          if (!last) EndOfSlice(false);
+        },
+        stop_);
+  }
+
+  // Hands the rows still held to the view, makes the current row and marks
+  // it. False when a later fill has taken the list over.
+  bool Finish(int index, bool keepIndex) {
+    while (!held_.empty() && !Superseded()) {
+      Show(true);
+      if (!held_.empty()) platform::ProcessPendingMessages();
+    }
+    // The later fill has made its rows, current row and marker.
+    if (Superseded()) return false;
+    const int current = list_.RowCount() == 0 ? -1 : (keepIndex ? index : 0);
+    list_.SetCurrentRow(current);
+    // The fill also remembers the row it marks, so the next move clears this marker.
+    SetMarker(list_, list_.CurrentRow());
+    return true;
+  }
+
+ private:
+  // Every change of the row count lays the list out again and repaints it,
+  // so the rows read join the list when there are as many as it shows
+  // already (or when they have waited long): the first rows show at once,
+  // and a long list is laid out a few times, not once per slice.
+  void Show(bool last) {
+    const auto now = std::chrono::steady_clock::now();
+    if (held_.empty() ||
+        !(last || held_.size() >= static_cast<size_t>(list_.RowCount()) || now - lastShown_ >= kShowWait))
+      return;
+    if (held_.size() <= kRowsPerShow) {
+      list_.AppendRows(std::move(held_));
+      held_.clear();
+    } else {
+      const auto end = held_.begin() + kRowsPerShow;
+      list_.AppendRows(
+          std::vector<ListView::RowData>(std::make_move_iterator(held_.begin()), std::make_move_iterator(end)));
+      held_.erase(held_.begin(), end);
+    }
+    lastShown_ = now;
+  }
+
+  // Lets the window repaint when the slice is over.
+  void EndOfSlice(bool force) {
+    if (Superseded() || (!force && std::chrono::steady_clock::now() < sliceEnd_)) return;
+    Show(false);
+    platform::ProcessPendingMessages();
+    sliceEnd_ = std::chrono::steady_clock::now() + kFillSlice;
+  }
+
+  ListView& list_;
+  const uint64_t fill_;
+  std::atomic<bool> stop_ = false;
+  FillColumns columns_;
+  std::vector<ListView::RowData> held_;
+  std::chrono::steady_clock::time_point lastShown_;
+  std::chrono::steady_clock::time_point sliceEnd_;
+};
+
+// A list fill from the query's text, or (query nullptr) from a statement
+// prepared on the connection, which runs after the pending messages went
+// through; none prepared gives a failed fill. report: a failure is told here.
+bool FillList(DatabaseConnection& connection, ListView& list, const std::string* query,
+              std::unique_ptr<platform::Recordset> prepared, int index, bool keepIndex, QWidget* strip,
+              bool hideStrip, bool report) {
+  platform::ProcessPendingMessages();
+  ListFill fill(list, strip, hideStrip);
+  bool complete = false;
+  // An open transaction's changes are seen only through its own connection,
+  // and a connection that cannot be opened twice is read here, in slices.
+  DatabaseConnection reader;
+  if (query && !connection.InTransaction() && reader.OpenLike(connection)) {
+    complete = fill.ReadOnThread(reader, *query);
+    if (!complete && !fill.Superseded()) connection.SetLastError(reader.LastError());
+  } else {
+    // A prepared statement runs as it was checked; a run that fails gives none.
+    complete = fill.ReadHere(query ? connection.RunQuery(*query)
+                                   : (prepared && prepared->MoveFirst() ? std::move(prepared) : nullptr));
+  }
+  if (!fill.Finish(index, keepIndex)) return true;
+  if (!complete && report) ReportUnreadList(connection);
+  return complete;
+}
+
+}  // namespace
+
+void ReportUnreadList(const DatabaseConnection& connection) {
+  platform::ShowMessage(
+      core::TranslateText("MainWinInfo34", Gbk("数据没能全部读出，列表可能不完整：")) + "\r\n" + connection.LastError(),
+      core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
+                       bool keepIndex, QWidget* strip, bool hideStrip) {
+  return FillList(connection, list, &query, nullptr, index, keepIndex, strip, hideStrip, true);
+}
+
+bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
+                          QWidget* strip) {
+  return FillList(connection, list, nullptr, std::move(records), 0, false, strip, true, false);
+}
+
+bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,
+                   bool comboMode) {
+  platform::ProcessPendingMessages();
+  list.ClearRows();
+  if (comboMode) {
+    if (combo) combo->clear();
+  } else {
+    const int row = list.AddRow(0);
+    list.SetCellText(row, 2, core::TranslateText("ProduWinInfo5", Gbk("全部")));
+  }
+  const int columns = list.ColumnCount();
+  auto records = connection.RunQuery(query);
+  bool complete = records != nullptr;
+  if (records) {
+    const std::vector<int> fields = FieldsByTitle(*records, ColumnsOf(list).titles);
+    const int idField = records->FindField("ID");
+    bool any = false;
+    for (; !records->IsEnd(); records->MoveNext()) {
+      std::vector<std::string> cells(static_cast<size_t>(std::max(0, columns)));
+      std::string joined;
+      for (int column = 1; column < columns; ++column) {
+        cells[column] = records->Field(fields[column]);
+        joined += " " + cells[column];
+      }
+      const int index = list.AddRow(std::move(cells), RowValueOf(*records, idField));
+      if (comboMode && combo) combo->addItem(platform::ToQString(TrimSpaces(joined)), index);
+      any = true;
+    }
+    complete = !records->Failed();
+    records->Close();
+    // Every column fits its widest cell, as if resized after each record.
+    if (any)
+      for (int column = 1; column < columns; ++column) list.resizeColumnToContents(column);
+  }
+  if (columns >= 2)
+    list.SetColumnWidth(columns - 1, std::max(0, list.viewport()->width() - list.columnWidth(columns - 2)));
+  if (comboMode && combo && combo->count() > 0) combo->setCurrentIndex(0);
+  if (!complete) ReportUnreadList(connection);
+  return complete;
+}
+
+}  // namespace goods
