@@ -440,12 +440,42 @@ std::string GoodsEditorWindow::GoodsNamesOf(const std::string& number) {
   return joined;
 }
 
+bool GoodsEditorWindow::UpdateGoodsRow(const std::string& condition, bool modifying) {
+  // A field the user left as loaded is not written: the row keeps what it
+  // holds, byte for byte (a price "12.5", a class that is gone).
+  const std::string classNumber = CurrentClassNumber();
+  std::vector<std::string> assignments;
+  for (int field = Name; field < kFieldCount; ++field)
+    if (!modifying || FieldText(Field(field)) != loaded_->fields[field])
+      assignments.push_back(std::string("[") + kFields[field].column + "]=" + SqlLiteral(FieldText(Field(field))));
+  if (!modifying || classNumber != loaded_->classNumber) assignments.push_back("[item_clsno]=" + SqlLiteral(classNumber));
+  for (size_t k = 1; k <= userFields_.size(); ++k)
+    if (!modifying || FromQString(userFields_[k - 1].edit->text()) != loaded_->userFields[k - 1])
+      assignments.push_back(BuildUserFieldSetList(k, k, ","));
+  std::string joined;
+  for (const std::string& assignment : assignments) joined += (joined.empty() ? "" : ",") + assignment;
+  return joined.empty() || UpdateRows(editorConnection_, "tGoods", joined, condition);
+}
+
+bool GoodsEditorWindow::InsertGoodsRow() {
+  std::string columns, values;
+  for (int field = Number; field < kFieldCount; ++field) {
+    columns += std::string("[") + kFields[field].column + "],";
+    values += SqlLiteral(FieldText(Field(field))) + ",";
+  }
+  columns += "[item_clsno]";
+  values += SqlLiteral(CurrentClassNumber());
+  if (const size_t count = userFields_.size(); count > 0) {
+    columns += "," + BuildUserFieldColumnList(1, count, ",");
+    values += "," + BuildUserFieldValueList(1, count, ",");
+  }
+  return InsertRow(editorConnection_, "tGoods", "(" + columns + ") values (" + values + ")");
+}
+
 bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   const std::string number = FieldText(Number);
   if (number.empty()) return Refuse(TranslateText("ProduWinInfo1", Gbk("商品编号必须填写！")), *numberEdit_);
   if (FieldText(Name).empty()) return Refuse(TranslateText("ProduWinInfo2", Gbk("品名必须填写！")), FieldEditor(Name));
-  const size_t count = userFields_.size();
-  const std::string classNumber = CurrentClassNumber();
   const bool modifying = core::EditorMode == core::kEditorModify && loaded_;
   const std::string condition = modifying ? loaded_->condition : "[item_no]=" + SqlLiteral(number);
   bool update = core::EditorMode == core::kEditorModify;
@@ -459,36 +489,7 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
       return false;
     update = true;
   }
-  bool written = true;
-  if (update) {
-    // A field the user left as loaded is not written: the row keeps what it
-    // holds, byte for byte (a price "12.5", a class that is gone).
-    std::vector<std::string> assignments;
-    for (int field = Name; field < kFieldCount; ++field)
-      if (!modifying || FieldText(Field(field)) != loaded_->fields[field])
-        assignments.push_back(std::string("[") + kFields[field].column + "]=" + SqlLiteral(FieldText(Field(field))));
-    if (!modifying || classNumber != loaded_->classNumber)
-      assignments.push_back("[item_clsno]=" + SqlLiteral(classNumber));
-    for (size_t k = 1; k <= count; ++k)
-      if (!modifying || FromQString(userFields_[k - 1].edit->text()) != loaded_->userFields[k - 1])
-        assignments.push_back(BuildUserFieldSetList(k, k, ","));
-    std::string joined;
-    for (const std::string& assignment : assignments) joined += (joined.empty() ? "" : ",") + assignment;
-    if (!joined.empty()) written = UpdateRows(editorConnection_, "tGoods", joined, condition);
-  } else {
-    std::string columns, values;
-    for (int field = Number; field < kFieldCount; ++field) {
-      columns += std::string("[") + kFields[field].column + "],";
-      values += SqlLiteral(FieldText(Field(field))) + ",";
-    }
-    columns += "[item_clsno]";
-    values += SqlLiteral(classNumber);
-    if (count > 0) {
-      columns += "," + BuildUserFieldColumnList(1, count, ",");
-      values += "," + BuildUserFieldValueList(1, count, ",");
-    }
-    written = InsertRow(editorConnection_, "tGoods", "(" + columns + ") values (" + values + ")");
-  }
+  const bool written = update ? UpdateGoodsRow(condition, modifying) : InsertGoodsRow();
   // The caller shows the page's class again; a search is dropped.
   // Asked only after a write that went in: the question would replace the
   // driver's message of one that did not.

@@ -95,6 +95,10 @@ class GoodsEditorWindow : public EditorWindow {
   void SelectClass(const std::optional<std::string>& classNumber, bool keepAbsent);
   // The names of the goods of a number, joined with "、".
   std::string GoodsNamesOf(const std::string& number);
+  // The update of the row the condition picks: when modifying, only what
+  // the user changed. True when it went in or nothing was to be written.
+  bool UpdateGoodsRow(const std::string& condition, bool modifying);
+  bool InsertGoodsRow();
   // The order in which Tab walks the fields and buttons.
   void OrderTabStops();
   void LoadUserFields(const platform::Recordset& record);
