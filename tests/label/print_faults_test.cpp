@@ -84,13 +84,7 @@ class PrintFaultTest : public ::testing::Test {
     return counts;
   }
 
-  std::vector<std::string> ShownCounts() {
-    std::vector<std::string> counts;
-    const int last = Column("MainWinListVewe11", "最近印数"), total = Column("MainWinListVewe12", "共计印数");
-    for (int row = 0; row < list.RowCount(); ++row)
-      counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
-    return counts;
-  }
+  std::vector<std::string> ShownCounts() { return testsupport::ShownPrintCounts(list); }
 
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;

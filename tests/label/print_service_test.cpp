@@ -128,13 +128,7 @@ class PrintServiceTest : public ::testing::Test {
     return totals ? std::stoll("0" + totals->Field(0)) : -1;
   }
 
-  std::vector<std::string> ShownCounts() {
-    std::vector<std::string> counts;
-    const int last = Column("MainWinListVewe11", "最近印数"), total = Column("MainWinListVewe12", "共计印数");
-    for (int row = 0; row < list.RowCount(); ++row)
-      counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
-    return counts;
-  }
+  std::vector<std::string> ShownCounts() { return testsupport::ShownPrintCounts(list); }
 
   bool AnyMessageHas(const std::string& part) const {
     return std::any_of(messages.begin(), messages.end(),

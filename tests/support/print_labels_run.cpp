@@ -21,6 +21,15 @@ void AddPrintPageColumns(platform::ListView& list) {
   core::TranslateListColumns(list, "e");
 }
 
+std::vector<std::string> ShownPrintCounts(platform::ListView& list) {
+  const int last = goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe11", platform::Gbk("最近印数")));
+  const int total = goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe12", platform::Gbk("共计印数")));
+  std::vector<std::string> counts;
+  for (int row = 0; row < list.RowCount(); ++row)
+    counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
+  return counts;
+}
+
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList,
                                const std::string& printer) {
   PdfPrintResult result;

@@ -20,6 +20,10 @@ namespace testsupport {
 // aligned as the print page aligns them.
 void AddPrintPageColumns(platform::ListView& list);
 
+// The last and total print counts each row of the print list shows, as
+// "last/total".
+std::vector<std::string> ShownPrintCounts(platform::ListView& list);
+
 struct PdfPrintResult {
   bool opened = false;    // the goods database could be opened
   bool listRead = false;  // the print list was read whole (else nothing is printed)

@@ -15,11 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/globals.h"
@@ -31,6 +29,7 @@
 #include "platform/odbc.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "support/tool_start.h"
 
 namespace {
 
@@ -121,10 +120,7 @@ int main(int argc, char** argv) {
   if (programDir.empty()) return Usage();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  std::error_code ec;
-  const std::string dir = std::filesystem::absolute(programDir, ec).string();
-  if (ec || chdir(dir.c_str()) != 0) return 1;
-  platform::SetProgramDirectory(dir);
+  if (!testsupport::EnterProgramDirectory(programDir)) return 1;
   EchoDialogs dialogs;
   platform::ScopedDialogProvider provider(&dialogs);
   platform::DatabaseConnection connection;

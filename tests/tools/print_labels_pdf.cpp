@@ -9,7 +9,6 @@
 // with status 1 before it prints; so does a job the service did not take,
 // which counts nothing.
 #include <QApplication>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "support/print_labels_run.h"
+#include "support/tool_start.h"
 
 namespace {
 
@@ -63,13 +63,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::error_code ec;
   const std::string outPath = out.empty() ? std::string() : std::filesystem::absolute(out, ec).string();
-  const std::string dir = std::filesystem::absolute(programDir, ec).string();
-  // The goods database is looked for in the current directory first.
-  if (ec || chdir(dir.c_str()) != 0) {
+  if (ec || !testsupport::EnterProgramDirectory(programDir)) {
     std::fprintf(stderr, "cannot open the program directory %s\n", programDir.c_str());
     return 1;
   }
-  platform::SetProgramDirectory(dir);
 
   const testsupport::PdfPrintResult result =
       testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer);

@@ -11,11 +11,9 @@
 //           versions of the program stored typed names, and lets the
 //           program trim it again (goods::TrimUserColumnNames).
 #include <QApplication>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "label/user_items.h"
 #include "platform/odbc.h"
 #include "platform/system.h"
+#include "support/tool_start.h"
 
 namespace {
 
@@ -55,10 +54,7 @@ int main(int argc, char** argv) {
   if (mode != "cycle" && mode != "add" && mode != "delete" && mode != "rename") return Usage();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  std::error_code ec;
-  const std::string dir = std::filesystem::absolute(programDir, ec).string();
-  if (ec || chdir(dir.c_str()) != 0) return 1;
-  platform::SetProgramDirectory(dir);
+  if (!testsupport::EnterProgramDirectory(programDir)) return 1;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) return 1;
   const std::vector<std::string> initial = goods::UserColumnNames();
