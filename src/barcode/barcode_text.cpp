@@ -76,10 +76,16 @@ TextMargins TextMarginsFor(TextMarginsRow row, int32_t rotation, int32_t addChec
   return {};
 }
 
-void DrawBarcodeText(DrawingSurface& surface, const std::string& text, int32_t rotation, int32_t textSide,
+void DrawBarcodeText(DrawingSurface& surface, const std::string& shownText, int32_t rotation, int32_t textSide,
                      int32_t textAlign, float moduleWidth, const BarcodeRect& box, TextMarginsRow row,
                      int32_t addCheckDigit) {
   if (!IsDrawnRotation(rotation)) return;
+  // A control character or DEL has no glyph: it shows as a blank, so the
+  // text keeps one place for each character the symbol carries. Neither
+  // byte is ever part of a GB18030 character.
+  std::string text = shownText;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   const double L = box.left, T = box.top, R = box.right, B = box.bottom;
   const double m = moduleWidth;
   const TextMargins mg = TextMarginsFor(row, rotation, addCheckDigit);

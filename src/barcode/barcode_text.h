@@ -53,7 +53,8 @@ TextMargins TextMarginsFor(TextMarginsRow row, int32_t rotation, int32_t addChec
 
 // Writes the text in the band on textSide (1 above, anything else below),
 // aligned along the bars; moduleWidth is used as given, 0 and negative too.
-// Leaves the font escapement at -(rotation x 10).
+// Control characters and DEL show as blanks. Leaves the font escapement at
+// -(rotation x 10).
 void DrawBarcodeText(DrawingSurface& surface, const std::string& text, int32_t rotation, int32_t textSide,
                      int32_t textAlign, float moduleWidth, const BarcodeRect& box, TextMarginsRow row,
                      int32_t addCheckDigit = 0);

@@ -166,12 +166,7 @@ void DrawCode128Symbol(DrawingSurface& surface, const Code128Drawing& symbol, co
   const std::string pattern = Code128SymbolModules(symbol.set, symbol.fnc1, symbol.values);
   const float moduleWidth = DrawModuleString(surface, pattern, data, rotation, showText, textSide, box);
   if (showText != 1) return;
-  // A control character of set A has no glyph: it shows as a blank, so the
-  // text keeps one place for each character the symbol carries.
-  std::string shown = symbol.displayText;
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  const std::string text = FormatGroupedText(shown, groupText, groupSeparator, groupSizes);
+  const std::string text = FormatGroupedText(symbol.displayText, groupText, groupSeparator, groupSizes);
   DrawBarcodeText(surface, text, rotation, textSide, textAlign, moduleWidth, box, symbol.row);
 }
 

@@ -203,7 +203,9 @@ TEST(Code39Extended, SymbolWidthAndText) {
       {"abc", 0, "2.0", 103, "abc"},
       // Over "+A+B+C": 3 x 41 + 10 + 11 + 12 = 156, 156 mod 43 = 27.
       {"abc", 1, "2.0", 116, "abcR"},
-      {"A\tB", 0, "2.0", 77, "A\tB"},
+      // Control characters and DEL have no glyph: each shows as a blank.
+      {"A\tB", 0, "2.0", 77, "A B"},
+      {"\x1b" "A\x7f", 0, "2.0", 90, " A "},
       // Bytes beyond ASCII have no full-ASCII form: left out of the text too.
       {Gbk("中"), 0, "2.0", 25, ""},
       {Gbk("中"), 1, "2.0", 38, "0"},

@@ -215,6 +215,9 @@ TEST(Code93Extended, TextIsTheDataAlone) {
   request.groupText = 0;
   request.starredText = 0;
   EXPECT_EQ(ShownText(request), "a");
+  // Control characters and DEL have no glyph: each shows as a blank.
+  request.data = "A\tB\x1b\x7f";
+  EXPECT_EQ(ShownText(request), "A B  ");
 }
 
 TEST(Code93Extended, ReadsBackAtEveryRotation) {
