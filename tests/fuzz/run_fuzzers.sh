@@ -3,7 +3,7 @@
 # on its corpus for a while.
 #   tests/fuzz/run_fuzzers.sh [SECONDS [TARGET...]]
 # SECONDS per target (default 10); TARGET any of barcode_fuzz ini_fuzz
-# language_fuzz print_items_fuzz print_job_fuzz (default all). Inputs the fuzzer finds go
+# language_fuzz print_items_fuzz print_job_fuzz query_check_fuzz (default all). Inputs the fuzzer finds go
 # to build/fuzz/corpus/TARGET; an input that fails is written to
 # build/fuzz/findings/ and the script stops with an error.
 set -euo pipefail
@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-10}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(barcode_fuzz ini_fuzz language_fuzz print_items_fuzz print_job_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(barcode_fuzz ini_fuzz language_fuzz print_items_fuzz print_job_fuzz query_check_fuzz)
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSTELVANE_TESTS=OFF -DSTELVANE_FUZZ=ON >/dev/null
