@@ -58,7 +58,7 @@ class DatabaseConnection {
   // The refused function (in lower case) that the last statement begun on
   // this connection called; "" when it called none.
   const std::string& RefusedFunction() const;
-  // What SQLite holds of the refused functions (odbc.cpp).
+  // What SQLite holds of the refused functions (odbc_sqlite.h).
   struct FunctionGuard;
 
   // One transaction, as BeginTransaction, that the database keeps from
