@@ -735,7 +735,9 @@ TEST_F(GoodsDatabaseTest, AFillStartedDuringAnotherLeavesOnlyItsOwnRows) {
   records.reset();
   for (const bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction ? "inside a transaction" : "read on a thread");
-    if (inTransaction) ASSERT_TRUE(db_.BeginTransaction());
+    if (inTransaction) {
+      ASSERT_TRUE(db_.BeginTransaction());
+    }
     ListView list;
     AddGoodsColumns(list);
     list.resize(600, 300);
