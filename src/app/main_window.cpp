@@ -247,10 +247,11 @@ void MainWindow::BuildPages() {
 bool MainWindow::OnMainWindowCreated() {
   TranslateMainWindow(false);
   pages_->setCurrentIndex(0);
-  goods::AddUserColumns(*goodsList_, -1);
-  userColumnAnchor_ = goods::AddPrintListUserColumns(*printList_, &printUserColumns_);
   // The user learns which file failed and why before the program ends.
   if (!goods::OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
+  // After the opening, which may finish a user item change a kill cut short.
+  goods::AddUserColumns(*goodsList_, -1);
+  userColumnAnchor_ = goods::AddPrintListUserColumns(*printList_, &printUserColumns_);
   core::SharedGoodsConnection = &goodsConnection_;
   goods::TrimUserColumnNames(goodsConnection_);
   platform::ProcessPendingMessages();

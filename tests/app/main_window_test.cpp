@@ -19,6 +19,7 @@
 #include "goods/goods_writes.h"
 #include "goods/list_rows.h"
 #include "goods/sql_text.h"
+#include "goods/user_columns.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -153,6 +154,25 @@ TEST_F(MainWindowTest, UserColumnsFollowTheIngredientsAndKeepTheirTitlesOnRetran
   const QPoint classes = ToolCentre(w, 1);
   w.ShowToolbarHoverText(classes.x(), classes.y());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Classes"));
+}
+
+// A user item whose add was cut short after its column was made: the start
+// finishes the add and both lists show the item at once, with its data.
+TEST_F(MainWindowTest, AUserItemAddFinishedAtStartIsListedAtOnce) {
+  Sql({"alter table tGoods add column [" + Gbk("产地") + "] varchar(200) NULL;",
+       "update tGoods set [" + Gbk("产地") + "]='p'||ID;"});
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Changing", "add:" + Gbk("产地"));
+  MainWindow& w = Create();
+  EXPECT_EQ(goods::UserColumnNames(), std::vector<std::string>{Gbk("产地")});
+  auto& print = w.PrintList();
+  const int ingredients = Column("配料");
+  ASSERT_GE(ingredients, 0);
+  EXPECT_EQ(print.ColumnTitle(ingredients + 1), Gbk("产地"));
+  auto& goodsList = w.GoodsList();
+  ASSERT_EQ(goodsList.ColumnTitle(goodsList.ColumnCount() - 1), Gbk("产地"));
+  w.ShowPage(2);
+  ASSERT_GT(goodsList.RowCount(), 0);
+  EXPECT_EQ(goodsList.CellText(0, goodsList.ColumnCount() - 1).substr(0, 1), "p");
 }
 
 TEST_F(MainWindowTest, UserColumnNamesThatCannotBeColumnsAreSkipped) {
