@@ -1,7 +1,6 @@
 // Handing a finished PDF document to the print service through libcups.
 #include "platform/print_service.h"
 
-#include <cups/cups.h>
 #include <strings.h>
 
 #include <cerrno>
@@ -10,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/cups_library.h"
 
 namespace platform {
 
@@ -61,35 +62,37 @@ std::string Millimetres(int32_t hundredths) {
 }
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  const CupsLibrary& cups;
+  void operator()(cups_dest_t* dest) const { cups.cupsFreeDests(1, dest); }
 };
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  const CupsLibrary& cups;
+  void operator()(http_t* http) const { cups.httpClose(http); }
 };
 struct FileClose {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // The service's last word, and whether it was that no service answered.
-void TakeError(ServiceAnswer& answer) {
-  answer.reason = cupsLastErrorString() ? cupsLastErrorString() : "";
-  answer.unreachable = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-  if (answer.reason.empty()) answer.reason = ippErrorString(cupsLastError());
+void TakeError(const CupsLibrary& cups, ServiceAnswer& answer) {
+  answer.reason = cups.cupsLastErrorString() ? cups.cupsLastErrorString() : "";
+  answer.unreachable = cups.cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  if (answer.reason.empty()) answer.reason = cups.ippErrorString(cups.cupsLastError());
 }
 
 // True when the service holds the job instead of printing it.
-bool JobHeld(http_t* http, int jobId) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+bool JobHeld(const CupsLibrary& cups, http_t* http, int jobId) {
+  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-  ipp_t* response = cupsDoRequest(http, request, "/");
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+  ipp_t* response = cups.cupsDoRequest(http, request, "/");
   bool held = false;
   if (response) {
-    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-      held = ippGetInteger(state, 0) == IPP_JSTATE_HELD;
-    ippDelete(response);
+    if (ipp_attribute_t* state = cups.ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+      held = cups.ippGetInteger(state, 0) == IPP_JSTATE_HELD;
+    cups.ippDelete(response);
   }
   return held;
 }
@@ -118,6 +121,12 @@ JobOptions LabelJobOptions(const JobOptions& saved, const JobOptions& chosen, in
 
 ServiceAnswer SubmitPdfJob(const PdfJob& job) {
   ServiceAnswer answer;
+  const CupsLibrary* loaded = LoadCupsLibrary(&answer.reason);
+  if (!loaded) {
+    answer.unreachable = true;
+    return answer;
+  }
+  const CupsLibrary& cups = *loaded;
   std::string name = job.queue, instance;
   if (const size_t slash = name.find('/'); slash != std::string::npos) {
     instance = name.substr(slash + 1);
@@ -125,16 +134,17 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job) {
   }
   // The service this program's print list comes from.
   std::unique_ptr<http_t, HttpClose> http(
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+      cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1, 30000, nullptr),
+      HttpClose{cups});
   if (!http) {
     answer.unreachable = true;
-    answer.reason = std::string(cupsServer()) + ": " + std::strerror(errno);
+    answer.reason = std::string(cups.cupsServer()) + ": " + std::strerror(errno);
     return answer;
   }
   std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(http.get(), name.c_str(), instance.empty() ? nullptr : instance.c_str()));
+      cups.cupsGetNamedDest(http.get(), name.c_str(), instance.empty() ? nullptr : instance.c_str()), DestFree{cups});
   if (!dest) {
-    TakeError(answer);
+    TakeError(cups, answer);
     return answer;
   }
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(job.pdfPath.c_str(), "rb"));
@@ -149,38 +159,38 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job) {
                                              job.landscape);
   int count = 0;
   cups_option_t* list = nullptr;
-  for (const auto& [optionName, value] : options) count = cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
-  const int jobId = cupsCreateJob(http.get(), name.c_str(), job.title.c_str(), count, list);
-  cupsFreeOptions(count, list);
+  for (const auto& [optionName, value] : options) count = cups.cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
+  const int jobId = cups.cupsCreateJob(http.get(), name.c_str(), job.title.c_str(), count, list);
+  cups.cupsFreeOptions(count, list);
   if (jobId <= 0) {
-    TakeError(answer);
+    TakeError(cups, answer);
     return answer;
   }
   // From here on a job exists: one that does not get its document whole
   // is cancelled.
   bool sent =
-      cupsStartDocument(http.get(), name.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+      cups.cupsStartDocument(http.get(), name.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
   std::vector<char> buffer(1 << 16);
   bool readFailed = false;
   while (sent) {
     const size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
-    if (n > 0 && cupsWriteRequestData(http.get(), buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
+    if (n > 0 && cups.cupsWriteRequestData(http.get(), buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
     if (n < buffer.size()) {
       readFailed = std::ferror(file.get()) != 0;
       break;
     }
   }
   const int readError = errno;
-  const ipp_status_t finished = cupsFinishDocument(http.get(), name.c_str());
+  const ipp_status_t finished = cups.cupsFinishDocument(http.get(), name.c_str());
   if (!sent || readFailed || finished > IPP_STATUS_OK_CONFLICTING) {
-    TakeError(answer);
+    TakeError(cups, answer);
     if (readFailed) answer.reason = job.pdfPath + ": " + std::strerror(readError);
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), jobId, 0);
+    cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), jobId, 0);
     return answer;
   }
   answer.jobId = jobId;
-  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-  answer.waiting = (state && std::atoi(state) == IPP_PSTATE_STOPPED) || JobHeld(http.get(), jobId);
+  const char* state = cups.cupsGetOption("printer-state", dest->num_options, dest->options);
+  answer.waiting = (state && std::atoi(state) == IPP_PSTATE_STOPPED) || JobHeld(cups, http.get(), jobId);
   return answer;
 }
 

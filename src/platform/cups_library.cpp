@@ -1,0 +1,52 @@
+#include "platform/cups_library.h"
+
+#include <dlfcn.h>
+
+
+namespace platform {
+
+namespace {
+
+// The library's run-time name: the one its headers were built for.
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+struct Loaded {
+  CupsLibrary functions;
+  std::string error;
+  bool ok = false;
+};
+
+Loaded Load() {
+  Loaded loaded;
+  // Never unloaded: its threads and handlers may outlive any one job.
+  void* handle = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    loaded.error = why ? why : kCupsLibrary;
+    return loaded;
+  }
+  bool complete = true;
+#define PLATFORM_CUPS_FUNCTION(name)                                                          \
+  loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));         \
+  if (!loaded.functions.name) {                                                                \
+    complete = false;                                                                          \
+    loaded.error = std::string(kCupsLibrary) + ": " + #name;                                  \
+  }
+#include "platform/cups_functions.inc"
+#undef PLATFORM_CUPS_FUNCTION
+  loaded.ok = complete;
+  return loaded;
+}
+
+}  // namespace
+
+const CupsLibrary* LoadCupsLibrary(std::string* error) {
+  static const Loaded loaded = Load();
+  if (!loaded.ok) {
+    if (error) *error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.functions;
+}
+
+}  // namespace platform
