@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,51 @@ JobOptions LabelJobOptions(const JobOptions& saved, const JobOptions& chosen, in
   return options;
 }
 
+namespace {
+
+// A job on the queue with the label's options; its id, 0 when the service
+// made none.
+int CreateLabelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const cups_dest_t& dest,
+                   const PdfJob& job) {
+  JobOptions saved;
+  for (int i = 0; i < dest.num_options; ++i) saved.emplace_back(dest.options[i].name, dest.options[i].value);
+  const JobOptions options = LabelJobOptions(saved, job.chosen, job.paperWidthHundredths, job.paperHeightHundredths,
+                                             job.landscape);
+  int count = 0;
+  cups_option_t* list = nullptr;
+  for (const auto& [optionName, value] : options) count = cups.cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
+  const int jobId = cups.cupsCreateJob(http, queue.c_str(), job.title.c_str(), count, list);
+  cups.cupsFreeOptions(count, list);
+  return std::max(jobId, 0);
+}
+
+// Sends the document to the job. A job that does not get it whole is
+// cancelled, and answer says why.
+bool SendDocument(const CupsLibrary& cups, http_t* http, const std::string& queue, int jobId, const PdfJob& job,
+                  std::FILE* file, ServiceAnswer& answer) {
+  bool sent =
+      cups.cupsStartDocument(http, queue.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+  std::vector<char> buffer(1 << 16);
+  bool readFailed = false;
+  while (sent) {
+    const size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
+    if (n > 0 && cups.cupsWriteRequestData(http, buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
+    if (n < buffer.size()) {
+      readFailed = std::ferror(file) != 0;
+      break;
+    }
+  }
+  const int readError = errno;
+  const ipp_status_t finished = cups.cupsFinishDocument(http, queue.c_str());
+  if (sent && !readFailed && finished <= IPP_STATUS_OK_CONFLICTING) return true;
+  TakeError(cups, answer);
+  if (readFailed) answer.reason = job.pdfPath + ": " + std::strerror(readError);
+  cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, 0);
+  return false;
+}
+
+}  // namespace
+
 ServiceAnswer SubmitPdfJob(const PdfJob& job) {
   ServiceAnswer answer;
   const CupsLibrary* loaded = LoadCupsLibrary(&answer.reason);
@@ -152,42 +198,12 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job) {
     answer.reason = job.pdfPath + ": " + std::strerror(errno);
     return answer;
   }
-
-  JobOptions saved;
-  for (int i = 0; i < dest->num_options; ++i) saved.emplace_back(dest->options[i].name, dest->options[i].value);
-  const JobOptions options = LabelJobOptions(saved, job.chosen, job.paperWidthHundredths, job.paperHeightHundredths,
-                                             job.landscape);
-  int count = 0;
-  cups_option_t* list = nullptr;
-  for (const auto& [optionName, value] : options) count = cups.cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
-  const int jobId = cups.cupsCreateJob(http.get(), name.c_str(), job.title.c_str(), count, list);
-  cups.cupsFreeOptions(count, list);
-  if (jobId <= 0) {
+  const int jobId = CreateLabelJob(cups, http.get(), name, *dest, job);
+  if (jobId == 0) {
     TakeError(cups, answer);
     return answer;
   }
-  // From here on a job exists: one that does not get its document whole
-  // is cancelled.
-  bool sent =
-      cups.cupsStartDocument(http.get(), name.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-  std::vector<char> buffer(1 << 16);
-  bool readFailed = false;
-  while (sent) {
-    const size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
-    if (n > 0 && cups.cupsWriteRequestData(http.get(), buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
-    if (n < buffer.size()) {
-      readFailed = std::ferror(file.get()) != 0;
-      break;
-    }
-  }
-  const int readError = errno;
-  const ipp_status_t finished = cups.cupsFinishDocument(http.get(), name.c_str());
-  if (!sent || readFailed || finished > IPP_STATUS_OK_CONFLICTING) {
-    TakeError(cups, answer);
-    if (readFailed) answer.reason = job.pdfPath + ": " + std::strerror(readError);
-    cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), jobId, 0);
-    return answer;
-  }
+  if (!SendDocument(cups, http.get(), name, jobId, job, file.get(), answer)) return answer;
   answer.jobId = jobId;
   const char* state = cups.cupsGetOption("printer-state", dest->num_options, dest->options);
   answer.waiting = (state && std::atoi(state) == IPP_PSTATE_STOPPED) || JobHeld(cups, http.get(), jobId);
