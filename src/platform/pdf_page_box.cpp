@@ -233,6 +233,75 @@ bool CollectPages(PdfReader& pdf, const Ref& node, std::set<long long>& seen, st
 
 }  // namespace
 
+namespace {
+
+// The page's body with its boxes exact, the top edge where Qt put it; false
+// when the page is not of this paper cut to whole points.
+bool RestatePageBoxes(std::string& body, double widthPoints, double heightPoints) {
+  double media[4];
+  size_t begin = 0, end = 0;
+  if (!ReadBox(body, "/MediaBox", media, &begin, &end)) return false;
+  if (media[0] != 0 || media[1] != 0 || std::fabs(media[2] - widthPoints) > 1 ||
+      std::fabs(media[3] - heightPoints) > 1)
+    return false;
+  const std::string box = "[0 " + Number(media[3] - heightPoints) + " " + Number(widthPoints) + " " +
+                          Number(media[3]) + "]";
+  for (const char* key : {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
+    double other[4];
+    if (!ReadBox(body, key, other, &begin, &end)) continue;
+    if (std::equal(other, other + 4, media)) body.replace(begin, end - begin, std::string(key) + " " + box);
+  }
+  return true;
+}
+
+// The cross-reference section of the objects written, each with its offset
+// in the update that starts at start.
+std::string CrossReferences(std::vector<std::pair<Ref, long long>> written, long long start) {
+  std::sort(written.begin(), written.end(),
+            [](const auto& a, const auto& b) { return a.first.number < b.first.number; });
+  std::string table = "xref\n";
+  for (size_t i = 0; i < written.size();) {
+    size_t j = i + 1;
+    while (j < written.size() && written[j].first.number == written[j - 1].first.number + 1) ++j;
+    table += std::to_string(written[i].first.number) + " " + std::to_string(j - i) + "\n";
+    for (size_t k = i; k < j; ++k) {
+      char entry[32];
+      std::snprintf(entry, sizeof entry, "%010lld %05lld n \n", start + written[k].second,
+                    written[k].first.generation);
+      table += entry;
+    }
+    i = j;
+  }
+  return table;
+}
+
+// The trailer as it was, pointing back to the table before.
+std::string UpdateTrailer(const PdfReader& pdf, long long tableOffset) {
+  std::string trailer = pdf.Trailer();
+  if (const size_t prev = FindKey(trailer, "/Prev"); prev != std::string::npos) {
+    size_t at = prev + 5;
+    long long ignored = 0;
+    ReadInteger(trailer, &at, &ignored);
+    trailer.erase(prev, at - prev);
+  }
+  return "trailer\n<<" + trailer + "/Prev " + std::to_string(pdf.TableOffset()) + "\n>>\nstartxref\n" +
+         std::to_string(tableOffset) + "\n%%EOF\n";
+}
+
+// Appends the update at start; a file that did not take it whole is put
+// back as it was.
+bool AppendUpdate(const std::string& path, long long start, const std::string& update) {
+  std::FILE* out = std::fopen(path.c_str(), "r+b");
+  if (!out) return false;
+  bool ok = std::fseek(out, start, SEEK_SET) == 0 && std::fwrite(update.data(), 1, update.size(), out) == update.size();
+  ok = std::fflush(out) == 0 && ok;
+  if (!ok && ::ftruncate(::fileno(out), static_cast<off_t>(start)) != 0) ok = false;
+  std::fclose(out);
+  return ok;
+}
+
+}  // namespace
+
 bool SetExactPageSize(const std::string& path, double widthPoints, double heightPoints) {
   PdfReader pdf(path);
   if (pdf.Size() <= 0 || !pdf.ReadTable()) return false;
@@ -242,25 +311,12 @@ bool SetExactPageSize(const std::string& path, double widthPoints, double height
   std::set<long long> seen;
   if (!CollectPages(pdf, RefOf(catalog, "/Pages"), seen, pages, 0)) return false;
 
-  // Each page restated with its boxes exact, the top edge where Qt put it.
   std::string update;
   std::vector<std::pair<Ref, long long>> written;  // object and its offset in the update
   for (const Ref& page : pages) {
     std::string body;
     if (!pdf.Object(page, &body)) return false;
-    double media[4];
-    size_t begin = 0, end = 0;
-    if (!ReadBox(body, "/MediaBox", media, &begin, &end)) continue;
-    if (media[0] != 0 || media[1] != 0 || std::fabs(media[2] - widthPoints) > 1 ||
-        std::fabs(media[3] - heightPoints) > 1)
-      continue;  // not this paper cut to whole points
-    const std::string box = "[0 " + Number(media[3] - heightPoints) + " " + Number(widthPoints) + " " +
-                            Number(media[3]) + "]";
-    for (const char* key : {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
-      double other[4];
-      if (!ReadBox(body, key, other, &begin, &end)) continue;
-      if (std::equal(other, other + 4, media)) body.replace(begin, end - begin, std::string(key) + " " + box);
-    }
+    if (!RestatePageBoxes(body, widthPoints, heightPoints)) continue;
     written.push_back({page, static_cast<long long>(update.size())});
     update += std::to_string(page.number) + " " + std::to_string(page.generation) + " obj" + body + "endobj\n";
   }
@@ -268,40 +324,9 @@ bool SetExactPageSize(const std::string& path, double widthPoints, double height
 
   const long long start = pdf.Size();
   const long long tableOffset = start + static_cast<long long>(update.size());
-  std::sort(written.begin(), written.end(),
-            [](const auto& a, const auto& b) { return a.first.number < b.first.number; });
-  update += "xref\n";
-  for (size_t i = 0; i < written.size();) {
-    size_t j = i + 1;
-    while (j < written.size() && written[j].first.number == written[j - 1].first.number + 1) ++j;
-    update += std::to_string(written[i].first.number) + " " + std::to_string(j - i) + "\n";
-    for (size_t k = i; k < j; ++k) {
-      char entry[32];
-      std::snprintf(entry, sizeof entry, "%010lld %05lld n \n", start + written[k].second,
-                    written[k].first.generation);
-      update += entry;
-    }
-    i = j;
-  }
-  // The trailer as it was, pointing back to the table before.
-  std::string trailer = pdf.Trailer();
-  if (const size_t prev = FindKey(trailer, "/Prev"); prev != std::string::npos) {
-    size_t at = prev + 5;
-    long long ignored = 0;
-    ReadInteger(trailer, &at, &ignored);
-    trailer.erase(prev, at - prev);
-  }
-  update += "trailer\n<<" + trailer + "/Prev " + std::to_string(pdf.TableOffset()) + "\n>>\nstartxref\n" +
-            std::to_string(tableOffset) + "\n%%EOF\n";
-
-  std::FILE* out = std::fopen(path.c_str(), "r+b");
-  if (!out) return false;
-  bool ok = std::fseek(out, start, SEEK_SET) == 0 && std::fwrite(update.data(), 1, update.size(), out) == update.size();
-  ok = std::fflush(out) == 0 && ok;
-  // A file that did not take the whole update is put back as it was.
-  if (!ok && ::ftruncate(::fileno(out), static_cast<off_t>(start)) != 0) ok = false;
-  std::fclose(out);
-  return ok;
+  update += CrossReferences(std::move(written), start);
+  update += UpdateTrailer(pdf, tableOffset);
+  return AppendUpdate(path, start, update);
 }
 
 }  // namespace platform
