@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/translation.h"
@@ -80,6 +81,141 @@ SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const 
   return plan;
 }
 
+// The labels wanted: the marked rows' quantities, or the fallback; but
+// never more than the rows give, so no label goes out without its goods.
+int64_t LabelsWanted(platform::ListView& printList, int quantityColumn, int64_t fallbackQuantity) {
+  int64_t quantity = 0, fromRows = 0;
+  for (int row = 0; row < printList.RowCount(); ++row) {
+    if (!printList.RowChecked(row)) continue;
+    const int64_t rowQuantity = CellNumber(printList, row, quantityColumn);
+    quantity += rowQuantity;
+    fromRows += std::max<int64_t>(rowQuantity, 0);
+  }
+  if (quantity <= 0) quantity = fallbackQuantity;
+  return std::min(quantity, fromRows);
+}
+
+// Nothing is printed when no label lies on the paper, nor when the first
+// label would not be on the first page: the refusal's outcome, after its
+// message. Otherwise the user hears once of what the sheet leaves out.
+std::optional<PrintOutcome> RefuseOrWarn(const SheetPlan& plan, const PrintSheet& sheet, const PrintJobSettings& job) {
+  if (!plan.HasSlots()) {
+    ShowNoSlotNotice(plan.cause);
+    return PrintOutcome::NoLabelSlot;
+  }
+  const int64_t perPage = static_cast<int64_t>(sheet.rows) * sheet.columns;
+  if (job.startPosition > perPage) {
+    ShowStartBeyondPageNotice(job.startPosition, perPage);
+    return PrintOutcome::StartBeyondPage;
+  }
+  // A label larger than the paper prints one to a row (column).
+  if (plan.rowsRaised || plan.columnsRaised) ShowPaperSmallerThanLabel();
+  // Rows or columns left out because their labels would not lie on the paper.
+  if (plan.Cut())
+    ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
+                        std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
+                    platform::MessageIcon::Warning);
+  return std::nullopt;
+}
+
+// What printing the document came to, and how many labels went into it.
+struct DocumentRun {
+  PrintOutcome outcome = PrintOutcome::Printed;
+  int64_t printed = 0;
+};
+
+// Every copy's pages, each with the slots from the start position to the
+// last label; false when a page or copy failed. A printer that stops
+// printing leaves out the rest of the copy's pages; one that cannot start
+// the next copy ends the document.
+bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int copies, int64_t firstSlot,
+                 int64_t lastSlot, SlotContext& context, RowCursor& cursor, PrintProgress& progress,
+                 int64_t& printed) {
+  const int64_t perPage = static_cast<int64_t>(layout.rows) * layout.columns;
+  const int64_t pages = (lastSlot + perPage - 1) / perPage;
+  FeedbackClock clock;
+  bool whole = true;
+  for (int copy = 1; copy <= copies; ++copy) {
+    platform::ProcessPendingMessages();
+    cursor.Reset();
+    for (int64_t pageNumber = 1; pageNumber <= pages; ++pageNumber) {
+      const int64_t pageStart = (pageNumber - 1) * perPage;
+      WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
+        progress.Step();
+        PrintLabelSlot(context, slot, cursor.Next());
+        ++printed;
+        if (clock.Due()) {
+          cursor.Show();
+          progress.Refresh();
+          platform::ProcessPendingMessages();
+        }
+      });
+      if (!surface.NewPage()) {
+        whole = false;
+        break;
+      }
+    }
+    if (!surface.StartNextCopy()) return false;
+  }
+  return whole;
+}
+
+// Starts the document on the sheet's paper and prints the labels into it.
+DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& settings, const PrintSheet& sheet,
+                          const PrintJobSettings& job, int64_t quantity, SlotContext& context, RowCursor& cursor,
+                          PrintProgress& progress) {
+  DocumentRun run;
+  int copies = 1;
+  // The paper to 0.01 mm, as its settings give it.
+  const auto hundredths = [](float mm) { return static_cast<int32_t>(std::lround(static_cast<double>(mm) * 100.0)); };
+  const platform::DocumentStart start = surface.StartDocument(
+      settings.pageSetup.ShowPrinterDialog, hundredths(sheet.paperWidth), hundredths(sheet.paperHeight),
+      sheet.job.orientation == 1 ? platform::PaperOrientation::Landscape : platform::PaperOrientation::Portrait,
+      &copies);
+  if (start != platform::DocumentStart::Started) {
+    progress.End();
+    run.outcome = start == platform::DocumentStart::Cancelled ? PrintOutcome::Cancelled : PrintOutcome::Failed;
+    return run;
+  }
+  progress.Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
+  platform::ProcessPendingMessages();
+  context.pageWidth = sheet.layout.pageWidth;
+  context.pageHeight = sheet.layout.pageHeight;
+  context.live = &cursor.Live();
+  const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
+  const int64_t lastSlot = firstSlot - 1 + quantity;
+  bool failed = !PrintCopies(surface, sheet.layout, copies, firstSlot, lastSlot, context, cursor, progress, run.printed);
+  if (!surface.EndDocument()) failed = true;
+  cursor.Show();
+  progress.Refresh();
+  progress.End();
+  if (failed) run.outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+  return run;
+}
+
+// The counts go in only for a document the printer accepted whole; the list
+// cells of the rows not counted are put back.
+PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* goodsConnection, RowCursor& cursor,
+                          std::vector<goods::CountMiss>& missed) {
+  if (outcome == PrintOutcome::Printed && goodsConnection) {
+    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed)) {
+      outcome = PrintOutcome::CountsNotRecorded;
+      missed.clear();
+    } else if (std::any_of(missed.begin(), missed.end(),
+                           [](goods::CountMiss miss) { return miss != goods::CountMiss::None; })) {
+      outcome = PrintOutcome::CountsNotRecorded;
+    }
+  }
+  if (outcome == PrintOutcome::CountsNotRecorded && !missed.empty()) {
+    std::vector<bool> kept(missed.size());
+    for (size_t i = 0; i < missed.size(); ++i) kept[i] = missed[i] == goods::CountMiss::None;
+    cursor.Restore(kept);
+  } else if (outcome != PrintOutcome::Printed) {
+    cursor.Restore();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& printList,
@@ -94,147 +230,41 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.lastPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe11", "最近印数"));
   columns.totalPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe12", "共计印数"));
   columns.goodsNumber = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe13", "商品编号"));
-  SlotContext context;
 
-  // The labels wanted: the marked rows' quantities, or the fallback; but
-  // never more than the rows give, so no label goes out without its goods.
-  int64_t quantity = 0, fromRows = 0;
-  for (int row = 0; row < printList.RowCount(); ++row) {
-    if (!printList.RowChecked(row)) continue;
-    const int64_t rowQuantity = CellNumber(printList, row, columns.quantity);
-    quantity += rowQuantity;
-    fromRows += std::max<int64_t>(rowQuantity, 0);
-  }
-  if (quantity <= 0) quantity = job.fallbackQuantity;
-  quantity = std::min(quantity, fromRows);
+  const int64_t quantity = LabelsWanted(printList, columns.quantity, job.fallbackQuantity);
   if (quantity <= 0) {
     ShowPrintNotice(core::Translated("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
                     platform::MessageIcon::Warning);
     return PrintOutcome::NothingToPrint;
   }
-
-  // Nothing is printed when no label lies on the paper, nor when the first
-  // label would not be on the first page.
   const std::vector<PrintItem> items = LoadPrintItems(printList);
   PrintSheet sheet;
   const SheetPlan plan = PlanSheet(settings, job, items, sheet);
-  if (!plan.HasSlots()) {
-    ShowNoSlotNotice(plan.cause);
-    return PrintOutcome::NoLabelSlot;
-  }
-  const int64_t perPage = static_cast<int64_t>(sheet.rows) * sheet.columns;
-  if (job.startPosition > perPage) {
-    ShowStartBeyondPageNotice(job.startPosition, perPage);
-    return PrintOutcome::StartBeyondPage;
-  }
-  // A label larger than the paper prints one to a row (column); the user hears once.
-  if (plan.rowsRaised || plan.columnsRaised) ShowPaperSmallerThanLabel();
-  // The user hears once when rows or columns are left out because their
-  // labels would not lie on the paper.
-  if (plan.Cut())
-    ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
-                        std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns),
-                    platform::MessageIcon::Warning);
+  if (const std::optional<PrintOutcome> refused = RefuseOrWarn(plan, sheet, job)) return *refused;
 
   platform::ProcessPendingMessages();
-  PrintOutcome outcome = PrintOutcome::Printed;
-  int64_t printed = 0;
   RowCursor cursor(printList, columns, countBy);
   std::vector<goods::CountMiss> missed;
+  DocumentRun run;
   {
     platform::WaitCursor waitCursor;
     progress->Begin();
     surface.SetDocumentName(kDocumentName);
-
-    {  // the document
-      const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
-      const int64_t lastSlot = firstSlot - 1 + quantity;
-      const int64_t pages = (lastSlot + perPage - 1) / perPage;
-
-      int copies = 1;
-      // The paper to 0.01 mm, as its settings give it.
-      const auto hundredths = [](float mm) { return static_cast<int32_t>(std::lround(static_cast<double>(mm) * 100.0)); };
-      const platform::DocumentStart start = surface.StartDocument(
-          settings.pageSetup.ShowPrinterDialog, hundredths(sheet.paperWidth), hundredths(sheet.paperHeight),
-          sheet.job.orientation == 1 ? platform::PaperOrientation::Landscape : platform::PaperOrientation::Portrait,
-          &copies);
-      if (start != platform::DocumentStart::Started) {
-        progress->End();
-        outcome = start == platform::DocumentStart::Cancelled ? PrintOutcome::Cancelled : PrintOutcome::Failed;
-      } else {
-        progress->Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
-        platform::ProcessPendingMessages();
-        const PageLayout& layout = sheet.layout;
-        context.surface = &surface;
-        context.printList = &printList;
-        context.items = &items;
-        context.job = &job;
-        context.pageWidth = layout.pageWidth;
-        context.pageHeight = layout.pageHeight;
-        context.live = &cursor.Live();
-        FeedbackClock clock;
-        // A printer that stops printing leaves out the rest of the copy's
-        // pages; one that cannot start the next copy ends the document.
-        bool failed = false;
-        for (int copy = 1; copy <= copies; ++copy) {
-          platform::ProcessPendingMessages();
-          cursor.Reset();
-          for (int64_t pageNumber = 1; pageNumber <= pages; ++pageNumber) {
-            // Only the page's slots from the start position to the last label.
-            const int64_t pageStart = (pageNumber - 1) * perPage;
-            WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
-              progress->Step();
-              PrintLabelSlot(context, slot, cursor.Next());
-              ++printed;
-              if (clock.Due()) {
-                cursor.Show();
-                progress->Refresh();
-                platform::ProcessPendingMessages();
-              }
-            });
-            if (!surface.NewPage()) {
-              failed = true;
-              break;
-            }
-          }
-          if (!surface.StartNextCopy()) {
-            failed = true;
-            break;
-          }
-        }
-        if (!surface.EndDocument()) failed = true;
-        cursor.Show();
-        progress->Refresh();
-        progress->End();
-        if (failed) outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
-      }
-    }
-
-    // The counts go in only for a document the printer accepted whole.
-    if (outcome == PrintOutcome::Printed && goodsConnection) {
-      if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed)) {
-        outcome = PrintOutcome::CountsNotRecorded;
-        missed.clear();
-      } else if (std::any_of(missed.begin(), missed.end(),
-                             [](goods::CountMiss miss) { return miss != goods::CountMiss::None; })) {
-        outcome = PrintOutcome::CountsNotRecorded;
-      }
-    }
-    if (outcome == PrintOutcome::CountsNotRecorded && !missed.empty()) {
-      std::vector<bool> kept(missed.size());
-      for (size_t i = 0; i < missed.size(); ++i) kept[i] = missed[i] == goods::CountMiss::None;
-      cursor.Restore(kept);
-    } else if (outcome != PrintOutcome::Printed) {
-      cursor.Restore();
-    }
+    SlotContext context;
+    context.surface = &surface;
+    context.printList = &printList;
+    context.items = &items;
+    context.job = &job;
+    run = PrintDocument(surface, settings, sheet, job, quantity, context, cursor, *progress);
+    run.outcome = RecordCounts(run.outcome, goodsConnection, cursor, missed);
   }
 
   // A document for the print service comes out whole or not at all.
   const platform::DocumentReport report = surface.LastDocument();
-  if (!ShowPrintServiceOutcome(outcome, report))
-    ShowPrintOutcome(outcome, outcome == PrintOutcome::Failed && !report.queue.empty() ? 0 : printed, cursor.Counts(),
-                     missed, goodsConnection);
-  return outcome;
+  if (!ShowPrintServiceOutcome(run.outcome, report))
+    ShowPrintOutcome(run.outcome, run.outcome == PrintOutcome::Failed && !report.queue.empty() ? 0 : run.printed,
+                     cursor.Counts(), missed, goodsConnection);
+  return run.outcome;
 }
 
 }  // namespace label
