@@ -12,8 +12,7 @@ constexpr const char* kCupsLibrary = "libcups.so.2";
 
 struct Loaded {
   CupsLibrary functions;
-  std::string error;
-  bool ok = false;
+  std::string error;  // empty when every function was found
 };
 
 Loaded Load() {
@@ -22,19 +21,14 @@ Loaded Load() {
   void* handle = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    loaded.error = why ? why : kCupsLibrary;
+    loaded.error = why && *why ? why : kCupsLibrary;
     return loaded;
   }
-  bool complete = true;
-#define PLATFORM_CUPS_FUNCTION(name)                                                          \
-  loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));         \
-  if (!loaded.functions.name) {                                                                \
-    complete = false;                                                                          \
-    loaded.error = std::string(kCupsLibrary) + ": " + #name;                                  \
-  }
+#define PLATFORM_CUPS_FUNCTION(name)                                                  \
+  loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (!loaded.functions.name) loaded.error = std::string(kCupsLibrary) + ": " + #name;
 #include "platform/cups_functions.inc"
 #undef PLATFORM_CUPS_FUNCTION
-  loaded.ok = complete;
   return loaded;
 }
 
@@ -42,7 +36,7 @@ Loaded Load() {
 
 const CupsLibrary* LoadCupsLibrary(std::string* error) {
   static const Loaded loaded = Load();
-  if (!loaded.ok) {
+  if (!loaded.error.empty()) {
     if (error) *error = loaded.error;
     return nullptr;
   }
