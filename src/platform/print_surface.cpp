@@ -188,8 +188,6 @@ void PrintSurface::ApplyPaper(QPrinter& printer) const {
 QPrinter* PrintSurface::OpenOutput() {
   queue_.clear();
   chosenOptions_.clear();
-  jobPdf_.reset();
-  spool_.reset();
   const bool native = printer_->outputFormat() == QPrinter::NativeFormat;
   if (!native && !printer_->outputFileName().isEmpty()) return printer_.get();  // a PDF file
   queue_ = native ? printer_->printerName().toStdString() : std::string();
@@ -228,14 +226,15 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
   }
   printer_->setCopyCount(1);
   output_ = OpenOutput();
-  if (!output_) return DocumentStart::Failed;
+  if (!output_) {
+    CloseOutput();
+    return DocumentStart::Failed;
+  }
   KeepPageBuffers();
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(output_)) {
     painter_.reset();
-    jobPdf_.reset();
-    spool_.reset();
-    output_ = nullptr;
+    CloseOutput();
     return DocumentStart::Failed;
   }
   Bind(painter_.get(), output_->logicalDpiX(), output_->logicalDpiY());
@@ -282,6 +281,12 @@ bool PrintSurface::StartNextCopy() {
   return true;
 }
 
+void PrintSurface::CloseOutput() {
+  jobPdf_.reset();
+  spool_.reset();
+  output_ = nullptr;
+}
+
 bool PrintSurface::Submit() {
   PdfJob job;
   job.queue = queue_;
@@ -317,9 +322,7 @@ bool PrintSurface::EndDocument() {
   }
   // A job for a printer is printed when the print service has taken it.
   if (jobPdf_) done = done && Submit();
-  jobPdf_.reset();
-  spool_.reset();
-  output_ = nullptr;
+  CloseOutput();
   return done;
 }
 

@@ -94,6 +94,8 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // The device the pages go to: the PDF file chosen, or a PDF of the job
   // for the print service. Null when there is neither.
   QPrinter* OpenOutput();
+  // Lets the document's device go, with the job's PDF and its folder.
+  void CloseOutput();
   bool Printing() const;
   // Hands the finished job to the service; true when it took it.
   bool Submit();
