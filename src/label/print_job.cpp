@@ -118,7 +118,8 @@ std::optional<PrintOutcome> RefuseOrWarn(const SheetPlan& plan, const PrintSheet
   return std::nullopt;
 }
 
-// What printing the document came to, and how many labels went into it.
+// What printing the document came to, and how many labels went into it
+// (none when the print service did not take it whole).
 struct DocumentRun {
   PrintOutcome outcome = PrintOutcome::Printed;
   int64_t printed = 0;
@@ -189,7 +190,12 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   cursor.Show();
   progress.Refresh();
   progress.End();
-  if (failed) run.outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+  if (failed) {
+    const platform::DocumentReport report = surface.LastDocument();
+    run.outcome = report.refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+    // A document for the print service comes out whole or not at all.
+    if (!report.queue.empty()) run.printed = 0;
+  }
   return run;
 }
 
@@ -259,11 +265,8 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     run.outcome = RecordCounts(run.outcome, goodsConnection, cursor, missed);
   }
 
-  // A document for the print service comes out whole or not at all.
-  const platform::DocumentReport report = surface.LastDocument();
-  if (!ShowPrintServiceOutcome(run.outcome, report))
-    ShowPrintOutcome(run.outcome, run.outcome == PrintOutcome::Failed && !report.queue.empty() ? 0 : run.printed,
-                     cursor.Counts(), missed, goodsConnection);
+  if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument()))
+    ShowPrintOutcome(run.outcome, run.printed, cursor.Counts(), missed, goodsConnection);
   return run.outcome;
 }
 
