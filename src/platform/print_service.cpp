@@ -76,9 +76,10 @@ struct FileClose {
 
 // The service's last word, and whether it was that no service answered.
 void TakeError(const CupsLibrary& cups, ServiceAnswer& answer) {
-  answer.reason = cups.cupsLastErrorString() ? cups.cupsLastErrorString() : "";
-  answer.unreachable = cups.cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-  if (answer.reason.empty()) answer.reason = cups.ippErrorString(cups.cupsLastError());
+  const ipp_status_t status = cups.cupsLastError();
+  const char* said = cups.cupsLastErrorString();
+  answer.reason = said && *said ? said : cups.ippErrorString(status);
+  answer.unreachable = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
 // True when the service holds the job instead of printing it.
