@@ -111,7 +111,6 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       break;  // told before the job began
     case PrintOutcome::NotAccepted:
       break;  // told by ShowPrintServiceOutcome
-
   }
 }
 

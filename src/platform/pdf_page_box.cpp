@@ -231,10 +231,6 @@ bool CollectPages(PdfReader& pdf, const Ref& node, std::set<long long>& seen, st
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The page's body with its boxes exact, the top edge where Qt put it; false
 // when the page is not of this paper cut to whole points.
 bool RestatePageBoxes(std::string& body, double widthPoints, double heightPoints) {
