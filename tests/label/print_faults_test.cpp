@@ -60,9 +60,7 @@ class PrintFaultTest : public ::testing::Test {
     ASSERT_TRUE(job.OpenConnection(platform::SqliteConnectionText(path, kTimeoutMs))) << job.LastError();
   }
 
-  int Column(const char* key, const char* title) {
-    return goods::FindColumnByTitle(list, core::TranslateText(key, Gbk(title)));
-  }
+  int Column(const char* key, const char* title) { return testsupport::PrintListColumn(list, key, title); }
 
   label::PrintOutcome Print() {
     platform::ScopedDialogProvider provider(&dialogs);

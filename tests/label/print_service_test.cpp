@@ -90,9 +90,7 @@ class PrintServiceTest : public ::testing::Test {
   // The queue the next print goes to.
   void UseQueue(const std::string& queue) { surface->SetPrinterName(queue); }
 
-  int Column(const char* key, const char* title) {
-    return goods::FindColumnByTitle(list, core::TranslateText(key, Gbk(title)));
-  }
+  int Column(const char* key, const char* title) { return testsupport::PrintListColumn(list, key, title); }
 
   // The first rows marked, each for quantity labels.
   void Mark(int rows, int quantity) {

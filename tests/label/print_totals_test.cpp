@@ -36,9 +36,7 @@ class PrintTotalsTest : public ::testing::Test {
     testsupport::AddPrintPageColumns(list);
   }
 
-  int Column(const char* key, const char* title) {
-    return goods::FindColumnByTitle(list, core::TranslateText(key, Gbk(title)));
-  }
+  int Column(const char* key, const char* title) { return testsupport::PrintListColumn(list, key, title); }
 
   // Stores the totals of the first goods, fills the list and marks those
   // rows with two labels each.

@@ -21,9 +21,13 @@ void AddPrintPageColumns(platform::ListView& list) {
   core::TranslateListColumns(list, "e");
 }
 
+int PrintListColumn(platform::ListView& list, const char* key, const char* title) {
+  return goods::FindColumnByTitle(list, core::TranslateText(key, platform::Gbk(title)));
+}
+
 std::vector<std::string> ShownPrintCounts(platform::ListView& list) {
-  const int last = goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe11", platform::Gbk("最近印数")));
-  const int total = goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe12", platform::Gbk("共计印数")));
+  const int last = PrintListColumn(list, "MainWinListVewe11", "最近印数");
+  const int total = PrintListColumn(list, "MainWinListVewe12", "共计印数");
   std::vector<std::string> counts;
   for (int row = 0; row < list.RowCount(); ++row)
     counts.push_back(list.CellText(row, last) + "/" + list.CellText(row, total));
@@ -56,10 +60,8 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
     keepMessages();
     return result;
   }
-  const int quantityColumn =
-      goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe1", platform::Gbk("打印数量")));
-  const int barcodeColumn =
-      goods::FindColumnByTitle(list, core::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
+  const int quantityColumn = PrintListColumn(list, "MainWinListVewe1", "打印数量");
+  const int barcodeColumn = PrintListColumn(list, "MainWinListVewe4", "条码");
   for (int row = 0; row < list.RowCount(); ++row) {
     list.SetRowChecked(row, true);
     list.SetCellText(row, quantityColumn, std::to_string(quantity));

@@ -20,6 +20,10 @@ namespace testsupport {
 // aligned as the print page aligns them.
 void AddPrintPageColumns(platform::ListView& list);
 
+// The print list's column of the language key, its built-in title (UTF-8)
+// standing in for a missing key; -1 when the list has none.
+int PrintListColumn(platform::ListView& list, const char* key, const char* title);
+
 // The last and total print counts each row of the print list shows, as
 // "last/total".
 std::vector<std::string> ShownPrintCounts(platform::ListView& list);
