@@ -249,11 +249,11 @@ bool MainWindow::OnMainWindowCreated() {
   pages_->setCurrentIndex(0);
   // The user learns which file failed and why before the program ends.
   if (!goods::OpenGoodsDatabaseAtStartUpOrReport(goodsConnection_, &databaseError_)) return false;
-  // After the opening, which may finish a user item change a kill cut short.
+  // After the opening, which may finish a user item change a kill cut short
+  // and gives columns stored with blanks around their names those names.
   goods::AddUserColumns(*goodsList_, -1);
   userColumnAnchor_ = goods::AddPrintListUserColumns(*printList_, &printUserColumns_);
   core::SharedGoodsConnection = &goodsConnection_;
-  goods::TrimUserColumnNames(goodsConnection_);
   platform::ProcessPendingMessages();
   label::LoadLabelSettings(label::ProgramLabelSettings());
   return true;

@@ -181,9 +181,8 @@ constexpr std::string_view kDeleteRecord = "delete:";
 // interrupted change.
 bool changeUnderWay = false;
 
-// The recorded change; none when there is none or it cannot be read.
-std::optional<std::pair<UserItemChangeKind, std::string>> RecordedChange(const std::string& file) {
-  const std::string record = platform::ReadSetting(file, kSection, kUserItemChangeKey, "");
+// The change that the record names; none when it names none.
+std::optional<std::pair<UserItemChangeKind, std::string>> RecordedChange(const std::string& record) {
   for (const auto& [prefix, kind] : {std::pair{kAddRecord, UserItemChangeKind::Add},
                                      std::pair{kDeleteRecord, UserItemChangeKind::Delete}})
     if (record.compare(0, prefix.size(), prefix) == 0) return std::pair{kind, record.substr(prefix.size())};
@@ -196,9 +195,11 @@ std::optional<std::pair<UserItemChangeKind, std::string>> RecordedChange(const s
 // Anything else is left as it is and only the record goes.
 ChangeBlock FinishRecordedChange(platform::DatabaseConnection& connection) {
   const std::string file = core::SettingsPath();
-  if (platform::ReadSetting(file, kSection, kUserItemChangeKey, "\n") == "\n") return ChangeBlock::None;
+  // No value holds a line break: "\n" tells that there is no record.
+  const std::string record = platform::ReadSetting(file, kSection, kUserItemChangeKey, "\n");
+  if (record == "\n") return ChangeBlock::None;
   std::vector<platform::SettingEdit> edits;
-  if (const auto change = RecordedChange(file); change && IsUsableColumnName(change->second)) {
+  if (const auto change = RecordedChange(record); change && IsUsableColumnName(change->second)) {
     const std::string& name = change->second;
     // A goods table that cannot be read gives no columns: nothing is
     // decided until it can.

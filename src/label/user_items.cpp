@@ -37,6 +37,12 @@ std::vector<platform::SettingEdit> ValuesBefore(const std::string& file,
   return before;
 }
 
+// A change that could not start fails for the store that refused to finish
+// an interrupted one.
+ColumnChange FailureOf(goods::ChangeBlock block) {
+  return block == goods::ChangeBlock::Settings ? ColumnChange::SettingsFailed : ColumnChange::DatabaseFailed;
+}
+
 }  // namespace
 
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
@@ -61,8 +67,7 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
 ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
   if (!connection) return ColumnChange::DatabaseFailed;
   const goods::UserItemChange change(*connection);
-  if (change.Block() != goods::ChangeBlock::None)
-    return change.Block() == goods::ChangeBlock::Settings ? ColumnChange::SettingsFailed : ColumnChange::DatabaseFailed;
+  if (change.Block() != goods::ChangeBlock::None) return FailureOf(change.Block());
   // A column that no item lists (one added by hand, or left by an older
   // version) becomes the item's, data and all. tGoods' own columns never do.
   if (goods::IsBuiltInGoodsColumn(name) || goods::IsUserColumn(name)) return ColumnChange::DatabaseFailed;
@@ -87,8 +92,7 @@ ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const s
 ColumnChange DeleteUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
   if (!connection) return ColumnChange::DatabaseFailed;
   const goods::UserItemChange change(*connection);
-  if (change.Block() != goods::ChangeBlock::None)
-    return change.Block() == goods::ChangeBlock::Settings ? ColumnChange::SettingsFailed : ColumnChange::DatabaseFailed;
+  if (change.Block() != goods::ChangeBlock::None) return FailureOf(change.Block());
   std::vector<platform::SettingEdit> edits = goods::UserItemNameRemoval(name);
   // An item's number is its place among the item names: the built-in ones, then the user items.
   const std::vector<std::string> names = goods::UserColumnNames();

@@ -105,11 +105,16 @@ struct HeldLock {
 std::mutex heldLocksMutex;
 std::vector<HeldLock> heldLocks;
 
-bool HeldByThisThread(const std::string& lockPath) {
-  std::lock_guard guard(heldLocksMutex);
-  return std::any_of(heldLocks.begin(), heldLocks.end(), [&lockPath](const HeldLock& held) {
+// This thread's entry for the lock file, or the end; heldLocksMutex held.
+std::vector<HeldLock>::iterator HeldHere(const std::string& lockPath) {
+  return std::find_if(heldLocks.begin(), heldLocks.end(), [&lockPath](const HeldLock& held) {
     return held.lockPath == lockPath && held.thread == std::this_thread::get_id();
   });
+}
+
+bool HeldByThisThread(const std::string& lockPath) {
+  std::lock_guard guard(heldLocksMutex);
+  return HeldHere(lockPath) != heldLocks.end();
 }
 
 // Opens the lock file beside the target, made when missing, and waits for
@@ -261,10 +266,7 @@ SettingsLock::~SettingsLock() {
   if (fd_ < 0) return;
   {
     std::lock_guard guard(heldLocksMutex);
-    const auto mine = std::find_if(heldLocks.begin(), heldLocks.end(), [this](const HeldLock& held) {
-      return held.lockPath == lockPath_ && held.thread == std::this_thread::get_id();
-    });
-    if (mine != heldLocks.end()) heldLocks.erase(mine);
+    if (const auto mine = HeldHere(lockPath_); mine != heldLocks.end()) heldLocks.erase(mine);
   }
   ::close(fd_);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "support/cycling_tool.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -25,9 +26,7 @@ namespace {
 using platform::Gbk;
 using Settings = std::map<std::string, std::string>;  // "[section]key" to value
 
-std::string Tool() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/design_ok_cycle";
-}
+std::string Tool() { return testsupport::ToolBesideTest("design_ok_cycle"); }
 
 // The keys of the sections that the window writes, with their values.
 Settings DesignSettings(const std::string& file) {
@@ -50,45 +49,15 @@ Settings DesignSettings(const std::string& file) {
   return settings;
 }
 
-// The tool on a folder: its process and the pipe it reports on.
-struct Running {
-  pid_t pid = -1;
-  int out = -1;
-};
-
-Running Launch(const std::string& folder, const std::vector<std::string>& options) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    const std::string tool = Tool();
-    std::vector<const char*> args = {tool.c_str(), "--program-dir", folder.c_str()};
-    for (const std::string& option : options) args.push_back(option.c_str());
-    args.push_back(nullptr);
-    execv(tool.c_str(), const_cast<char* const*>(args.data()));
-    _exit(127);
-  }
-  close(out[1]);
-  return {child, out[0]};
-}
-
-// Waits until the tool has opened the window's program directory.
-bool Ready(Running& running) {
-  char line[16] = {};
-  const ssize_t got = read(running.out, line, sizeof line - 1);
-  close(running.out);
-  running.out = -1;
-  return got > 0 && std::string(line) == "cycling\n";
+testsupport::RunningTool Launch(const std::string& folder, const std::vector<std::string>& options) {
+  return testsupport::LaunchTool(Tool(), folder, options);
 }
 
 // Runs the tool to its end; its exit status, -1 when it did not end by itself.
 int RunToEnd(const std::string& folder, const std::vector<std::string>& options) {
-  Running running = Launch(folder, options);
+  testsupport::RunningTool running = Launch(folder, options);
   if (running.pid < 0) return -1;
-  Ready(running);
+  testsupport::WaitUntilCycling(running);
   int status = 0;
   waitpid(running.pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -137,14 +106,14 @@ TEST(DesignOkKillTest, AKillAtAnyMomentOfOkLeavesTheWholeOldOrTheWholeNewDesign)
   int oldOnes = 0, newOnes = 0;
   for (int first = 0; first < kTrials; first += kSideBySide) {
     std::vector<std::unique_ptr<testsupport::TempProgramDir>> programs;
-    std::vector<Running> tools;
+    std::vector<testsupport::RunningTool> tools;
     for (int trial = first; trial < first + kSideBySide; ++trial) {
       programs.push_back(std::make_unique<testsupport::TempProgramDir>());
       testsupport::WriteFileBytes(programs.back()->SettingsPath(), fileWithA);
       tools.push_back(Launch(programs.back()->Path(), {"--first", "b"}));
       ASSERT_GT(tools.back().pid, 0);
     }
-    for (Running& tool : tools) ASSERT_TRUE(Ready(tool));
+    for (testsupport::RunningTool& tool : tools) ASSERT_TRUE(testsupport::WaitUntilCycling(tool));
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::pair<int, size_t>> kills;  // microseconds after the start, tool
     for (size_t i = 0; i < tools.size(); ++i)

@@ -28,6 +28,7 @@
 #include "platform/list_view.h"
 #include "platform/odbc.h"
 #include "platform/text.h"
+#include "support/cycling_tool.h"
 #include "support/print_labels_run.h"
 #include "support/temp_program_dir.h"
 
@@ -35,30 +36,15 @@ namespace {
 
 using platform::Gbk;
 
-std::string CycleTool() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/user_item_cycle";
-}
+std::string CycleTool() { return testsupport::ToolBesideTest("user_item_cycle"); }
 
 // Starts the tool on the folder and returns its process id once it cycles
 // (-1 when it did not start).
 pid_t StartCycling(const std::string& tool, const std::string& folder, const std::string& mode = "cycle") {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(tool.c_str(), tool.c_str(), "--program-dir", folder.c_str(), "--mode", mode.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  char line[16] = {};
-  const ssize_t got = read(out[0], line, sizeof line - 1);
-  close(out[0]);
-  if (child < 0 || got <= 0 || std::string(line) != "cycling\n") return child > 0 ? (kill(child, SIGKILL), -1) : -1;
-  return child;
+  testsupport::RunningTool running = testsupport::LaunchTool(tool, folder, {"--mode", mode});
+  if (testsupport::WaitUntilCycling(running)) return running.pid;
+  if (running.pid > 0) kill(running.pid, SIGKILL);
+  return -1;
 }
 
 TEST(UserItemsKillTest, AKillAtAnyMomentOfADeleteOrAddLosesNoOtherItem) {
