@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
