@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
@@ -330,13 +328,10 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   if (checked.check != QueryCheck::YieldsRows && checked.check != QueryCheck::Fails)
     return notice(RefusalOf(checked));
   if (!FillListFromPrepared(*connection, printList, std::move(checked.statement), rowEditorStrip)) {
-    if (!connection->RefusedFunction().empty()) {
-      checked.check = QueryCheck::CallsRefused;
-      checked.refused = connection->RefusedFunction();
-      notice(RefusalOf(checked));
-    } else {
+    if (!connection->RefusedFunction().empty())
+      notice(RefusedCallMessage(connection->RefusedFunction()));
+    else
       ReportUnreadList(*connection);
-    }
   }
   return true;
 }

@@ -5,8 +5,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <algorithm>
-
 #include "platform/odbc_fields.h"
 #include "platform/odbc_sqlite.h"
 #include "platform/text.h"

@@ -2,12 +2,10 @@
 // code are refused by name wherever the query reaches them, and the
 // statement that was checked is the one that runs, so a view that another
 // program redefines in between cannot make an accepted query write.
-#include <QMenu>
 #include <QTimer>
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
-#include "platform/qt_text.h"
 #include "support/page_test_fixture.h"
 
 namespace {
@@ -49,11 +47,6 @@ class ExternalQueryTest : public testsupport::PageTest {
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn",
                            platform::SqliteConnectionText(sourcePath_));
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
-  }
-  void ChooseExternalData(app::MainWindow& w) {
-    for (QAction* action : w.Menus()[1]->actions())
-      if (action->text() == platform::ToQString(Gbk("&B.外部数据"))) return action->trigger();
-    ADD_FAILURE() << "no external data menu entry";
   }
   bool Wrote() const { return fs::exists(written_) || fs::exists(marker_); }
 

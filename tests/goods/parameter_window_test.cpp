@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -55,12 +54,6 @@ class ExternalSourceTest : public testsupport::PageTest {
   void Store(const std::string& connection, const std::string& query) {
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", connection);
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
-  }
-  // The print menu's "&B.外部数据".
-  void ChooseExternalData(app::MainWindow& w) {
-    for (QAction* action : w.Menus()[1]->actions())
-      if (action->text() == ToQString(Gbk("&B.外部数据"))) return action->trigger();
-    ADD_FAILURE() << "no external data menu entry";
   }
 
   // Gives source rows goods numbers; a row not there yet is added, with a

@@ -4,12 +4,10 @@
 // function that writes, reached through a view, fails in the read-only
 // transaction the query runs in. Nothing reaches the server: the sequence,
 // the files and the tables stay as they were.
-#include <QMenu>
 #include <unistd.h>
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
-#include "platform/qt_text.h"
 #include "support/page_test_fixture.h"
 #include "support/postgres_server.h"
 
@@ -76,11 +74,6 @@ class PostgresRefusalsTest : public testsupport::PageTest {
       state += (records ? records->Field(0) : "(failed)") + ";";
     }
     return state + (fs::exists(exported_) ? "exported" : "");
-  }
-  void ChooseExternalData(app::MainWindow& w) {
-    for (QAction* action : w.Menus()[1]->actions())
-      if (action->text() == platform::ToQString(Gbk("&B.外部数据"))) return action->trigger();
-    ADD_FAILURE() << "no external data menu entry";
   }
   // The window's check of the query: its message, "" when it stored it.
   std::string WindowSays(const std::string& query) {

@@ -1,14 +1,12 @@
 // The external data source on a real PostgreSQL server through the psqlODBC
 // driver: goods with Chinese texts fill the print list, and one label is
 // printed from them into a PDF file.
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <unistd.h>
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
-#include "platform/qt_text.h"
 #include "support/page_test_fixture.h"
 #include "support/pdf_pages.h"
 #include "support/postgres_server.h"
@@ -65,8 +63,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！")});
   dialogs_.shown.clear();
 
-  for (QAction* action : w.Menus()[1]->actions())
-    if (action->text() == platform::ToQString(Gbk("&B.外部数据"))) action->trigger();
+  ChooseExternalData(w);
   EXPECT_TRUE(dialogs_.shown.empty());
   auto& list = w.PrintList();
   ASSERT_EQ(list.RowCount(), 2);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "goods/goods_writes.h"
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
+#include "platform/qt_text.h"
 #include "platform/text.h"
 #include "support/temp_program_dir.h"
 
@@ -119,6 +121,12 @@ class PageTest : public ::testing::Test {
   }
   static std::string Cell(const platform::ListView& list, int row, const char* title) {
     return list.CellText(row, ColumnOf(list, title));
+  }
+  // The print menu's "&B.外部数据".
+  static void ChooseExternalData(app::MainWindow& w) {
+    for (QAction* action : w.Menus()[1]->actions())
+      if (action->text() == platform::ToQString(platform::Gbk("&B.外部数据"))) return action->trigger();
+    ADD_FAILURE() << "no external data menu entry";
   }
   // The messages shown so far, in order.
   std::vector<std::string> Messages() const {
