@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/odbc.h"
+#include "platform/text.h"
 
 namespace goods {
 namespace {
@@ -284,12 +285,6 @@ const RefusedFunctionEntry* FindRefused(std::string_view called) {
   return nullptr;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> RefusedFunctionNames() {
@@ -315,7 +310,7 @@ std::string RefusedFunctionInText(const std::string& query) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i)
       if ((tokens[i].kind == Token::Word || tokens[i].kind == Token::Name) && IsSign(tokens, i + 1, '(') &&
           FindRefused(tokens[i].text))
-        return LowerAscii(tokens[i].text);
+        return platform::LowerAscii(tokens[i].text);
   }
   return {};
 }

@@ -28,9 +28,7 @@ int AuthorizeCall(void* data, int action, const char*, const char* function, con
   auto* guard = static_cast<DatabaseConnection::FunctionGuard*>(data);
   for (const std::string& name : guard->names)
     if (MatchesFunctionName(name, function)) {
-      guard->called = function;
-      for (char& c : guard->called)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      guard->called = LowerAscii(function);
       return SQLITE_DENY;
     }
   return SQLITE_OK;

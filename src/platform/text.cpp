@@ -224,6 +224,19 @@ std::string FormatNumber(double value, int decimals) {
   return buffer;
 }
 
+std::string LowerAscii(std::string text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      i += CharacterLength(text, i);
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z') text[i] = static_cast<char>(c - 'A' + 'a');
+    ++i;
+  }
+  return text;
+}
+
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -58,5 +58,8 @@ size_t CharacterBoundary(std::string_view text, size_t maxBytes);
 
 // ASCII-only case-insensitive comparison; other bytes compare exactly.
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+// The text with its ASCII letters in lower case; a character of more bytes
+// stays as it is, trail bytes included.
+std::string LowerAscii(std::string text);
 
 }  // namespace platform

@@ -172,3 +172,10 @@ TEST(TextCompare, IgnoresAsciiCaseOnly) {
   EXPECT_TRUE(platform::EqualsIgnoreAsciiCase(Gbk("品名"), Gbk("品名")));
   EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\x81\x30\x81\x41", "\x81\x30\x81\x61"));
 }
+
+TEST(TextCompare, LowersAsciiLettersOnly) {
+  EXPECT_EQ(platform::LowerAscii("Load_Extension"), "load_extension");
+  // Trail bytes that look like letters stay, in two- and four-byte characters.
+  EXPECT_EQ(platform::LowerAscii("A\x81\x41Z"), "a\x81\x41z");
+  EXPECT_EQ(platform::LowerAscii("\x81\x30\x81\x41" "B"), "\x81\x30\x81\x41" "b");
+}
