@@ -71,7 +71,12 @@ void MainWindow::OpenClassEditor(int mode) {
 }
 
 void MainWindow::DeleteClass() {
-  if (goods::DeleteCurrentClass(goodsConnection_, *classList_)) RefillClassPickers();
+  const auto refresh = [this] {
+    goods::FillListFromQuery(goodsConnection_, *classList_, goods::ClassListQuery('a'), classList_->CurrentRow(), true,
+                             nullptr, false);
+    RefillClassPickers();
+  };
+  if (goods::DeleteCurrentClass(goodsConnection_, *classList_, refresh)) RefillClassPickers();
 }
 
 void MainWindow::RefillClassPickers() {
@@ -114,7 +119,9 @@ void MainWindow::SearchGoods() {
   goods::FillListFromQuery(goodsConnection_, *goodsList_, query, 0, false, nullptr, false);
 }
 
-void MainWindow::DeleteGoods(bool ask) { goods::DeleteCurrentGoods(goodsConnection_, *goodsList_, ask); }
+void MainWindow::DeleteGoods(bool ask) {
+  goods::DeleteCurrentGoods(goodsConnection_, *goodsList_, ask, [this] { SearchGoods(); });
+}
 
 void MainWindow::OpenGoodsEditor(int mode) {
   if (mode == core::kEditorModify && goodsList_->CurrentRow() < 0) return;

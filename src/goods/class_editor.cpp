@@ -68,7 +68,7 @@ void ClassEditorWindow::PrepareClassEditor() {
       const std::string number = CellUnderTitle(*caller, row, "ClassWinInfo1", Gbk("品类编号"));
       numberEdit_->setText(ToQString(number));
       nameEdit_->setText(ToQString(CellUnderTitle(*caller, row, "ClassWinInfo2", Gbk("品类名称"))));
-      loaded.condition = PickedRecordCondition("item_clsno", row < 0 ? 0 : caller->RowValue(row), number);
+      loaded.condition = PickedRecordCondition(caller->RowValue(row));
     }
     // The row is written only when its name is changed.
     loaded.name = FromQString(nameEdit_->text());
@@ -96,6 +96,8 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
   // A file that another program holds is waited for once: nothing more is tried.
   if (core::EditorMode == core::kEditorAdd && !exists && !editorConnection_.LastError().empty())
     return FinishSave(false, {}, closeAfter);
+  const std::string reload = "select *,[item_clsno] as [" + ListTitle("ClassWinInfo1", Gbk("品类编号")) +
+                             "],[item_clsname] as [" + ListTitle("ClassWinInfo2", Gbk("品类名称")) + "] from tClass";
   if (core::EditorMode == core::kEditorAdd && !exists) {
     written = InsertRow(editorConnection_, "tClass",
                         "([item_clsno],[item_clsname]) values (" + SqlLiteral(number) + "," + SqlLiteral(name) + ")");
@@ -105,11 +107,16 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
                               TranslateText("ClassWinInfo8", Gbk("]的品类，是否继续！")),
                           *numberEdit_))
       return false;
-    if (!modifying || name != loaded_->name)
-      written = UpdateRows(editorConnection_, "tClass", "[item_clsname]=" + SqlLiteral(name), condition);
+    const std::string assignment = "[item_clsname]=" + SqlLiteral(name);
+    if (!modifying) {
+      written = UpdateRows(editorConnection_, "tClass", assignment, condition);
+    } else if (name != loaded_->name) {
+      const RecordWrite result =
+          WriteOneRecord(editorConnection_, "update tClass set " + assignment + " where " + condition + ";");
+      if (result == RecordWrite::Gone) return FinishGone(reload);
+      written = result == RecordWrite::Written;
+    }
   }
-  const std::string reload = "select *,[item_clsno] as [" + ListTitle("ClassWinInfo1", Gbk("品类编号")) +
-                             "],[item_clsname] as [" + ListTitle("ClassWinInfo2", Gbk("品类名称")) + "] from tClass";
   const bool reloaded = FinishSave(written, reload, closeAfter);
   if (reloaded && modifying) loaded_->name = name;
   return reloaded;
@@ -127,8 +134,9 @@ bool RunClassEditor(QWidget* parent, const std::function<void(int)>& endProgram)
   return RunEditor(parent, &ClassEditorWindow::OnClassEditorCreated, endProgram);
 }
 
-bool DeleteCurrentClass(platform::DatabaseConnection& connection, platform::ListView& classList) {
-  return DeleteCurrentRecord(connection, classList, "tClass", "item_clsno", "MainWinListVewa1", Gbk("品类编号"));
+bool DeleteCurrentClass(platform::DatabaseConnection& connection, platform::ListView& classList,
+                        const std::function<void()>& refresh) {
+  return DeleteCurrentRecord(connection, classList, "tClass", refresh);
 }
 
 }  // namespace goods

@@ -53,7 +53,9 @@ class ClassEditorWindow : public EditorWindow {
 bool RunClassEditor(QWidget* parent, const std::function<void(int)>& endProgram);
 
 // Deletes the class of the list's current row at once, without asking.
-// True when it was deleted.
-bool DeleteCurrentClass(platform::DatabaseConnection& connection, platform::ListView& classList);
+// True when it was deleted; a class already gone is reported and refresh
+// reads the lists anew.
+bool DeleteCurrentClass(platform::DatabaseConnection& connection, platform::ListView& classList,
+                        const std::function<void()>& refresh);
 
 }  // namespace goods

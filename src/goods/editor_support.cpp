@@ -57,23 +57,33 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
                         platform::MessageIcon::Warning);
 }
 
+void ReportGoneRecord(const std::string& title) {
+  platform::ShowMessage(core::TranslateText("MainWinInfo95", Gbk("这一行已不在商品数据库中（已被删除，或它的ID已改变），"
+                                                                 "没有保存任何改动。列表已重新读取。")),
+                        title, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText) {
   const int column = FindColumnByTitle(list, core::TranslateText(key, defaultText));
   return column < 0 ? std::string() : list.CellText(row, column);
 }
 
 bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::ListView& list, const std::string& table,
-                         const std::string& keyColumn, const std::string& titleKey, const std::string& titleDefault) {
+                         const std::function<void()>& refresh) {
   const int current = list.CurrentRow();
   if (current < 0) return false;
-  // Without the key's column the condition would name none of this row's records.
-  const int column = FindColumnByTitle(list, core::TranslateText(titleKey, titleDefault));
-  if (column < 0) return false;
-  const std::string condition =
-      PickedRecordCondition(keyColumn, list.RowValue(current), list.CellText(current, column));
-  if (!DeleteRows(connection, table, condition, true)) {
-    ReportFailedStatement(connection, core::TranslateText("MainWinInfoa", Gbk("提示")));
-    return false;
+  const std::string title = core::TranslateText("MainWinInfoa", Gbk("提示"));
+  switch (WriteOneRecord(connection,
+                         "delete from " + table + " where " + PickedRecordCondition(list.RowValue(current)) + ";")) {
+    case RecordWrite::Failed:
+      ReportFailedStatement(connection, title);
+      return false;
+    case RecordWrite::Gone:
+      refresh();
+      ReportGoneRecord(title);
+      return false;
+    case RecordWrite::Written:
+      break;
   }
   RemoveCurrentRowAndMarkLast(list);
   return true;
@@ -154,6 +164,16 @@ bool EditorWindow::FinishSave(bool written, const std::string& reloadQuery, bool
     FillListFromQuery(editorConnection_, *caller, reloadQuery, caller->CurrentRow(), true, nullptr, false);
   if (closeAfter) accept();
   return true;
+}
+
+bool EditorWindow::FinishGone(const std::string& reloadQuery) {
+  // Nothing was written, but the list shows a row the table no longer has.
+  wrote_ = true;
+  if (platform::ListView* caller = core::EditorCallerList)
+    FillListFromQuery(editorConnection_, *caller, reloadQuery, caller->CurrentRow(), true, nullptr, false);
+  ReportGoneRecord(Title());
+  reject();
+  return false;
 }
 
 }  // namespace goods

@@ -32,18 +32,22 @@ bool OpenGoodsDatabaseAtStartUpOrReport(platform::DatabaseConnection& connection
 // is never taken for a stored one.
 void ReportFailedStatement(const platform::DatabaseConnection& connection, const std::string& title);
 
+// Tells the user that the record of a row is gone from the goods database
+// (deleted, or its ID changed) and that nothing was saved.
+void ReportGoneRecord(const std::string& title);
+
 // The row's cell under the column titled TranslateText(key, default); ""
 // when no column bears that title.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
 // Deletes the record of the list's current row (PickedRecordCondition: its
-// ID, or without one the key the row shows in the column titled
-// TranslateText(titleKey, titleDefault)), then the row itself; the last row
-// becomes current and marked. Other records sharing its key stay. A statement that fails is reported and the
-// row stays. False when nothing was deleted (no current row, no such column,
-// a refused statement).
+// ID), then the row itself; the last row becomes current and marked. Other
+// records sharing its key stay. A statement that fails is reported and the
+// row stays. A record already gone is reported and refresh reads the list
+// anew. False when nothing was deleted (no current row, a refused
+// statement, a gone record).
 bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::ListView& list, const std::string& table,
-                         const std::string& keyColumn, const std::string& titleKey, const std::string& titleDefault);
+                         const std::function<void()>& refresh);
 
 // A designed caption: translation key, built-in text (UTF-8 in the source)
 // and place.
@@ -68,7 +72,8 @@ void FitCaptionColumn(const std::vector<std::pair<QWidget*, QWidget*>>& rows);
 class EditorWindow : public QDialog {
  public:
   platform::DatabaseConnection& EditorConnection() { return editorConnection_; }
-  // True once this window wrote a row.
+  // True once this window wrote a row, or found the row it modifies gone:
+  // the lists that show the table then read it anew.
   bool Wrote() const { return wrote_; }
   QPushButton& NewButton() { return *buttons_[0]; }
   QPushButton& OkButton() { return *buttons_[1]; }
@@ -96,6 +101,9 @@ class EditorWindow : public QDialog {
   // (false); a written one reloads core::EditorCallerList with the query,
   // keeping its current row, and closes the window when closeAfter (true).
   bool FinishSave(bool written, const std::string& reloadQuery, bool closeAfter);
+  // After a write that found its record gone: the user is told, the caller's
+  // list is read anew with the query and the window closes. False.
+  bool FinishGone(const std::string& reloadQuery);
 
   platform::DatabaseConnection editorConnection_;
   std::vector<QPushButton*> buttons_;
@@ -109,7 +117,7 @@ class EditorWindow : public QDialog {
 
 // Creates the editor, lets setUp see it, runs its creation handler and shows
 // it modally. When the goods database could not be opened, endProgram(1)
-// runs and the window is not shown. True when the editor wrote a row.
+// runs and the window is not shown. True as Wrote().
 template <typename Editor>
 bool RunEditor(QWidget* parent, bool (Editor::*created)(), const std::function<void(int)>& endProgram,
                const std::function<void(Editor&)>& setUp = {}) {

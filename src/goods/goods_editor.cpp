@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 #include "barcode/eanupc/check_digits.h"
 #include "core/globals.h"
@@ -111,7 +113,53 @@ std::string PrefixPattern(const std::string& prefix) {
   return pattern + "%";
 }
 
+// Where each byte offset of shown (and its end) lies in stored, when shown
+// is stored with every line break (CR LF, LF or CR) as LF; the form of each
+// of those line breaks, by its offset in shown. False when shown is not so.
+bool MapShownToStored(const std::string& stored, const std::string& shown, std::vector<size_t>& at,
+                      std::map<size_t, std::string>& breaks) {
+  at.assign(shown.size() + 1, 0);
+  size_t s = 0;
+  for (size_t h = 0; h < shown.size(); ++h) {
+    at[h] = s;
+    if (shown[h] == '\n' && s < stored.size() && (stored[s] == '\n' || stored[s] == '\r')) {
+      const size_t length = stored.compare(s, 2, "\r\n") == 0 ? 2 : 1;
+      breaks[h] = stored.substr(s, length);
+      s += length;
+    } else if (s < stored.size() && stored[s] == shown[h]) {
+      ++s;
+    } else {
+      return false;
+    }
+  }
+  at[shown.size()] = s;
+  return s == stored.size();
+}
+
 }  // namespace
+
+std::string KeepLineBreaks(const std::string& stored, const std::string& shown, const std::string& edited) {
+  std::vector<size_t> at;
+  std::map<size_t, std::string> breaks;
+  if (!MapShownToStored(stored, shown, at, breaks)) return edited;
+  // The span the user changed lies between what both texts begin and end with.
+  size_t prefix = 0;
+  while (prefix < shown.size() && prefix < edited.size() && shown[prefix] == edited[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shown.size() - prefix && suffix < edited.size() - prefix &&
+         shown[shown.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
+    ++suffix;
+  // A line break typed takes the form of the stored one before it, else of the one after it.
+  const auto before = breaks.lower_bound(prefix);
+  const auto after = breaks.lower_bound(shown.size() - suffix);
+  const std::string form = before != breaks.begin() ? std::prev(before)->second
+                           : after != breaks.end()   ? after->second
+                                                     : "\n";
+  std::string result = stored.substr(0, at[prefix]);
+  for (size_t i = prefix; i < edited.size() - suffix; ++i)
+    result += edited[i] == '\n' ? form : std::string(1, edited[i]);
+  return result + stored.substr(at[shown.size() - suffix]);
+}
 
 std::string NextGoodsNumber(platform::DatabaseConnection& connection, const std::string& table, int width,
                             const std::string& column, const std::string& prefix) {
@@ -374,10 +422,12 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
       classNumber = CellUnderTitle(*caller, row, "MainWinListVewc3", Gbk("品类"));
     }
     // The goods of the row the user picked, whatever its number shows as.
-    const std::string condition = PickedRecordCondition("item_no", id, FieldText(Number));
+    const std::string condition = PickedRecordCondition(id);
+    std::string ingredients;
     if (auto records = editorConnection_.RunQuery("select * from tGoods where " + condition)) {
       for (; !records->IsEnd(); records->MoveNext()) {
-        SetFieldText(Ingredients, records->Field("item_supoth"));
+        ingredients = records->Field("item_supoth");
+        SetFieldText(Ingredients, ingredients);
         // A number shows with two decimals; any other price as it stands.
         const std::string price = records->Field("item_salpri");
         SetFieldText(Price, IsNumberText(price) ? platform::FormatNumber(platform::ParseLeadingNumber(price), 2) : price);
@@ -392,6 +442,7 @@ void GoodsEditorWindow::PrepareGoodsEditor() {
     // changes is written back.
     loaded_ = Snapshot();
     loaded_->condition = condition;
+    loaded_->storedIngredients = ingredients;
     setWindowTitle(ToQString(TranslateText("ProduWinTitle1", Gbk("商品设置 －> 修改商品"))));
     auto& name = static_cast<QLineEdit&>(FieldEditor(Name));
     name.selectAll();
@@ -440,21 +491,30 @@ std::string GoodsEditorWindow::GoodsNamesOf(const std::string& number) {
   return joined;
 }
 
-bool GoodsEditorWindow::UpdateGoodsRow(const std::string& condition, bool modifying) {
+std::string GoodsEditorWindow::IngredientsToStore() const {
+  const std::string typed = FieldText(Ingredients);
+  return loaded_ ? KeepLineBreaks(loaded_->storedIngredients, loaded_->fields[Ingredients], typed) : typed;
+}
+
+RecordWrite GoodsEditorWindow::UpdateGoodsRow(const std::string& condition, bool modifying) {
   // A field the user left as loaded is not written: the row keeps what it
   // holds, byte for byte (a price "12.5", a class that is gone).
   const std::string classNumber = CurrentClassNumber();
   std::vector<std::string> assignments;
   for (int field = Name; field < kFieldCount; ++field)
     if (!modifying || FieldText(Field(field)) != loaded_->fields[field])
-      assignments.push_back(std::string("[") + kFields[field].column + "]=" + SqlLiteral(FieldText(Field(field))));
+      assignments.push_back(std::string("[") + kFields[field].column + "]=" +
+                            SqlLiteral(field == Ingredients && modifying ? IngredientsToStore() : FieldText(Field(field))));
   if (!modifying || classNumber != loaded_->classNumber) assignments.push_back("[item_clsno]=" + SqlLiteral(classNumber));
   for (size_t k = 1; k <= userFields_.size(); ++k)
     if (!modifying || FromQString(userFields_[k - 1].edit->text()) != loaded_->userFields[k - 1])
       assignments.push_back(BuildUserFieldSetList(k, k, ","));
   std::string joined;
   for (const std::string& assignment : assignments) joined += (joined.empty() ? "" : ",") + assignment;
-  return joined.empty() || UpdateRows(editorConnection_, "tGoods", joined, condition);
+  if (joined.empty()) return RecordWrite::Written;
+  // The picked record, by its ID; goods of a number confirmed as overwritten, by the number.
+  if (modifying) return WriteOneRecord(editorConnection_, "update tGoods set " + joined + " where " + condition + ";");
+  return UpdateRows(editorConnection_, "tGoods", joined, condition) ? RecordWrite::Written : RecordWrite::Failed;
 }
 
 bool GoodsEditorWindow::InsertGoodsRow() {
@@ -489,16 +549,22 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
       return false;
     update = true;
   }
-  const bool written = update ? UpdateGoodsRow(condition, modifying) : InsertGoodsRow();
+  const std::string storedIngredients = modifying ? IngredientsToStore() : std::string();
+  const RecordWrite result =
+      update ? UpdateGoodsRow(condition, modifying) : InsertGoodsRow() ? RecordWrite::Written : RecordWrite::Failed;
+  const bool written = result == RecordWrite::Written;
   // The caller shows the page's class again; a search is dropped.
   // Asked only after a write that went in: the question would replace the
   // driver's message of one that did not.
   platform::ListView* caller = core::EditorCallerList;
-  const std::string fields = written && caller ? GoodsFieldsForList(editorConnection_, *caller) : "*";
-  const bool reloaded = FinishSave(written, GoodsListQuery("", fields) + ClassFilterClause(callerClass_), closeAfter);
+  const std::string fields = result != RecordWrite::Failed && caller ? GoodsFieldsForList(editorConnection_, *caller) : "*";
+  const std::string reload = GoodsListQuery("", fields) + ClassFilterClause(callerClass_);
+  if (result == RecordWrite::Gone) return FinishGone(reload);
+  const bool reloaded = FinishSave(written, reload, closeAfter);
   if (reloaded && !closeAfter && modifying) {
     loaded_ = Snapshot();
     loaded_->condition = condition;
+    loaded_->storedIngredients = storedIngredients;
   }
   return reloaded;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "goods/editor_support.h"
+#include "goods/goods_writes.h"
 
 class QComboBox;
 class QLabel;
@@ -31,6 +32,14 @@ std::string AskBarcodePrefix(const std::string& initial);
 // check digit. When that is not 12 digits before the check digit, the user
 // is told and "" comes back.
 std::string MakeEan13FromNumber(const std::string& number, int width);
+
+// The text to store for a field loaded from stored, shown as shown (every
+// line break as LF) and edited into edited: stored outside the span the
+// user changed, so every line break keeps its form (CR LF, LF or CR); a
+// line break typed takes the form of the stored one before it (else after
+// it; LF in a text without any). edited as it stands when shown is not
+// stored with its line breaks as LF.
+std::string KeepLineBreaks(const std::string& stored, const std::string& shown, const std::string& edited);
 
 class GoodsEditorWindow : public EditorWindow {
  public:
@@ -87,6 +96,7 @@ class GoodsEditorWindow : public EditorWindow {
     std::string classNumber;
     std::vector<std::string> userFields;
     std::string condition;
+    std::string storedIngredients;  // as the row holds them
   };
   Shown Snapshot();
   int ClassRowOf(const std::string& classNumber);
@@ -96,8 +106,10 @@ class GoodsEditorWindow : public EditorWindow {
   // The names of the goods of a number, joined with "、".
   std::string GoodsNamesOf(const std::string& number);
   // The update of the row the condition picks: when modifying, only what
-  // the user changed. True when it went in or nothing was to be written.
-  bool UpdateGoodsRow(const std::string& condition, bool modifying);
+  // the user changed. Written also when nothing was to be written.
+  RecordWrite UpdateGoodsRow(const std::string& condition, bool modifying);
+  // The ingredients as typed, with the line breaks the row holds.
+  std::string IngredientsToStore() const;
   bool InsertGoodsRow();
   // The order in which Tab walks the fields and buttons.
   void OrderTabStops();

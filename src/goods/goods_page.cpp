@@ -24,7 +24,8 @@ std::string GoodsSearchCondition(const std::string& text) {
   return condition + ")";
 }
 
-bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::ListView& goodsList, bool ask) {
+bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::ListView& goodsList, bool ask,
+                        const std::function<void()>& refresh) {
   const int row = goodsList.CurrentRow();
   if (row < 0) return false;
   if (ask && platform::ShowMessage(TranslateText("MainWinInfo11", Gbk("确定要删除项目[")) +
@@ -33,7 +34,7 @@ bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::List
                                    TranslateText("MainWinInfo13", Gbk("删除项目")), platform::MessageButtons::YesNo,
                                    platform::MessageIcon::Question) != platform::AnswerYes)
     return false;
-  return DeleteCurrentRecord(connection, goodsList, "tGoods", "item_no", "MainWinListVewc1", Gbk("商品编号"));
+  return DeleteCurrentRecord(connection, goodsList, "tGoods", refresh);
 }
 
 }  // namespace goods

@@ -2,6 +2,7 @@
 // (shared with the print page's search) and deleting the current goods row.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/list_view.h"
@@ -15,9 +16,11 @@ namespace goods {
 // wildcards typed in the text keep their meaning.
 std::string GoodsSearchCondition(const std::string& text);
 
-// Deletes the goods of the list's current row, with every tGoods row of its
-// number. ask: first asks Yes/No with the goods name; anything but Yes keeps
-// the row. True when deleted.
-bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::ListView& goodsList, bool ask);
+// Deletes the goods record of the list's current row (by its ID; others of
+// its number stay). ask: first asks Yes/No with the goods name; anything
+// but Yes keeps the row. A record already gone is reported and refresh
+// reads the list anew. True when deleted.
+bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::ListView& goodsList, bool ask,
+                        const std::function<void()>& refresh);
 
 }  // namespace goods

@@ -2,12 +2,11 @@
 #include "goods/goods_writes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <string_view>
 #include <unordered_map>
 
 #include "core/translation.h"
+#include "goods/sql_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -61,6 +60,13 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
   return records->Field(fieldName);
 }
 
+RecordWrite WriteOneRecord(DatabaseConnection& connection, const std::string& statement) {
+  platform::ProcessPendingMessages();
+  int64_t changed = 0;
+  if (!connection.ExecuteStatement(statement, &changed)) return RecordWrite::Failed;
+  return changed == 0 ? RecordWrite::Gone : RecordWrite::Written;
+}
+
 GoodsWrite::GoodsWrite(DatabaseConnection& connection) : connection_(connection) {
   // "exclusive": the lock for the commit is taken now too, so the commit
   // never waits for another program's readers.
@@ -90,57 +96,32 @@ bool GoodsWrite::Commit() {
 }
 
 std::optional<int64_t> GrowableTotal(const std::string& stored) {
-  const std::string s = platform::ToHalfWidth(stored);
-  const auto isDigit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  // Spelt out, the numbers no whole number holds.
-  for (const std::string_view word : {"infinity", "inf", "nan"}) {
-    const size_t end = i + word.size();
-    if (end <= s.size() && platform::EqualsIgnoreAsciiCase(std::string_view(s).substr(i, word.size()), word) &&
-        (end == s.size() || !std::isalnum(static_cast<unsigned char>(s[end]))))
-      return std::nullopt;
-  }
-  // The number is digits x 10^shift; worked out in whole numbers, so it
-  // stays exact where a double would round.
-  std::string digits;
-  int64_t shift = 0;
-  for (; isDigit(i); ++i) digits += s[i];
-  if (i < s.size() && s[i] == '.')
-    for (++i; isDigit(i); ++i, --shift) digits += s[i];
-  if (digits.empty()) return 0;  // no number: counts as 0
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    size_t j = i + 1;
-    const bool negativeExponent = j < s.size() && s[j] == '-';
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    int64_t exponent = 0;  // far beyond any whole number's digits already
-    for (; isDigit(j); ++j) exponent = std::min<int64_t>(exponent * 10 + (s[j] - '0'), 1000000);
-    shift += negativeExponent ? -exponent : exponent;  // 0 without digits: no exponent
-  }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  if (shift < 0) digits.resize(digits.size() - std::min<size_t>(digits.size(), static_cast<size_t>(-shift)));
-  if (digits.empty()) return 0;
-  // 19 digits hold every 64-bit whole number and fit an unsigned one.
-  if (shift > 0 && digits.size() + static_cast<size_t>(shift) <= 19) digits.append(static_cast<size_t>(shift), '0');
-  else if (shift > 0) return std::nullopt;
-  if (digits.size() > 19) return std::nullopt;
-  const uint64_t magnitude = std::strtoull(digits.c_str(), nullptr, 10);
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  if (magnitude > limit) return std::nullopt;
-  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  if (platform::IsBlank(stored)) return 0;
+  return WholeNumber(stored);
 }
 
 namespace {
 
-// How many IDs one read of stored totals asks for.
+// How many IDs one read of stored counts asks for.
 constexpr size_t kIdChunk = 256;
 
-// Reads the stored totals of the rows counted by ID, a chunk of IDs at a
-// time. False when a read fails.
-bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintCount>& counts,
-                    std::unordered_map<int64_t, std::string>& storedById) {
+// The reads of the counted rows: their ID and then the fields given, by
+// a chunk of IDs and by goods number.
+struct CountReads {
+  std::unique_ptr<platform::PreparedStatement> byIds, byNumber;
+};
+
+CountReads PrepareCountReads(DatabaseConnection& connection, const std::string& fields) {
+  std::string markers = "?";
+  for (size_t k = 1; k < kIdChunk; ++k) markers += ",?";
+  const std::string rows = "select [ID]," + fields + " from tGoods where ";
+  return {connection.Prepare(rows + "[ID] in (" + markers + ")"), connection.Prepare(rows + "[item_no]=?")};
+}
+
+// Reads the fields after the ID of the rows counted by ID, a chunk of IDs
+// at a time. False when a read fails.
+bool ReadRowsById(platform::PreparedStatement& byIds, const std::vector<PrintCount>& counts,
+                  std::unordered_map<int64_t, std::vector<std::string>>& storedById) {
   std::vector<std::string> fields;
   std::vector<platform::PreparedStatement::Value> ids;
   for (size_t i = 0; i < counts.size(); ++i) {
@@ -149,23 +130,25 @@ bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintC
     ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
     if (!byIds.Execute(ids)) return false;
     while (byIds.FetchRow(&fields))
-      if (fields.size() == 2) storedById[std::strtoll(fields[0].c_str(), nullptr, 10)] = fields[1];
+      if (fields.size() >= 2)
+        storedById[std::strtoll(fields[0].c_str(), nullptr, 10)].assign(fields.begin() + 1, fields.end());
     if (byIds.Failed()) return false;
     ids.clear();
   }
   return true;
 }
 
-// The rows a count names: found is how many, id and stored those of the
-// first. A count by goods number reads the rows with its number. False when
-// the read fails.
-bool FindCountedRow(platform::PreparedStatement& byNumber, const std::unordered_map<int64_t, std::string>& storedById,
-                    const PrintCount& count, int& found, int64_t& id, std::string& stored) {
+// The rows a count names: found is how many, id and stored (the fields
+// after the ID) those of the first. A count by goods number reads the rows
+// with its number. False when the read fails.
+bool FindCountedRow(platform::PreparedStatement& byNumber,
+                    const std::unordered_map<int64_t, std::vector<std::string>>& storedById, const PrintCount& count,
+                    int& found, int64_t& id, std::vector<std::string>& stored) {
   found = 0;
   id = count.rowId;
-  if (count.rowId != 0) {
+  if (count.rowId != 0 || count.idMissing) {
     const auto at = storedById.find(count.rowId);
-    if (at != storedById.end()) {
+    if (at != storedById.end() && !count.idMissing) {
       found = 1;
       stored = at->second;
     }
@@ -174,9 +157,9 @@ bool FindCountedRow(platform::PreparedStatement& byNumber, const std::unordered_
   if (!byNumber.Execute({count.goodsNumber})) return false;
   std::vector<std::string> fields;
   while (byNumber.FetchRow(&fields))
-    if (++found == 1 && fields.size() == 2) {
+    if (++found == 1 && fields.size() >= 2) {
       id = std::strtoll(fields[0].c_str(), nullptr, 10);
-      stored = fields[1];
+      stored.assign(fields.begin() + 1, fields.end());
     }
   return !byNumber.Failed();
 }
@@ -190,33 +173,28 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
-  std::string markers = "?";
-  for (size_t k = 1; k < kIdChunk; ++k) markers += ",?";
-  const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
+  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_totalpri]");
   // The SQLite driver compiles an update anew at every run unless it starts
   // with WITH; so written, it is compiled once and run per row. The table
   // named is never read, so SQLite builds none.
-  std::unique_ptr<platform::PreparedStatement> byIds = connection.Prepare(rows + "[ID] in (" + markers + ")"),
-                                               byNumber = connection.Prepare(rows + "[item_no]=?"),
-                                               update = connection.Prepare(
-                                                   "with [unread] as (select 1) update tGoods "
-                                                   "set [item_prinum]=?,[item_totalpri]=? where [ID]=?");
+  std::unique_ptr<platform::PreparedStatement> update = connection.Prepare(
+      "with [unread] as (select 1) update tGoods set [item_prinum]=?,[item_totalpri]=? where [ID]=?");
   if (!byIds || !byNumber || !update) return write.Fail();
-  std::unordered_map<int64_t, std::string> storedById;
-  if (!ReadTotalsById(*byIds, counts, storedById)) return write.Fail();
+  std::unordered_map<int64_t, std::vector<std::string>> storedById;
+  if (!ReadRowsById(*byIds, counts, storedById)) return write.Fail();
   for (size_t i = 0; i < counts.size(); ++i) {
     const PrintCount& count = counts[i];
     // A count lands only on the one row it names.
     int found = 0;
     int64_t id = 0;
-    std::string stored;
+    std::vector<std::string> stored;
     if (!FindCountedRow(*byNumber, storedById, count, found, id, stored)) return write.Fail();
     if (found != 1) {
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
     }
     // A total that cannot grow exactly keeps its counts, named as not recorded.
-    const std::optional<int64_t> base = GrowableTotal(stored);
+    const std::optional<int64_t> base = GrowableTotal(stored.at(0));
     int64_t total = 0;
     if (!base || __builtin_add_overflow(*base, count.added, &total)) {
       if (missed) (*missed)[i] = CountMiss::TotalCannotGrow;
@@ -228,6 +206,24 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   byNumber.reset();
   update.reset();
   return write.Commit();
+}
+
+bool ReadPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                     std::vector<StoredCounts>* stored) {
+  stored->assign(counts.size(), {});
+  if (counts.empty()) return true;
+  platform::ProcessPendingMessages();
+  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_prinum],[item_totalpri]");
+  std::unordered_map<int64_t, std::vector<std::string>> storedById;
+  if (!byIds || !byNumber || !ReadRowsById(*byIds, counts, storedById)) return false;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    int found = 0;
+    int64_t id = 0;
+    std::vector<std::string> fields;
+    if (!FindCountedRow(*byNumber, storedById, counts[i], found, id, fields)) return false;
+    if (found == 1 && fields.size() == 2) (*stored)[i] = {true, fields[0], fields[1]};
+  }
+  return true;
 }
 
 }  // namespace goods

@@ -29,6 +29,14 @@ std::string CountRows(DatabaseConnection& connection, const std::string& table, 
 std::string ReadField(DatabaseConnection& connection, const std::string& table, const std::string& fieldName,
                       const std::string& condition);
 
+// How a write aimed at one record went: it changed that record, or found it
+// gone (deleted, or its ID changed, since the list was read) and changed
+// nothing, or the database refused it (LastError() tells why).
+enum class RecordWrite { Written, Gone, Failed };
+// Runs an update or delete whose condition names one record by its ID
+// (PickedRecordCondition), after letting pending window messages through.
+RecordWrite WriteOneRecord(DatabaseConnection& connection, const std::string& statement);
+
 // A change of the goods database, made whole or not at all. It takes the
 // file for itself before its first statement, so a file that another
 // program holds costs one wait of the driver's timeout, there, and nothing
@@ -59,15 +67,15 @@ struct PrintCount {
   std::string goodsNumber;
   int64_t lastRun = 0;
   int64_t added = 0;
+  // To be found by an ID that its list row did not have: it finds no row.
+  bool idMissing = false;
 };
 // Why a count was not written.
 enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };
-// A stored print total as the whole number a print grows: its leading
-// number as the list reads numbers (blanks, full-width digits, a sign,
-// decimals, an exponent), truncated toward zero, exactly; 0 when it has
-// none. Nothing when it names a number that no 64-bit whole number holds
-// (beyond that range, or not finite: "9e999", "inf", "nan"), which no print
-// can grow exactly.
+// A stored print total as the whole number a print grows: 0 when it is
+// blank (nothing printed yet), else its text as a whole number by the
+// list's rule (WholeNumber). Nothing for any other text ("1,000", "12abc",
+// "inf", beyond 64 bits), which no print can grow exactly.
 std::optional<int64_t> GrowableTotal(const std::string& stored);
 // Writes the counts in one GoodsWrite through statements prepared once: all
 // of them or, when a statement or the commit fails, none (connection.LastError()
@@ -80,5 +88,14 @@ std::optional<int64_t> GrowableTotal(const std::string& stored);
 // count.
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed);
+// The print counts that the goods rows of these counts hold, as stored.
+struct StoredCounts {
+  bool found = false;  // the count names exactly one row
+  std::string lastRun, total;
+};
+// Reads them, one entry per count, as RecordPrintCounts finds the rows.
+// False when a read fails.
+bool ReadPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                     std::vector<StoredCounts>* stored);
 
 }  // namespace goods

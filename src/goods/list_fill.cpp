@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -40,12 +40,49 @@ constexpr size_t kRowsPerLook = 16;
 constexpr size_t kRowsPerHandOver = 256;
 constexpr auto kReaderWait = std::chrono::milliseconds(5);
 
-// A record's ID as the row value: its leading number truncated, 0 when missing.
-int64_t RowValueOf(const platform::Recordset& records, int idField) {
+// A record whose ID is no whole number within 64 bits: its place in the
+// query's result (from 1) and its ID as read.
+struct RefusedId {
+  int64_t record;
+  std::string id;
+};
+
+// A record's ID as the row value, exactly: 0 when it has none (no ID field,
+// or an empty one); nothing when it is no whole number within 64 bits.
+std::optional<int64_t> RowValueOf(const platform::Recordset& records, int idField) {
   if (idField < 0) return 0;
-  const double id = platform::ParseLeadingNumber(records.Field(idField));
-  if (!std::isfinite(id) || std::fabs(id) > 9.0e18) return 0;
-  return static_cast<int64_t>(id);
+  const std::string id = records.Field(idField);
+  if (platform::IsBlank(id)) return 0;
+  return WholeNumber(id);
+}
+
+// The value of the record's row, or (after noting the record in refused)
+// nothing: a row whose ID cannot be read exactly is not listed, so no
+// action ever reaches another record through it.
+std::optional<int64_t> AcceptedRowValue(const platform::Recordset& records, int idField, int64_t record,
+                                        std::vector<RefusedId>& refused) {
+  const std::optional<int64_t> value = RowValueOf(records, idField);
+  if (!value) refused.push_back({record, records.Field(idField)});
+  return value;
+}
+
+// Tells the user which records were left out of a list for their IDs.
+void ReportRefusedIds(const std::vector<RefusedId>& refused) {
+  if (refused.empty()) return;
+  constexpr size_t kNamed = 10;
+  std::string text = core::TranslateText("MainWinInfo90", Gbk("这些记录的ID不是64位以内的整数，没有列入列表："));
+  for (size_t i = 0; i < refused.size() && i < kNamed; ++i) {
+    const std::string& id = refused[i].id;
+    const size_t shown = platform::CharacterBoundary(id, 40);
+    text += "\r\n" + core::TranslateText("MainWinInfo91", Gbk("第")) + std::to_string(refused[i].record) +
+            core::TranslateText("MainWinInfo92", Gbk("条记录，ID：")) + id.substr(0, shown) +
+            (shown < id.size() ? "..." : "");
+  }
+  if (refused.size() > kNamed)
+    text += "\r\n" + core::TranslateText("MainWinInfo93", Gbk("……共")) + std::to_string(refused.size()) +
+            core::TranslateText("MainWinInfo94", Gbk("条"));
+  platform::ShowMessage(text, core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
 }
 
 // What a fill needs of its list, taken on the window's thread, so that a
@@ -87,7 +124,7 @@ struct ReadRows {
 // success, once stop is set.
 bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumns& columns,
                   const std::function<void(ReadRows& read, bool last)>& handOver,
-                  const std::atomic<bool>& stop) {
+                  const std::atomic<bool>& stop, std::vector<RefusedId>& refused) {
   if (!records) return false;
   const size_t count = columns.titles.size();
   const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
@@ -96,8 +133,11 @@ bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumn
   used.push_back(idField);
   records->ReadOnlyFields(used);
   ReadRows read;
+  int64_t record = 0;
   for (; !records->IsEnd() && !stop.load(std::memory_order_relaxed); records->MoveNext()) {
-    read.values.push_back(RowValueOf(*records, idField));
+    const std::optional<int64_t> value = AcceptedRowValue(*records, idField, ++record, refused);
+    if (!value) continue;
+    read.values.push_back(*value);
     for (size_t column = 1; column < count; ++column) {
       const std::string text = records->Field(fields[column]);
       read.texts += columns.rightAligned[column] ? RightAlignedCellText(text) : text;
@@ -205,7 +245,7 @@ class ListFill {
     std::thread thread([&] {
       readerComplete = ReadListRows(
           reader.RunQuery(query), columns_, [&shared](ReadRows& read, bool last) { HandOver(shared, read, last); },
-          stop_);
+          stop_, refused_);
       const std::lock_guard<std::mutex> lock(shared.mutex);
       shared.done = true;
       shared.arrived.notify_one();
@@ -233,7 +273,7 @@ class ListFill {
           MakeRows(read, columns_.titles.size(), held_);
           if (!last) EndOfSlice(false);
         },
-        stop_);
+        stop_, refused_);
   }
 
   // Hands the rows still held to the view, makes the current row and marks
@@ -245,10 +285,12 @@ class ListFill {
     }
     // The later fill has made its rows, current row and marker.
     if (Superseded()) return false;
-    const int current = list_.RowCount() == 0 ? -1 : (keepIndex ? index : 0);
+    // A row kept beyond the list's end (rows gone meanwhile): its last row.
+    const int current = list_.RowCount() == 0 ? -1 : (keepIndex ? std::min(index, list_.RowCount() - 1) : 0);
     list_.SetCurrentRow(current);
     // The fill also remembers the row it marks, so the next move clears this marker.
     SetMarker(list_, list_.CurrentRow());
+    ReportRefusedIds(refused_);
     return true;
   }
 
@@ -287,6 +329,7 @@ class ListFill {
   std::atomic<bool> stop_ = false;
   FillColumns columns_;
   std::vector<ListView::RowData> held_;
+  std::vector<RefusedId> refused_;  // read on the window's thread once the reader is done
   std::chrono::steady_clock::time_point lastShown_;
   std::chrono::steady_clock::time_point sliceEnd_;
 };
@@ -347,18 +390,22 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   const int columns = list.ColumnCount();
   auto records = connection.RunQuery(query);
   bool complete = records != nullptr;
+  std::vector<RefusedId> refused;
   if (records) {
     const std::vector<int> fields = FieldsByTitle(*records, ColumnsOf(list).titles);
     const int idField = records->FindField("ID");
     bool any = false;
+    int64_t record = 0;
     for (; !records->IsEnd(); records->MoveNext()) {
+      const std::optional<int64_t> value = AcceptedRowValue(*records, idField, ++record, refused);
+      if (!value) continue;
       std::vector<std::string> cells(static_cast<size_t>(std::max(0, columns)));
       std::string joined;
       for (int column = 1; column < columns; ++column) {
         cells[column] = records->Field(fields[column]);
         joined += " " + cells[column];
       }
-      const int index = list.AddRow(std::move(cells), RowValueOf(*records, idField));
+      const int index = list.AddRow(std::move(cells), *value);
       if (comboMode && combo) combo->addItem(platform::ToQString(TrimSpaces(joined)), index);
       any = true;
     }
@@ -371,6 +418,7 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   if (columns >= 2)
     list.SetColumnWidth(columns - 1, std::max(0, list.viewport()->width() - list.columnWidth(columns - 2)));
   if (comboMode && combo && combo->count() > 0) combo->setCurrentIndex(0);
+  ReportRefusedIds(refused);
   if (!complete) ReportUnreadList(connection);
   return complete;
 }

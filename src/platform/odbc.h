@@ -3,6 +3,7 @@
 // for the message the user sees.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ class DatabaseConnection {
   bool IsOpen() const;
 
   // Runs a statement that returns no rows. An update or delete that touches
-  // no row still succeeds.
-  bool ExecuteStatement(const std::string& sql);
+  // no row still succeeds; rowsChanged (when given) receives how many rows
+  // it changed.
+  bool ExecuteStatement(const std::string& sql, int64_t* rowsChanged = nullptr);
   // Runs a query; nullptr on failure. The record set is positioned on its
   // first record (or at its end when there is none).
   std::unique_ptr<Recordset> RunQuery(const std::string& sql);

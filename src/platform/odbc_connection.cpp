@@ -175,12 +175,15 @@ void* DatabaseConnection::NewStatement() {
   return stmt;
 }
 
-bool DatabaseConnection::ExecuteStatement(const std::string& sql) {
+bool DatabaseConnection::ExecuteStatement(const std::string& sql, int64_t* rowsChanged) {
+  if (rowsChanged) *rowsChanged = 0;
   SQLHANDLE stmt = NewStatement();
   if (!stmt) return false;
   std::string text = GbkToUtf8(sql);
   SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   bool ok = Ok(rc) || rc == SQL_NO_DATA;
+  SQLLEN rows = 0;
+  if (ok && rowsChanged && rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &rows)) && rows > 0) *rowsChanged = rows;
   if (ok)
     lastError_.clear();
   else
