@@ -25,6 +25,7 @@
 #include "goods/sql_text.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
+#include "label/print_rows.h"
 #include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
@@ -313,9 +314,8 @@ bool MainWindow::ValidatePrintSelection() {
   for (int row = 0; row < printList_->RowCount(); ++row) {
     if (!printList_->RowChecked(row)) continue;
     anyMarked = true;
-    // The print job prints the whole-number part of the quantity.
-    const double quantity = std::trunc(platform::ParseLeadingNumber(printList_->CellText(row, quantityColumn)));
-    if (quantity > 1e-7) continue;
+    // The job prints a quantity exactly as the cell shows it, or not at all.
+    if (label::PrintQuantity(printList_->CellText(row, quantityColumn)).value_or(0) > 0) continue;
     platform::ShowMessage(TranslateText("MainWinInfo16", Gbk("第")) + std::to_string(row + 1) +
                               TranslateText("MainWinInfo17", Gbk("行[")) + printList_->CellText(row, nameColumn) +
                               "] [" + TranslateText("MainWinListVewe1", Gbk("打印数量")) + "] ...",

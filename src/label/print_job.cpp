@@ -83,13 +83,21 @@ SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const 
 
 // The labels wanted: the marked rows' quantities, or the fallback; but
 // never more than the rows give, so no label goes out without its goods.
-int64_t LabelsWanted(platform::ListView& printList, int quantityColumn, int64_t fallbackQuantity) {
+// Nothing, after naming the row, when a marked row's quantity is not one
+// the job prints as it stands (PrintQuantity), or the labels would exceed
+// kMostLabels.
+std::optional<int64_t> LabelsWanted(platform::ListView& printList, int quantityColumn, int nameColumn,
+                                    int64_t fallbackQuantity) {
   int64_t quantity = 0, fromRows = 0;
   for (int row = 0; row < printList.RowCount(); ++row) {
     if (!printList.RowChecked(row)) continue;
-    const int64_t rowQuantity = CellNumber(printList, row, quantityColumn);
-    quantity += rowQuantity;
-    fromRows += std::max<int64_t>(rowQuantity, 0);
+    const std::string cell = printList.CellText(row, quantityColumn);
+    const std::optional<int64_t> rowQuantity = PrintQuantity(cell);
+    if (!rowQuantity || __builtin_add_overflow(quantity, *rowQuantity, &quantity) ||
+        (fromRows += std::max<int64_t>(*rowQuantity, 0)) > kMostLabels) {
+      ShowQuantityRefusedNotice(row + 1, printList.CellText(row, nameColumn), cell);
+      return std::nullopt;
+    }
   }
   if (quantity <= 0) quantity = fallbackQuantity;
   return std::min(quantity, fromRows);
@@ -207,9 +215,17 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
     if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed)) {
       outcome = PrintOutcome::CountsNotRecorded;
       missed.clear();
-    } else if (std::any_of(missed.begin(), missed.end(),
-                           [](goods::CountMiss miss) { return miss != goods::CountMiss::None; })) {
-      outcome = PrintOutcome::CountsNotRecorded;
+    } else {
+      if (std::any_of(missed.begin(), missed.end(),
+                      [](goods::CountMiss miss) { return miss != goods::CountMiss::None; }))
+        outcome = PrintOutcome::CountsNotRecorded;
+      // The list shows what the goods rows hold now, also what another
+      // program wrote to them meanwhile.
+      std::vector<goods::StoredCounts> stored;
+      if (goods::ReadPrintCounts(*goodsConnection, cursor.Counts(), &stored)) {
+        cursor.ShowStored(stored);
+        return outcome;
+      }
     }
   }
   if (outcome == PrintOutcome::CountsNotRecorded && !missed.empty()) {
@@ -236,8 +252,11 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.lastPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe11", "最近印数"));
   columns.totalPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe12", "共计印数"));
   columns.goodsNumber = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe13", "商品编号"));
+  const int nameColumn = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe3", "品名"));
 
-  const int64_t quantity = LabelsWanted(printList, columns.quantity, job.fallbackQuantity);
+  const std::optional<int64_t> wanted = LabelsWanted(printList, columns.quantity, nameColumn, job.fallbackQuantity);
+  if (!wanted) return PrintOutcome::QuantityRefused;
+  const int64_t quantity = *wanted;
   if (quantity <= 0) {
     ShowPrintNotice(core::Translated("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
                     platform::MessageIcon::Warning);

@@ -42,6 +42,13 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage) {
                   platform::MessageIcon::Warning);
 }
 
+void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::string& quantity) {
+  ShowPrintNotice(core::Translated("MainWinInfo16", "第") + std::to_string(row) + core::Translated("MainWinInfo17", "行[") +
+                      name + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " + quantity +
+                      core::Translated("MainWinInfo96", "：不是能够准确打印的整数，没有打印任何标签。"),
+                  platform::MessageIcon::Warning);
+}
+
 namespace {
 
 std::string NotRecordedText(int64_t labels, const std::string& why) {
@@ -108,6 +115,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::NoLabelSlot:
     case PrintOutcome::StartBeyondPage:
     case PrintOutcome::NothingToPrint:
+    case PrintOutcome::QuantityRefused:
       break;  // told before the job began
     case PrintOutcome::NotAccepted:
       break;  // told by ShowPrintServiceOutcome

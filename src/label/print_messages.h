@@ -23,6 +23,9 @@ void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
 void ShowNoSlotNotice(NoSlotCause cause);
 // The start position lies beyond the labels a page holds.
 void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
+// The quantity of the list's row (from 1) with that name is not printed
+// as it stands, so nothing is.
+void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::string& quantity);
 
 // The message that closes a job: done, cancelled, failed, no slot, or the
 // labels whose counts the goods database did not take (printed labels and

@@ -12,6 +12,7 @@ enum class PrintOutcome {
   StartBeyondPage,    // the start position lies beyond the first page's labels; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
+  QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed
 };
 
 }  // namespace label

@@ -6,15 +6,20 @@
 #include <optional>
 #include <utility>
 
+#include "goods/sql_text.h"
 #include "platform/text.h"
-#include "platform/units.h"
 
 namespace label {
 
-using platform::Trunc;
+std::optional<int64_t> PrintQuantity(const std::string& cell) {
+  if (platform::IsBlank(cell)) return 0;
+  const std::optional<int64_t> quantity = goods::WholeNumber(cell);
+  if (!quantity || *quantity > kMostLabels || *quantity < -kMostLabels) return std::nullopt;
+  return quantity;
+}
 
 int64_t CellNumber(const platform::ListView& list, int row, int column) {
-  return Trunc(platform::ParseLeadingNumber(list.CellText(row, column)));
+  return PrintQuantity(list.CellText(row, column)).value_or(0);
 }
 
 RowCursor::RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy)
@@ -90,6 +95,18 @@ void RowCursor::Restore(const std::vector<bool>& keep) {
   dirtyTo_ = 0;
 }
 
+void RowCursor::ShowStored(const std::vector<goods::StoredCounts>& stored) {
+  std::vector<platform::ListView::CellChange> changes;
+  for (const Shown& shown : shown_) {
+    const bool found = shown.count < stored.size() && stored[shown.count].found;
+    changes.push_back({shown.row, columns_.lastPrinted, found ? stored[shown.count].lastRun : shown.oldLastPrinted});
+    changes.push_back({shown.row, columns_.totalPrinted, found ? stored[shown.count].total : shown.oldTotalPrinted});
+  }
+  list_.SetCellTexts(changes);
+  dirtyFrom_ = SIZE_MAX;
+  dirtyTo_ = 0;
+}
+
 void RowCursor::Load() {
   // Rows load in list order, and every copy loads the same ones again.
   if (nextShown_ < shown_.size() && shown_[nextShown_].row == row_) {
@@ -120,14 +137,14 @@ size_t RowCursor::CountOf(int row) {
   key.goodsNumber = list_.CellText(row, columns_.goodsNumber);
   if (countBy_ == CountRowsBy::Id) {
     // A row without its ID cannot be found again: reported, never guessed.
-    const int64_t id = list_.RowValue(row);
-    key.rowId = id > 0 ? id : -1;
+    key.rowId = list_.RowValue(row);
+    key.idMissing = key.rowId == 0;
   } else if (columns_.goodsNumber < 0) {
     // Without its goods number a row cannot be told apart from the others.
     return kNoCount;
   }
-  const std::string index = key.rowId > 0 ? "#" + std::to_string(key.rowId) : "n" + key.goodsNumber;
-  auto [at, added] = countIndex_.try_emplace(key.rowId < 0 ? "row" + std::to_string(row) : index, counts_.size());
+  const std::string index = key.rowId != 0 ? "#" + std::to_string(key.rowId) : "n" + key.goodsNumber;
+  auto [at, added] = countIndex_.try_emplace(key.idMissing ? "row" + std::to_string(row) : index, counts_.size());
   if (added) counts_.push_back(std::move(key));
   return at->second;
 }

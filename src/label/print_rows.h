@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,15 @@ namespace label {
 // whose rows carry no ID of the goods database).
 enum class CountRowsBy { Id, GoodsNumber };
 
-// A cell as a whole number: its leading number truncated toward zero.
+// The most labels one job prints: more than any printer could, and few
+// enough that the job's slot and page numbers stay exact.
+inline constexpr int64_t kMostLabels = INT64_MAX / 4;
+// A quantity cell as the job prints it: 0 when blank, else a whole number
+// by the list's rule (goods::WholeNumber), at most kMostLabels either way;
+// nothing for any other text, which the job refuses rather than print
+// another number.
+std::optional<int64_t> PrintQuantity(const std::string& cell);
+// A quantity cell as a whole number: PrintQuantity, 0 for a refused one.
 int64_t CellNumber(const platform::ListView& list, int row, int column);
 
 // The walk over the marked rows: each row fills as many printed slots as its
@@ -60,6 +69,9 @@ class RowCursor {
   // Puts back the cells of the rows whose counts were not recorded (all when
   // keep is empty; else those whose count is not kept).
   void Restore(const std::vector<bool>& keep = {});
+  // Shows the counts the goods rows hold (one entry per count); a row whose
+  // goods row was not found gets its cells back.
+  void ShowStored(const std::vector<goods::StoredCounts>& stored);
 
  private:
   static constexpr size_t kNoCount = SIZE_MAX;

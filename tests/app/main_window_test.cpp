@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, ValidatePrintSelection) {
     bool passes;
   };
   const Case cases[] = {{"0", false}, {"", false},  {"abc", false}, {"-2", false},
-                        {"0.5", false}, {Gbk("３"), true}, {"2", true}, {"1.9", true}};
+                        {"0.5", false}, {Gbk("３"), true}, {"2", true}, {"1.9", false}};
   for (const Case& c : cases) {
     dialogs_.shown.clear();
     list.SetRowChecked(2, true);

@@ -126,15 +126,17 @@ TEST_F(PrintDatabaseTest, CountsAddToTheTotalTheDatabaseHolds) {
     list.SetRowChecked(row, true);
     list.SetCellText(row, quantity, "3");
   }
-  ASSERT_EQ(PrintList(list, {{true, 2}}), label::PrintOutcome::Printed);
+  // A total that is no number stays, and the closing message names it.
+  ASSERT_EQ(PrintList(list, {{true, 2}}), label::PrintOutcome::CountsNotRecorded);
   // Two copies: each records its three labels; the last print run is 3.
   EXPECT_EQ(Counts("0001"), (std::pair<std::string, std::string>{"3", "46"}));
   EXPECT_EQ(Counts("0002"), (std::pair<std::string, std::string>{"3", "6"}));
-  EXPECT_EQ(Counts("0003"), (std::pair<std::string, std::string>{"3", "6"}));
+  EXPECT_EQ(Counts("0003"), (std::pair<std::string, std::string>{"2", "x"}));
   EXPECT_EQ(Counts("0004"), (std::pair<std::string, std::string>{"2", "2"}));  // not marked
-  // The list shows what it printed on top of what it showed.
+  // The list shows what the database holds.
   const int total = goods::FindColumnByTitle(list, platform::Gbk("共计印数"));
-  EXPECT_EQ(list.CellText(0, total), "8");
+  EXPECT_EQ(list.CellText(0, total), "46");
+  EXPECT_EQ(list.CellText(2, total), "x");
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
 }
 

@@ -274,9 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         CountRowCase{"two rows share one goods number", "update tGoods set item_no='0001' where item_no='0003'", true,
                      {{0, 1}, {2, 2}}, {{0, "0001:1/10"}, {2, "0001:2/2"}, {1, "0002:0/0"}}}));
 
-// The total grows from the number the list shows for the stored text (its
-// leading number, full-width digits, an exponent, blanks), read again as
-// the job writes, so what another copy wrote meanwhile is kept too.
+// The total grows from the number the list shows for the stored text (a
+// whole number: full-width digits, an exponent, blanks), read again as the
+// job writes, so what another copy wrote meanwhile is kept too; a text it
+// wrote that is no whole number stays.
 TEST_F(PrintCountRowTest, TheTotalGrowsFromTheNumberTheListShows) {
   ASSERT_TRUE(reader.ExecuteStatement("update tGoods set item_totalpri='1e3' where ID=1"));
   ASSERT_TRUE(reader.ExecuteStatement(Gbk("update tGoods set item_totalpri='１２' where ID=2")));
@@ -290,17 +291,18 @@ TEST_F(PrintCountRowTest, TheTotalGrowsFromTheNumberTheListShows) {
     ASSERT_TRUE(reader.ExecuteStatement("update tGoods set item_totalpri='6abc' where ID=5"));
   };
   dialogs.shown.clear();
-  EXPECT_EQ(Print(), label::PrintOutcome::Printed);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"商品条码标签打印完成！"});
+  EXPECT_EQ(Print(), label::PrintOutcome::CountsNotRecorded);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"标签已打印 2 张，但它们的打印数量没能记入商品数据库：\r\n"
+                                                 "商品编号 0005：共计印数不是能够准确累加的整数，保持不变"});
   const std::vector<std::string> stored = StoredCounts();
   EXPECT_EQ(stored[0], "0001:2/1002");
   EXPECT_EQ(stored[1], "0002:2/14");
   EXPECT_EQ(stored[2], "0003:2/9");
   EXPECT_EQ(stored[3], "0004:2/2");
-  EXPECT_EQ(stored[4], "0005:2/8");
-  // What the list showed while printing is what was stored.
+  EXPECT_EQ(stored[4], "0005:0/6abc");
+  // The list shows what was stored.
   const std::vector<std::string> shown = ShownCounts();
-  for (int row = 0; row < 4; ++row) EXPECT_EQ("2/" + stored[row].substr(stored[row].find('/') + 1), shown[row]) << row;
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(stored[row].substr(5), shown[row]) << row;
 }
 
 TEST_F(PrintCountRowTest, ACountThatFindsNoRowIsReportedWithItsLabels) {

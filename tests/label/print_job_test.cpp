@@ -89,12 +89,12 @@ class PrintJobTest : public labeltest::ProgramDirTest {
 TEST_F(PrintJobTest, MarkedRowsFillTheirQuantitiesOfSlotsInListOrder) {
   Settings();
   AddPrintRow(list, {"A", "2", true, "", "0001", "7"});
-  AddPrintRow(list, {"B", "0.5", true, "", "0002", "1"});
+  AddPrintRow(list, {"B", "0", true, "", "0002", "1"});
   AddPrintRow(list, {"C", "3", true, "", "0003", "0"});
   AddPrintRow(list, {"D", "4", false, "", "0004", "0"});
   EXPECT_EQ(Print(), PrintOutcome::Printed);
 
-  // Quantity 5 (0.5 counts 0): one page, slots 1 and 2 for A, 3 to 5 for C.
+  // Quantity 5: one page, slots 1 and 2 for A, 3 to 5 for C.
   const std::vector<TextWrite> expected = {
       {50, 40, 0, "A"}, {970, 40, 0, "A"}, {50, 610, 0, "C"}, {970, 610, 0, "C"}, {50, 1180, 0, "C"}};
   EXPECT_EQ(Texts(), expected);
@@ -156,7 +156,7 @@ TEST_F(PrintJobTest, WithoutAWholeLabelToPrintNothingIsPrintedAndTheUserIsTold) 
     std::vector<std::pair<std::string, bool>> rows;  // quantity, marked
   };
   const Case cases[] = {
-      {"every marked quantity truncates to 0", {{"0", true}, {"abc", true}, {"0.5", true}, {"5", false}}},
+      {"every marked quantity is 0 or blank", {{"0", true}, {"", true}, {" ", true}, {"5", false}}},
       {"no row is marked: the fallback has no goods to print", {{"5", false}}},
       {"the marked quantities are negative", {{"-2", true}, {"-1", true}}},
   };
