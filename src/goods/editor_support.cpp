@@ -58,7 +58,7 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 }
 
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText) {
-  const int column = FindColumnByTitle(list, core::TranslateText(key, defaultText));
+  const int column = FindBuiltInColumn(list, key, defaultText);
   return column < 0 ? std::string() : list.CellText(row, column);
 }
 
@@ -67,7 +67,7 @@ bool DeleteCurrentRecord(platform::DatabaseConnection& connection, platform::Lis
   const int current = list.CurrentRow();
   if (current < 0) return false;
   // Without the key's column the condition would name none of this row's records.
-  const int column = FindColumnByTitle(list, core::TranslateText(titleKey, titleDefault));
+  const int column = FindBuiltInColumn(list, titleKey, titleDefault);
   if (column < 0) return false;
   const std::string condition =
       PickedRecordCondition(keyColumn, list.RowValue(current), list.CellText(current, column));

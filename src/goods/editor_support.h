@@ -32,13 +32,13 @@ bool OpenGoodsDatabaseAtStartUpOrReport(platform::DatabaseConnection& connection
 // is never taken for a stored one.
 void ReportFailedStatement(const platform::DatabaseConnection& connection, const std::string& title);
 
-// The row's cell under the column titled TranslateText(key, default); ""
-// when no column bears that title.
+// The row's cell under the built-in column key (FindBuiltInColumn); "" when
+// the list has no such column.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
 // Deletes the record of the list's current row (PickedRecordCondition: its
-// ID, or without one the key the row shows in the column titled
-// TranslateText(titleKey, titleDefault)), then the row itself; the last row
+// ID, or without one the key the row shows in the built-in column titleKey,
+// FindBuiltInColumn), then the row itself; the last row
 // becomes current and marked. Other records sharing its key stay. A statement that fails is reported and the
 // row stays. False when nothing was deleted (no current row, no such column,
 // a refused statement).

@@ -74,7 +74,7 @@ int AddUserColumns(platform::ListView& list, int afterColumn) {
 }
 
 int AddPrintListUserColumns(platform::ListView& list, int* added) {
-  const int anchor = FindColumnByTitle(list, core::TranslateText("MainWinInfo1", platform::Gbk("配料")));
+  const int anchor = FindBuiltInColumn(list, BuiltInColumnKey('e', 10), platform::Gbk("配料"));
   *added = AddUserColumns(list, anchor);
   return anchor;
 }

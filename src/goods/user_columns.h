@@ -34,13 +34,15 @@ void LoadUserItemNames(QListWidget& list);
 // left-aligned: in order after column afterColumn, or at the end when
 // afterColumn is -1. Returns how many.
 int AddUserColumns(platform::ListView& list, int afterColumn);
-// Adds the user columns to a print list after its column titled
-// TranslateText("MainWinInfo1", "配料") and returns that column's index;
-// *added receives how many.
+// Adds the user columns to a print list after its ingredients column (配料)
+// and returns that column's index; *added receives how many.
 int AddPrintListUserColumns(platform::ListView& list, int* added);
 
 // Whether one of the keys List1..List<n> holds exactly this name.
 bool IsUserColumn(const std::string& name);
+// Whether a registered name names the same column of tGoods: equal ignoring
+// ASCII case, as SQLite compares column names.
+bool NamesUserColumn(const std::string& name);
 
 // The changes of [Addlisttext] that remove every copy of the name and
 // renumber the other names from List1 without gaps; with none left,
