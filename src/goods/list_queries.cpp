@@ -97,9 +97,17 @@ bool FillPrintList(DatabaseConnection& connection, ListView& list, const std::st
 }
 
 std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection) {
-  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
+  // Read from the file as it is now: SQLite describes a "select *" by the
+  // schema this connection read last, which misses a column that another
+  // program added since; the table's information is checked against the
+  // file as it runs.
+  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("pragma table_info(tGoods);");
   if (!columns || columns->Failed()) return {};
-  return columns->FieldNames();
+  const int nameField = columns->FindField("name");
+  std::vector<std::string> names;
+  for (; !columns->IsEnd(); columns->MoveNext()) names.push_back(columns->Field(nameField));
+  if (columns->Failed()) return {};
+  return names;
 }
 
 std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list) {

@@ -113,12 +113,16 @@ bool IsBuiltInGoodsColumn(const std::string& name);
 // tGoods.
 std::string TrimItemName(const std::string& name);
 
-// Whether the name is the title of a print list column, built in or as the
-// language file in use translates it: such a user column would stand beside
-// a column of the same title.
-bool IsPrintListTitle(const std::string& name);
+// Whether the name equals, ignoring ASCII case, a title of the print list or
+// the goods list (or the class number's), built in or as any language file
+// in the language folder gives it: such a user column would stand beside a
+// column of that title once the user chose that language.
+bool IsListTitle(const std::string& name);
 
-// Whether tGoods has a column of this name, ignoring ASCII case as SQLite does.
+// The spelling of tGoods' column of this name, found ignoring ASCII case as
+// SQLite finds it; "" when there is none (or the columns cannot be read).
+std::string GoodsColumnSpelling(platform::DatabaseConnection& connection, const std::string& name);
+// Whether tGoods has a column of this name (GoodsColumnSpelling).
 bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name);
 
 // Gives every user column of tGoods that was added with blanks around its
