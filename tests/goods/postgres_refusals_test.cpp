@@ -99,17 +99,31 @@ class PostgresRefusalsTest : public testsupport::PageTest {
     return {Messages(), w.PrintList().RowCount()};
   }
 
+  // Queries refused with their message in the window and, stored by hand,
+  // when they load (the list then empty): nothing reaches the server.
+  struct Refused {
+    std::string sql;
+    std::string message;
+  };
+  void ExpectRefused(const std::vector<Refused>& cases) {
+    const std::string before = ServerState();
+    for (const Refused& c : cases) {
+      SCOPED_TRACE(c.sql);
+      EXPECT_EQ(WindowSays(c.sql), c.message);
+      const auto [messages, rows] = Load(c.sql);
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(rows, 0);
+      EXPECT_EQ(ServerState(), before);
+    }
+  }
+
   std::string folder_, exported_;
   std::unique_ptr<testsupport::PostgresServer> server_;
 };
 
 TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
   const std::string other = "'host=127.0.0.1 port=" + std::to_string(server_->Port()) + " dbname=postgres user=stelvane'";
-  struct Case {
-    std::string sql;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::vector<Refused> cases = {
       {"select nextval('s') as \"ID\", * from goods", kChangesData + "[nextval]"},
       {"select * from goods where \"ID\" <> NEXTVAL ('s')", kChangesData + "[nextval]"},
       {"select setval('s', 100), * from goods", kChangesData + "[setval]"},
@@ -132,15 +146,7 @@ TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
       {"select pg_promote(), * from goods", kSignalsServer + "[pg_promote]"},
       {"select pg_switch_wal(), * from goods", kSignalsServer + "[pg_switch_wal]"},
   };
-  const std::string before = ServerState();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(WindowSays(c.sql), c.message);
-    const auto [messages, rows] = Load(c.sql);
-    EXPECT_EQ(messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(rows, 0);
-    EXPECT_EQ(ServerState(), before);
-  }
+  ExpectRefused(cases);
 }
 
 // A name spelt with escapes can be any function, and a function that runs a
@@ -151,11 +157,7 @@ TEST_F(PostgresRefusalsTest, EscapedNamesAndQueriesInTextsAreRefused) {
   const std::string insert = "'insert into target values (1)'";
   const std::string escaped = Gbk("查询语句中的名称不能用转义字符写成：");
   const std::string runsText = Gbk("查询语句调用了会执行文本中的查询语句的函数，不能使用：");
-  struct Case {
-    std::string sql;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::vector<Refused> cases = {
       {"select U&\"dbl\\0069nk_exec\"(" + other + ", " + insert + "), * from goods",
        escaped + "[U&\"dbl\\0069nk_exec\"]"},
       {"select * from goods where 0 < u&\"pg_t\\0065rminate_backend\"(1)",
@@ -176,15 +178,7 @@ TEST_F(PostgresRefusalsTest, EscapedNamesAndQueriesInTextsAreRefused) {
       {"select cursor_to_xml('c', 1, false, false, ''), * from goods", runsText + "[cursor_to_xml]"},
       {"select * from goods, crosstab('select 1, 2, 3') as t(a int, b int)", runsText + "[crosstab]"},
   };
-  const std::string before = ServerState();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(WindowSays(c.sql), c.message);
-    const auto [messages, rows] = Load(c.sql);
-    EXPECT_EQ(messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(rows, 0);
-    EXPECT_EQ(ServerState(), before);
-  }
+  ExpectRefused(cases);
   // Quoted names without escapes are read as they stand, and a text that
   // only looks like an escape is a text.
   EXPECT_EQ(WindowSays(Gbk("select 'U&\"x\"' as note, \"ID\", \"品名\" from goods")), "");
