@@ -169,7 +169,7 @@ void MainWindow::BuildPrintPage(QWidget* page) {
 }
 
 int MainWindow::PrintColumn(const char* key, const char* title) {
-  return goods::FindColumnByTitle(*printList_, TranslateText(key, Gbk(title)));
+  return goods::FindBuiltInColumn(*printList_, key, Gbk(title));
 }
 
 void MainWindow::OnPrintListEvent(int event, int, int) {

@@ -111,6 +111,11 @@ const std::vector<std::string>* BuiltInListTitles(char letter) {
   }
 }
 
+std::vector<std::string> ListTitlesIn(const std::string& languageFile, char letter) {
+  if (!BuiltInListTitles(letter)) return {};
+  return ResolveListTitles(languageFile, letter);
+}
+
 bool IsUsableListTitle(const std::string& title) {
   if (title.empty()) return false;
   // Malformed text (a cut or undecodable character) comes out as "?".

@@ -33,6 +33,10 @@ std::string Translated(const char* key, const char* chinese);
 // (print list); nullptr for any other letter.
 const std::vector<std::string>* BuiltInListTitles(char letter);
 
+// The titles that a language file (a path; "" for none) gives a main-window
+// list, by key index, as TranslateText gives them while that file is in use.
+std::vector<std::string> ListTitlesIn(const std::string& languageFile, char letter);
+
 // True when a title or column name can stand between square brackets once
 // converted for the driver: not empty, decodable GBK, no "]", no "?" (the
 // SQLite driver takes it for a parameter even inside brackets) and no

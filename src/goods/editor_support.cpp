@@ -64,7 +64,7 @@ void ReportGoneRecord(const std::string& title) {
 }
 
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText) {
-  const int column = FindColumnByTitle(list, core::TranslateText(key, defaultText));
+  const int column = FindBuiltInColumn(list, key, defaultText);
   return column < 0 ? std::string() : list.CellText(row, column);
 }
 

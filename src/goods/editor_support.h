@@ -36,8 +36,8 @@ void ReportFailedStatement(const platform::DatabaseConnection& connection, const
 // (deleted, or its ID changed) and that nothing was saved.
 void ReportGoneRecord(const std::string& title);
 
-// The row's cell under the column titled TranslateText(key, default); ""
-// when no column bears that title.
+// The row's cell under the built-in column key (FindBuiltInColumn); "" when
+// the list has no such column.
 std::string CellUnderTitle(platform::ListView& list, int row, const std::string& key, const std::string& defaultText);
 
 // Deletes the record of the list's current row (PickedRecordCondition: its

@@ -37,13 +37,20 @@ const ColumnLayout kGoodsColumns[] = {
 const ColumnLayout kClassColumns[] = {{20, ListView::AlignLeft}, {80, ListView::AlignLeft}, {200, ListView::AlignLeft}};
 const ColumnLayout kClassPickerColumns[] = {{0, ListView::AlignLeft}, {60, ListView::AlignLeft}, {80, ListView::AlignLeft}};
 
+// Each column keeps its translation key as what it is (BuiltInColumnKey).
 template <size_t N>
 void AddColumns(ListView& list, char letter, const ColumnLayout (&columns)[N]) {
   const std::vector<std::string>& titles = *core::BuiltInListTitles(letter);
-  for (size_t i = 0; i < N; ++i) list.AddColumn(titles[i], columns[i].width, columns[i].alignment);
+  for (size_t i = 0; i < N; ++i)
+    list.SetColumnKey(list.AddColumn(titles[i], columns[i].width, columns[i].alignment),
+                      BuiltInColumnKey(letter, static_cast<int>(i)));
 }
 
 }  // namespace
+
+std::string BuiltInColumnKey(char letter, int index) {
+  return core::kListColumnPrefix + std::string(1, letter) + std::to_string(index);
+}
 
 void AddClassListColumns(ListView& list, bool picker) {
   if (picker)

@@ -2,9 +2,16 @@
 // widths and alignments. Callers translate the titles.
 #pragma once
 
+#include <string>
+
 #include "platform/list_view.h"
 
 namespace goods {
+
+// What a built-in column of a main-window list is: its translation key
+// ("MainWinListVew" + list letter + key index), kept with the column
+// (ListView::ColumnKey). User columns carry none.
+std::string BuiltInColumnKey(char letter, int index);
 
 // The class list of the class page, or the class picker beside the goods
 // and print lists (an empty first column, narrower widths).

@@ -90,6 +90,7 @@ void ReportRefusedIds(const std::vector<RefusedId>& refused) {
 struct FillColumns {
   std::vector<std::string> titles;
   std::vector<bool> rightAligned;
+  std::vector<bool> builtIn;  // carries a key (ListView::ColumnKey)
 };
 
 FillColumns ColumnsOf(const ListView& list) {
@@ -97,14 +98,28 @@ FillColumns ColumnsOf(const ListView& list) {
   for (int column = 0; column < list.ColumnCount(); ++column) {
     columns.titles.push_back(list.ColumnTitle(column));
     columns.rightAligned.push_back(list.ColumnAlignment(column) == ListView::AlignRight);
+    columns.builtIn.push_back(!list.ColumnKey(column).empty());
   }
   return columns;
 }
 
-// Index of the query field named like each list column (column 0 stays -1).
-std::vector<int> FieldsByTitle(const platform::Recordset& records, const std::vector<std::string>& titles) {
-  std::vector<int> fields(titles.size(), -1);
-  for (size_t column = 1; column < titles.size(); ++column) fields[column] = records.FindField(titles[column]);
+// Index of the query field named like each list column (column 0 stays -1):
+// the first one, ASCII case ignored, that no other column took. The built-in
+// columns choose first, so a user column named like one of them (the list
+// queries give the built-in fields first) never takes its field.
+std::vector<int> FieldsByTitle(const platform::Recordset& records, const FillColumns& columns) {
+  const std::vector<std::string>& names = records.FieldNames();
+  std::vector<bool> taken(names.size(), false);
+  std::vector<int> fields(columns.titles.size(), -1);
+  for (const bool builtIn : {true, false})
+    for (size_t column = 1; column < columns.titles.size(); ++column) {
+      if (columns.builtIn[column] != builtIn) continue;
+      for (size_t field = 0; field < names.size() && fields[column] < 0; ++field)
+        if (!taken[field] && platform::EqualsIgnoreAsciiCase(names[field], columns.titles[column])) {
+          fields[column] = static_cast<int>(field);
+          taken[field] = true;
+        }
+    }
   return fields;
 }
 
@@ -127,7 +142,7 @@ bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumn
                   const std::atomic<bool>& stop, std::vector<RefusedId>& refused) {
   if (!records) return false;
   const size_t count = columns.titles.size();
-  const std::vector<int> fields = FieldsByTitle(*records, columns.titles);
+  const std::vector<int> fields = FieldsByTitle(*records, columns);
   const int idField = records->FindField("ID");
   std::vector<int> used = fields;
   used.push_back(idField);
@@ -392,7 +407,7 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
   bool complete = records != nullptr;
   std::vector<RefusedId> refused;
   if (records) {
-    const std::vector<int> fields = FieldsByTitle(*records, ColumnsOf(list).titles);
+    const std::vector<int> fields = FieldsByTitle(*records, ColumnsOf(list));
     const int idField = records->FindField("ID");
     bool any = false;
     int64_t record = 0;

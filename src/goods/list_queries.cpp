@@ -51,12 +51,14 @@ std::string GoodsListQuery(const std::string& classFilter, const std::string& fi
       {"item_subno", "条码"},    {"item_salpri", "价格"},        {"item_period", "保质期"},
       {"item_netwei", "净含量"}, {"item_proarea", "生产标准号"}, {"item_supoth", "配料"},
   };
-  std::string sql = "select " + fields;
+  // The built-in fields first, so that a user column of the same name never
+  // stands in for one (FillListFromQuery takes the first field of a title).
+  std::string sql = "select ";
   int n = 1;
   for (const Column& column : kColumns)
-    sql.append(",").append(
-        Alias(std::string("[") + column.name + "]", "MainWinListVewc" + std::to_string(n++), column.title));
-  return sql + " from tGoods" + ClassFilter(classFilter);
+    sql.append(Alias(std::string("[") + column.name + "]", "MainWinListVewc" + std::to_string(n++), column.title))
+        .append(",");
+  return sql + fields + " from tGoods" + ClassFilter(classFilter);
 }
 
 std::string PrintListQuery(const std::string& classFilter, const std::string& fields) {
@@ -82,10 +84,11 @@ std::string PrintListQuery(const std::string& classFilter, const std::string& fi
       {"[item_proarea]", 9, "生产标准号"},
       {"[item_supoth]", 10, "配料"},
   };
-  std::string sql = "select " + fields;
+  // The built-in fields first, as in GoodsListQuery.
+  std::string sql = "select ";
   for (const Column& column : columns)
-    sql.append(",").append(Alias(column.expression, "MainWinListVewe" + std::to_string(column.number), column.title));
-  return sql + " from tGoods" + ClassFilter(classFilter);
+    sql.append(Alias(column.expression, "MainWinListVewe" + std::to_string(column.number), column.title)).append(",");
+  return sql + fields + " from tGoods" + ClassFilter(classFilter);
 }
 
 bool FillPrintList(DatabaseConnection& connection, ListView& list, const std::string& whereClause, QWidget* strip) {
@@ -94,9 +97,17 @@ bool FillPrintList(DatabaseConnection& connection, ListView& list, const std::st
 }
 
 std::vector<std::string> GoodsColumnNames(DatabaseConnection& connection) {
-  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("select * from tGoods where 1 = 0;");
+  // Read from the file as it is now: SQLite describes a "select *" by the
+  // schema this connection read last, which misses a column that another
+  // program added since; the table's information is checked against the
+  // file as it runs.
+  const std::unique_ptr<platform::Recordset> columns = connection.RunQuery("pragma table_info(tGoods);");
   if (!columns || columns->Failed()) return {};
-  return columns->FieldNames();
+  const int nameField = columns->FindField("name");
+  std::vector<std::string> names;
+  for (; !columns->IsEnd(); columns->MoveNext()) names.push_back(columns->Field(nameField));
+  if (columns->Failed()) return {};
+  return names;
 }
 
 std::string GoodsFieldsForList(DatabaseConnection& connection, const ListView& list) {

@@ -3,6 +3,7 @@
 
 #include <QSignalBlocker>
 
+#include "core/translation.h"
 #include "goods/goods_writes.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -18,6 +19,18 @@ int FindColumnByTitle(ListView& list, const std::string& title) {
   platform::ProcessPendingMessages();
   for (int column = 0; column < list.ColumnCount(); ++column)
     if (list.ColumnTitle(column) == title) return column;
+  return -1;
+}
+
+int FindBuiltInColumn(ListView& list, const std::string& key, const std::string& defaultTitle) {
+  const int column = list.FindColumnByKey(key);
+  return column >= 0 ? column : FindColumnByTitle(list, core::TranslateText(key, defaultTitle));
+}
+
+int FindUserColumn(ListView& list, const std::string& name) {
+  platform::ProcessPendingMessages();
+  for (int column = 0; column < list.ColumnCount(); ++column)
+    if (list.ColumnKey(column).empty() && list.ColumnTitle(column) == name) return column;
   return -1;
 }
 

@@ -91,13 +91,13 @@ class ReadOnlyTransaction {
 };
 
 // What the check of a query on the source finds.
-enum class QueryCheck { YieldsRows, NoRows, Fails, Writes, CallsRefused };
+enum class QueryCheck { YieldsRows, NoRows, Fails, Writes, EscapedName, CallsRefused };
 
 // A query checked inside the caller's read-only transaction, and the
 // statement prepared for the check, which is the one to run.
 struct CheckedQuery {
   QueryCheck check = QueryCheck::Fails;
-  std::string refused;  // the function called, for CallsRefused
+  std::string refused;  // the function called, for CallsRefused; the name, for EscapedName
   std::unique_ptr<platform::Recordset> statement;
 };
 
@@ -108,6 +108,11 @@ CheckedQuery CheckQuery(platform::DatabaseConnection& connection, const std::str
   CheckedQuery checked;
   if (!IsReadingStatement(query)) {
     checked.check = QueryCheck::Writes;
+    return checked;
+  }
+  checked.refused = EscapedNameInText(query);
+  if (!checked.refused.empty()) {
+    checked.check = QueryCheck::EscapedName;
     return checked;
   }
   checked.refused = RefusedFunctionInText(query);
@@ -148,6 +153,9 @@ std::string RefusedCallMessage(const std::string& called) {
     case Reach::SignalsServer:
       text = TranslateText("ParamWinInfo13", Gbk("查询语句调用了会向数据库服务器发出指令的函数，不能使用："));
       break;
+    case Reach::RunsQueryText:
+      text = TranslateText("ParamWinInfo32", Gbk("查询语句调用了会执行文本中的查询语句的函数，不能使用："));
+      break;
   }
   return text + "[" + called + "]";
 }
@@ -164,10 +172,17 @@ std::string RefusalOf(const CheckedQuery& checked) {
     case QueryCheck::Writes:
       return TranslateText("ParamWinInfo9",
                            Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！"));
+    case QueryCheck::EscapedName:
+      return TranslateText("ParamWinInfo31", Gbk("查询语句中的名称不能用转义字符写成：")) + "[" + checked.refused + "]";
     case QueryCheck::CallsRefused:
       return RefusedCallMessage(checked.refused);
   }
   return {};
+}
+
+// The message that refuses a connection text for one of its options.
+std::string RefusedOptionMessage(const std::string& option) {
+  return TranslateText("ParamWinInfo30", Gbk("连接文本中的选项会执行语句或写入文件，不能使用：")) + "[" + option + "]";
 }
 
 std::string NoTransactionsMessage() {
@@ -185,6 +200,49 @@ QString OneLine(QString text) {
 
 std::string ReadSource(const char* key, const std::string& defaultValue) {
   return platform::ReadSetting(core::SettingsPath(), kSourceSection, key, defaultValue);
+}
+
+bool Notice(const std::string& message, const char* titleKey) {
+  platform::ShowMessage(message, TranslateText(titleKey, Gbk("提示")));
+  return false;
+}
+
+// The window's test of a source on a connection of its own: "" when it may
+// be stored, else why not. The connection ends with the test, so nothing the
+// query's check left in the session (a lock, a setting) stays.
+std::string TestSource(const std::string& connectionText, const std::string& query) {
+  const std::string option = RefusedConnectionOption(connectionText);
+  if (!option.empty()) return RefusedOptionMessage(option);
+  platform::DatabaseConnection connection;
+  connection.RefuseFunctions(RefusedFunctionNames());
+  if (!connection.OpenConnection(ConnectionTextForDriver(connectionText)))
+    return TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！"));
+  const ReadOnlyTransaction transaction(connection);
+  if (!transaction.Begun()) return NoTransactionsMessage();
+  return RefusalOf(CheckQuery(connection, query));
+}
+
+// Fills the print list from the source in a read-only transaction. The
+// statement checked is the one that runs, in the same transaction: what
+// changes in between (a view another program redefines) is checked again as
+// SQLite compiles it anew, and refused. A query the check refuses leaves the
+// list empty, as one that fails does, and says why. False when no
+// transaction could begin: the list keeps its rows.
+bool FillFromSource(platform::DatabaseConnection& connection, const std::string& query, platform::ListView& printList,
+                    QWidget* rowEditorStrip) {
+  const ReadOnlyTransaction transaction(connection);
+  if (!transaction.Begun()) return Notice(NoTransactionsMessage(), "MainWinInfoa");
+  CheckedQuery checked = CheckQuery(connection, query);
+  const bool refused = checked.check != QueryCheck::YieldsRows && checked.check != QueryCheck::Fails;
+  if (!FillListFromPrepared(connection, printList, std::move(checked.statement), rowEditorStrip)) {
+    if (refused)
+      Notice(RefusalOf(checked), "MainWinInfoa");
+    else if (!connection.RefusedFunction().empty())
+      Notice(RefusedCallMessage(connection.RefusedFunction()), "MainWinInfoa");
+    else
+      ReportUnreadList(connection);
+  }
+  return true;
 }
 
 }  // namespace
@@ -261,24 +319,14 @@ void ParameterWindow::OnParameterWindowCreated() {
 bool ParameterWindow::SaveExternalSource() {
   const std::string connectionText = connectionEdit_->Text();
   const std::string query = queryEdit_->Text();
-  auto refuse = [](const std::string& message) {
-    platform::ShowMessage(message, TranslateText("ParamWinInfoa", Gbk("提示")));
-    return false;
-  };
+  auto refuse = [](const std::string& message) { return Notice(message, "ParamWinInfoa"); };
   if (connectionText.empty()) return refuse(TranslateText("ParamWinInfo1", Gbk("数据库连接文本不能为空！")));
   if (query.empty()) return refuse(TranslateText("ParamWinInfo2", Gbk("数据表查询语句不能为空！")));
   // Settings.ini gives back no longer value: the stored query would run cut.
   if (connectionText.size() > platform::kMaxSettingLength || query.size() > platform::kMaxSettingLength)
     return refuse(TranslateText("ParamWinInfo8", Gbk("数据库连接文本和数据表查询语句都不能超过10240字节！")));
-  testConnection_.RefuseFunctions(RefusedFunctionNames());
-  if (!testConnection_.OpenConnection(ConnectionTextForDriver(connectionText)))
-    return refuse(TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！")));
-  {
-    const ReadOnlyTransaction transaction(testConnection_);
-    if (!transaction.Begun()) return refuse(NoTransactionsMessage());
-    const std::string refusal = RefusalOf(CheckQuery(testConnection_, query));
-    if (!refusal.empty()) return refuse(refusal);
-  }
+  const std::string refusal = TestSource(connectionText, query);
+  if (!refusal.empty()) return refuse(refusal);
   // Both keys in one write; a password is never readable by other users of
   // the machine, not even for a moment.
   const std::string settings = core::SettingsPath();
@@ -307,33 +355,20 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
     query = ReadSource(kSourceQueryKey, "");
     if (platform::IsBlank(connectionText) || platform::IsBlank(query)) return false;
   }
-  const auto notice = [](const std::string& message) {
-    platform::ShowMessage(message, TranslateText("MainWinInfoa", Gbk("提示")));
-    return false;
-  };
-  // The connection held so far stays until a new one opens.
+  const std::string option = RefusedConnectionOption(connectionText);
+  if (!option.empty()) return Notice(RefusedOptionMessage(option), "MainWinInfoa");
+  // One that cannot be opened is reported, and the list keeps its rows.
   auto opened = std::make_unique<platform::DatabaseConnection>();
   opened->RefuseFunctions(RefusedFunctionNames());
   if (!opened->OpenConnection(ConnectionTextForDriver(connectionText)))
-    return notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")));
+    return Notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")), "MainWinInfoa");
   connection = std::move(opened);
-  const ReadOnlyTransaction transaction(*connection);
-  if (!transaction.Begun()) return notice(NoTransactionsMessage());
   // A statement written into Settings.ini by hand is not run unless it
-  // passes the window's check; one that fails leaves the list empty, as any
-  // failing query. The statement checked is the one that runs, in the same
-  // transaction: what changes in between (a view another program
-  // redefines) is checked again as SQLite compiles it anew, and refused.
-  CheckedQuery checked = CheckQuery(*connection, query);
-  if (checked.check != QueryCheck::YieldsRows && checked.check != QueryCheck::Fails)
-    return notice(RefusalOf(checked));
-  if (!FillListFromPrepared(*connection, printList, std::move(checked.statement), rowEditorStrip)) {
-    if (!connection->RefusedFunction().empty())
-      notice(RefusedCallMessage(connection->RefusedFunction()));
-    else
-      ReportUnreadList(*connection);
-  }
-  return true;
+  // passes the window's check.
+  const bool filled = FillFromSource(*connection, query, printList, rowEditorStrip);
+  // Whatever the query did to the session (a lock, a setting) ends with it.
+  connection->Close();
+  return filled;
 }
 
 }  // namespace goods

@@ -43,9 +43,10 @@ class ParameterWindow : public QDialog {
   explicit ParameterWindow(QWidget* parent = nullptr);
 
   void OnParameterWindowCreated();
-  // OK: tests the connection and the query on the window's own connection
-  // and stores both only when the test passes; then closes the window.
-  // False (after a message) when a check failed; the texts stay.
+  // OK: tests the connection text and the query on a connection of the
+  // window's own, which ends with the test, and stores both only when the
+  // test passes; then closes the window. False (after a message) when a
+  // check failed; the texts stay.
   bool SaveExternalSource();
 
   WrappingLineEdit& ConnectionTextEdit() { return *connectionEdit_; }
@@ -54,7 +55,6 @@ class ParameterWindow : public QDialog {
   QPushButton& ReturnButton() { return *returnButton_; }
 
  private:
-  platform::DatabaseConnection testConnection_;
   QGroupBox* connectionGroup_;
   QGroupBox* queryGroup_;
   WrappingLineEdit* connectionEdit_;
@@ -66,9 +66,13 @@ class ParameterWindow : public QDialog {
 
 // Fills the print list from the external source. Opens the parameter window
 // first when the stored connection text or query is blank, and stops when
-// they are still blank. A connection that cannot be opened is reported and
-// the list keeps its rows; a successful open replaces connection. True when
-// the list was filled again, from the source.
+// they are still blank. A connection text with a refused option
+// (RefusedConnectionOption) or a connection that cannot be opened is
+// reported and the list keeps its rows; a successful open replaces
+// connection, which is closed again once the rows are read, so that nothing
+// the query did to the session outlives the load. A query that its check
+// refuses leaves the list empty, with the refusal. True when the list was
+// filled again, from the source.
 bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
                            platform::ListView& printList, QWidget* rowEditorStrip);
 

@@ -2,6 +2,7 @@
 #include "goods/query_check.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/odbc.h"
 #include "platform/text.h"
@@ -14,6 +15,7 @@ namespace {
 struct Token {
   enum Kind { Word, Name, Text, Sign } kind;
   std::string text;  // a word in upper case; a sign as itself
+  bool escaped = false;  // a name written with escapes: PostgreSQL's U&"..."
 };
 
 // The ways databases read quotes and comments: the common one (SQLite's),
@@ -97,19 +99,26 @@ class SqlScanner {
   }
 
   // A text or a quoted name: '', "", ``, [] in the common reading, and
-  // PostgreSQL's E'' standing apart from a word.
+  // PostgreSQL's E'' and U&"" standing apart from a word.
   bool StartsQuote() const {
     const char c = sql_[i_];
     return c == '\'' || c == '"' || c == '`' || (c == '[' && dialect_ == Dialect::Common) ||
-           (Postgres() && (c == 'E' || c == 'e') && At(i_ + 1, '\'') && !AfterWordByte(i_));
+           (Postgres() && (c == 'E' || c == 'e') && At(i_ + 1, '\'') && !AfterWordByte(i_)) || StartsEscapedName();
+  }
+  bool StartsEscapedName() const {
+    const char c = sql_[i_];
+    return Postgres() && (c == 'U' || c == 'u') && At(i_ + 1, '&') && At(i_ + 2, '"') && !AfterWordByte(i_);
   }
 
   // A doubled closing quote stands for itself; backslashes escape in E''
-  // texts and in MySQL's texts.
+  // texts and in MySQL's texts. A U&"" name is kept as written: what its
+  // escapes spell is not read here.
   bool ReadQuoted() {
     const char c = sql_[i_];
     const bool eText = c == 'E' || c == 'e';
     const bool escapes = eText || (MySql() && (c == '\'' || c == '"'));
+    const bool escapedName = StartsEscapedName();
+    if (escapedName) i_ += 2;
     if (eText) ++i_;
     const char open = sql_[i_];
     const char close = open == '[' ? ']' : open;
@@ -129,7 +138,7 @@ class SqlScanner {
       }
     }
     ++i_;
-    tokens_->push_back({open == '\'' ? Token::Text : Token::Name, text});
+    tokens_->push_back({open == '\'' ? Token::Text : Token::Name, text, escapedName});
     return true;
   }
 
@@ -277,6 +286,15 @@ constexpr RefusedFunctionEntry kRefusedFunctions[] = {
     {"pg_logfile_rotate", Reach::SignalsServer},
     {"pg_promote", Reach::SignalsServer},
     {"pg_switch_wal", Reach::SignalsServer},
+    // A query given to them as a text is run as it stands: no check here
+    // reads what a text holds.
+    {"query_to_xml*", Reach::RunsQueryText},
+    {"cursor_to_xml*", Reach::RunsQueryText},
+    {"ts_stat", Reach::RunsQueryText},
+    {"ts_rewrite", Reach::RunsQueryText},
+    {"crosstab*", Reach::RunsQueryText},
+    {"connectby", Reach::RunsQueryText},
+    {"xpath_table", Reach::RunsQueryText},
 };
 
 const RefusedFunctionEntry* FindRefused(std::string_view called) {
@@ -312,6 +330,91 @@ std::string RefusedFunctionInText(const std::string& query) {
           FindRefused(tokens[i].text))
         return platform::LowerAscii(tokens[i].text);
   }
+  return {};
+}
+
+std::string EscapedNameInText(const std::string& query) {
+  std::vector<Token> tokens;
+  if (!Tokenize(query, Dialect::Postgres, &tokens)) return {};
+  for (const Token& token : tokens)
+    if (token.escaped) return "U&\"" + token.text + "\"";
+  return {};
+}
+
+namespace {
+
+// One option of a connection text: its name and value, blanks and braces
+// around them dropped.
+struct ConnectionOption {
+  std::string name, value;
+};
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The options as a driver reads the text: split at every ";" (the SQLite
+// driver), or with "{...}" values kept whole (the driver manager, psqlODBC).
+std::vector<ConnectionOption> ConnectionOptions(const std::string& text, bool braces) {
+  std::vector<ConnectionOption> options;
+  std::string part;
+  const auto flush = [&options, &part] {
+    const size_t equals = part.find('=');
+    if (equals != std::string::npos) {
+      std::string value = Trimmed(part.substr(equals + 1));
+      if (value.size() >= 2 && value.front() == '{' && value.back() == '}') value = value.substr(1, value.size() - 2);
+      options.push_back({Trimmed(part.substr(0, equals)), value});
+    }
+    part.clear();
+  };
+  bool inBraces = false;
+  for (const char c : text) {
+    if (braces && c == '{') inBraces = true;
+    if (braces && c == '}') inBraces = false;
+    if (c == ';' && !inBraces) {
+      flush();
+      continue;
+    }
+    part += c;
+  }
+  flush();
+  return options;
+}
+
+bool Contains(const std::string& text, const char* piece) {
+  return platform::LowerAscii(text).find(piece) != std::string::npos;
+}
+
+// Options that run statements or write files, by the drivers that take them.
+bool IsRefusedOption(const ConnectionOption& option) {
+  const auto is = [&option](std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&option](const char* name) { return platform::EqualsIgnoreAsciiCase(option.name, name); });
+  };
+  const bool off = option.value.empty() || option.value == "0";
+  // psqlODBC: statements at every connect; server settings (-c, --name=,
+  // or a service that brings them) for the session; the abbreviated flags
+  // and the two that write log files.
+  if (is({"ConnSettings", "A6", "CX"})) return true;
+  if (is({"pqopt", "D5"}))
+    return Contains(option.value, "-c") || Contains(option.value, "--") || Contains(option.value, "options") ||
+           Contains(option.value, "service");
+  if (is({"Debug", "B2", "CommLog", "B3"})) return !off;
+  // The SQLite driver: a trace file, a journal mode that rewrites the
+  // database, a library to load. The driver manager: a file DSN written.
+  if (is({"TraceFile", "JournalMode", "SAVEFILE"})) return true;
+  if (is({"LoadExt"})) return !option.value.empty();
+  return false;
+}
+
+}  // namespace
+
+std::string RefusedConnectionOption(const std::string& connectionText) {
+  for (const bool braces : {false, true})
+    for (const ConnectionOption& option : ConnectionOptions(connectionText, braces))
+      if (IsRefusedOption(option)) return option.name;
   return {};
 }
 

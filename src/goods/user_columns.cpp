@@ -74,7 +74,7 @@ int AddUserColumns(platform::ListView& list, int afterColumn) {
 }
 
 int AddPrintListUserColumns(platform::ListView& list, int* added) {
-  const int anchor = FindColumnByTitle(list, core::TranslateText("MainWinInfo1", platform::Gbk("配料")));
+  const int anchor = FindBuiltInColumn(list, BuiltInColumnKey('e', 10), platform::Gbk("配料"));
   *added = AddUserColumns(list, anchor);
   return anchor;
 }
@@ -82,6 +82,12 @@ int AddPrintListUserColumns(platform::ListView& list, int* added) {
 bool IsUserColumn(const std::string& name) {
   for (const std::string& value : ListValues(platform::SettingsFile(core::SettingsPath())))
     if (value == name) return true;
+  return false;
+}
+
+bool NamesUserColumn(const std::string& name) {
+  for (const std::string& value : ListValues(platform::SettingsFile(core::SettingsPath())))
+    if (!value.empty() && platform::EqualsIgnoreAsciiCase(value, name)) return true;
   return false;
 }
 
@@ -124,26 +130,33 @@ std::string TrimItemName(const std::string& name) {
   return content ? name.substr(begin, end - begin) : std::string();
 }
 
-bool IsPrintListTitle(const std::string& name) {
-  platform::ListView list;
-  goods::AddPrintListColumns(list);
-  const auto titled = [&list, &name] {
-    for (int column = 0; column < list.ColumnCount(); ++column)
-      if (list.ColumnTitle(column) == name) return true;
-    return false;
+bool IsListTitle(const std::string& name) {
+  std::vector<std::string> files = {""};  // the built-in texts
+  for (const std::string& file : platform::ListFiles(core::LanguageDirectory(), ".lng"))
+    files.push_back(core::LanguageDirectory() + "/" + file);
+  const auto titled = [&name](const std::vector<std::string>& titles) {
+    return std::any_of(titles.begin(), titles.end(),
+                       [&name](const std::string& title) { return platform::EqualsIgnoreAsciiCase(title, name); });
   };
-  if (titled()) return true;
-  core::TranslateListColumns(list, "e");
-  if (titled()) return true;
-  // The goods editor and the class pages know a goods class by this title.
-  const std::string classNumber = platform::Gbk("品类编号");
-  return name == classNumber || name == core::TranslateText("MainWinListVewa1", classNumber);
+  for (const std::string& file : files) {
+    platform::ProcessPendingMessages();
+    // The goods editor and the class pages know a goods class by the class
+    // list's number title.
+    if (titled(core::ListTitlesIn(file, 'e')) || titled(core::ListTitlesIn(file, 'c')) ||
+        titled({core::ListTitlesIn(file, 'a')[1]}))
+      return true;
+  }
+  return false;
+}
+
+std::string GoodsColumnSpelling(platform::DatabaseConnection& connection, const std::string& name) {
+  for (const std::string& column : GoodsColumnNames(connection))
+    if (platform::EqualsIgnoreAsciiCase(column, name)) return column;
+  return {};
 }
 
 bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name) {
-  for (const std::string& column : GoodsColumnNames(connection))
-    if (platform::EqualsIgnoreAsciiCase(column, name)) return true;
-  return false;
+  return !GoodsColumnSpelling(connection, name).empty();
 }
 
 bool TrimUserColumnNames(platform::DatabaseConnection& connection) {

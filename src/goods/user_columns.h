@@ -34,13 +34,15 @@ void LoadUserItemNames(QListWidget& list);
 // left-aligned: in order after column afterColumn, or at the end when
 // afterColumn is -1. Returns how many.
 int AddUserColumns(platform::ListView& list, int afterColumn);
-// Adds the user columns to a print list after its column titled
-// TranslateText("MainWinInfo1", "配料") and returns that column's index;
-// *added receives how many.
+// Adds the user columns to a print list after its ingredients column (配料)
+// and returns that column's index; *added receives how many.
 int AddPrintListUserColumns(platform::ListView& list, int* added);
 
 // Whether one of the keys List1..List<n> holds exactly this name.
 bool IsUserColumn(const std::string& name);
+// Whether a registered name names the same column of tGoods: equal ignoring
+// ASCII case, as SQLite compares column names.
+bool NamesUserColumn(const std::string& name);
 
 // The changes of [Addlisttext] that remove every copy of the name and
 // renumber the other names from List1 without gaps; with none left,
@@ -111,12 +113,16 @@ bool IsBuiltInGoodsColumn(const std::string& name);
 // tGoods.
 std::string TrimItemName(const std::string& name);
 
-// Whether the name is the title of a print list column, built in or as the
-// language file in use translates it: such a user column would stand beside
-// a column of the same title.
-bool IsPrintListTitle(const std::string& name);
+// Whether the name equals, ignoring ASCII case, a title of the print list or
+// the goods list (or the class number's), built in or as any language file
+// in the language folder gives it: such a user column would stand beside a
+// column of that title once the user chose that language.
+bool IsListTitle(const std::string& name);
 
-// Whether tGoods has a column of this name, ignoring ASCII case as SQLite does.
+// The spelling of tGoods' column of this name, found ignoring ASCII case as
+// SQLite finds it; "" when there is none (or the columns cannot be read).
+std::string GoodsColumnSpelling(platform::DatabaseConnection& connection, const std::string& name);
+// Whether tGoods has a column of this name (GoodsColumnSpelling).
 bool IsGoodsColumn(platform::DatabaseConnection& connection, const std::string& name);
 
 // Gives every user column of tGoods that was added with blanks around its

@@ -268,11 +268,11 @@ void LabelDesignWindow::AddUserItem() {
   std::string typed;
   if (!platform::Dialogs()->InputText(core::Translated("ProjectWinInfo15", "请输入需要增加的项目："), title, &typed)) return;
   const std::string name = goods::TrimItemName(typed);
-  if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || goods::IsUserColumn(name)) return;
-  // A list column of that title, or a column of tGoods' own, exists
-  // already: the print list would find the wrong one. A column that no item
-  // lists is taken over with its data.
-  if (goods::IsPrintListTitle(name) || goods::IsBuiltInGoodsColumn(name)) {
+  if (name.empty() || ListBoxHasItem(name, c_.ItemNameList) || goods::NamesUserColumn(name)) return;
+  // A list column of that title in any language, or a column of tGoods'
+  // own, exists already: the lists would show it beside a column of the
+  // same title. A column that no item lists is taken over with its data.
+  if (goods::IsListTitle(name) || goods::IsBuiltInGoodsColumn(name)) {
     platform::ShowMessage(
         core::Translated("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
@@ -287,12 +287,13 @@ void LabelDesignWindow::AddUserItem() {
   }
   if (RefuseComma(name)) return;
 
-  const ColumnChange change = AddUserItemColumn(core::SharedGoodsConnection, name);
+  std::string added = name;
+  const ColumnChange change = AddUserItemColumn(core::SharedGoodsConnection, name, &added);
   if (change == ColumnChange::Done) {
-    c_.ItemNameList->addItem(platform::ToQString(name));
+    c_.ItemNameList->addItem(platform::ToQString(added));
     c_.ItemNameList->setCurrentRow(c_.ItemNameList->count() - 1);
   }
-  ReportColumnChange(change, title, name);
+  ReportColumnChange(change, title, added);
 }
 
 void LabelDesignWindow::DeleteUserItem(int keyCode) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/translation.h"
+#include "goods/list_columns.h"
 #include "goods/list_rows.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -90,15 +91,30 @@ PrintItem ReadItemFields(const std::vector<std::string>& fields) {
   return item;
 }
 
+namespace {
+
+// The print list column that each built-in item prints, by its key index.
+constexpr std::array<int, kBuiltInItemCount> kItemListColumns = {3, 4, 5, 6, 7, 8, 9, 2, 10};
+
+// A built-in item prints its column, whatever the language calls the two
+// (in a list whose columns carry no keys, a column titled like the item
+// will do); a user item prints its user column, never a built-in one that
+// bears its name.
+int32_t ItemColumn(platform::ListView& printList, const PrintItem& item) {
+  if (item.Number < 1 || item.Number > kBuiltInItemCount) return goods::FindUserColumn(printList, item.DisplayName);
+  const int index = kItemListColumns[item.Number - 1];
+  const int column =
+      goods::FindBuiltInColumn(printList, goods::BuiltInColumnKey('e', index), (*core::BuiltInListTitles('e'))[index]);
+  return column >= 0 ? column : goods::FindColumnByTitle(printList, item.DisplayName);
+}
+
+}  // namespace
+
 std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
   const std::string order = ReadItemSetting(
       kItemOrderKey,
       core::TranslateText("MainWinInfo14",
                           "Dalitxt1,Dalitxt2,Dalitxt3,Dalitxt4,Dalitxt5,Dalitxt6,Dalitxt7,Dalitxt8,Dalitxt9"));
-  // The barcode item prints the barcode column, whatever the language calls
-  // the two.
-  const int32_t barcodeColumn =
-      goods::FindColumnByTitle(printList, core::TranslateText("MainWinListVewe4", platform::Gbk("条码")));
   std::vector<PrintItem> items;
   for (const std::string& key : SplitFields(order)) {
     if (key.empty()) continue;
@@ -109,9 +125,7 @@ std::vector<PrintItem> LoadPrintItems(platform::ListView& printList) {
     PrintItem item = ReadItemFields(fields);
     item.Number = ItemNumber(key);
     item.DisplayName = ItemDisplayName(key, fields[0]);
-    item.ColumnIndex = IsBarcodeItem(item.Number) && barcodeColumn >= 0
-                           ? barcodeColumn
-                           : goods::FindColumnByTitle(printList, item.DisplayName);
+    item.ColumnIndex = ItemColumn(printList, item);
     items.push_back(std::move(item));
   }
   return items;

@@ -21,6 +21,7 @@
 #include "label/print_slot.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/units.h"
 
 namespace label {
@@ -248,11 +249,12 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   platform::ProcessPendingMessages();
   const PrintJobSettings job = ReadPrintJobSettings(settings);
   RowCursor::Columns columns;
-  columns.quantity = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe1", "打印数量"));
-  columns.lastPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe11", "最近印数"));
-  columns.totalPrinted = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe12", "共计印数"));
-  columns.goodsNumber = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe13", "商品编号"));
-  const int nameColumn = goods::FindColumnByTitle(printList, core::Translated("MainWinListVewe3", "品名"));
+  // By what they are: a user column may bear the same title.
+  columns.quantity = goods::FindBuiltInColumn(printList, "MainWinListVewe1", platform::Gbk("打印数量"));
+  columns.lastPrinted = goods::FindBuiltInColumn(printList, "MainWinListVewe11", platform::Gbk("最近印数"));
+  columns.totalPrinted = goods::FindBuiltInColumn(printList, "MainWinListVewe12", platform::Gbk("共计印数"));
+  columns.goodsNumber = goods::FindBuiltInColumn(printList, "MainWinListVewe13", platform::Gbk("商品编号"));
+  const int nameColumn = goods::FindBuiltInColumn(printList, "MainWinListVewe3", platform::Gbk("品名"));
 
   const std::optional<int64_t> wanted = LabelsWanted(printList, columns.quantity, nameColumn, job.fallbackQuantity);
   if (!wanted) return PrintOutcome::QuantityRefused;

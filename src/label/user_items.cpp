@@ -64,14 +64,20 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
 // The next opening of the goods database completes the middle ones
 // (goods::FinishUserItemChange). All of it under Settings.ini's writers'
 // lock (goods::UserItemChange).
-ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name) {
+ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& typed, std::string* added) {
   if (!connection) return ColumnChange::DatabaseFailed;
   const goods::UserItemChange change(*connection);
   if (change.Block() != goods::ChangeBlock::None) return FailureOf(change.Block());
   // A column that no item lists (one added by hand, or left by an older
-  // version) becomes the item's, data and all. tGoods' own columns never do.
-  if (goods::IsBuiltInGoodsColumn(name) || goods::IsUserColumn(name)) return ColumnChange::DatabaseFailed;
-  const bool adopted = goods::IsGoodsColumn(*connection, name);
+  // version) becomes the item's, data and all, under its own spelling: the
+  // database knows it by its name in any ASCII case. tGoods' own columns
+  // never do, nor a name the lists title a column with.
+  const std::string column = goods::GoodsColumnSpelling(*connection, typed);
+  const bool adopted = !column.empty();
+  const std::string name = adopted ? column : typed;
+  if (goods::IsBuiltInGoodsColumn(name) || goods::NamesUserColumn(name) || goods::IsListTitle(name))
+    return ColumnChange::DatabaseFailed;
+  if (added) *added = name;
   std::vector<platform::SettingEdit> addition = goods::UserItemNameAddition(name);
   const std::string file = core::SettingsPath();
   if (addition.empty() || !platform::EditSettings(file, {goods::UserItemChangeRecord(goods::UserItemChangeKind::Add, name)}))

@@ -26,13 +26,17 @@ bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string
 enum class ColumnChange { Done, DatabaseFailed, SettingsFailed };
 
 // Adds the user item: its column in tGoods (varchar(200), null allowed)
-// and its name in [Addlisttext] (one rewrite). A column of that name that no
-// item lists is taken over with its data instead of added; tGoods' own
-// columns and listed names are refused as a failed statement. When
-// Settings.ini cannot be written the column made here is dropped again. No
-// connection counts as a failed statement. A kill at any moment leaves a
-// change that the next opening of the goods database completes.
-ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& name);
+// and its name in [Addlisttext] (one rewrite). A column of that name (ASCII
+// case ignored) that no item lists is taken over with its data instead of
+// added, and the item takes the column's spelling; *added (when given)
+// receives the name the item got. tGoods' own columns, listed names (in any
+// case) and list titles (goods::IsListTitle) are refused as a failed
+// statement. When Settings.ini cannot be written the column made here is
+// dropped again. No connection counts as a failed statement. A kill at any
+// moment leaves a change that the next opening of the goods database
+// completes.
+ColumnChange AddUserItemColumn(platform::DatabaseConnection* connection, const std::string& typed,
+                               std::string* added = nullptr);
 
 // Deletes the user item: its name leaves [Addlisttext] and the records of
 // the later user items move one number down (ItemRecordRenumbering), all in

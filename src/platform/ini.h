@@ -119,8 +119,9 @@ class SettingsLock {
 };
 
 // Removes the temporary files that writers of the file killed before their
-// rename left beside it. The lock is taken (so that no running writer's
-// goes) only when there is one.
+// rename left beside it: only names of the writers' own pattern
+// (<file>.stelvane-write-XXXXXX.tmp), never another file. The lock is taken
+// (so that no running writer's goes) only when there is one.
 void RemoveLeftTemporaryFiles(const std::string& file);
 
 // The value of key in section of an INI text as ReadSetting finds it (cut to

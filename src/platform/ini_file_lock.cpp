@@ -169,7 +169,11 @@ LockResult LockForRewrite(const std::string& path, bool create, LockedFile& lock
 
 namespace {
 
-// The name part that mkostemps puts into a temporary file's name.
+// A writer's temporary file is named <file>.stelvane-write-<6 letters or
+// digits>.tmp (mkostemps fills in the six): a name that marks it as ours, so
+// that a file of the user's beside Settings.ini ("Settings.ini.backup.tmp")
+// is never taken for one.
+constexpr std::string_view kTemporaryMarker = ".stelvane-write-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr size_t kTemporaryRandomLength = 6;
 
@@ -179,7 +183,8 @@ constexpr size_t kTemporaryRandomLength = 6;
 bool LeftTemporaryFilesBeside(const std::string& target, bool remove) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  const std::string prefix =
+      (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTemporaryMarker);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   bool found = false;
@@ -209,7 +214,8 @@ bool LeftTemporaryFilesBeside(const std::string& target, bool remove) {
 void RemoveTemporaryFilesBeside(const std::string& target) { LeftTemporaryFilesBeside(target, true); }
 
 bool ReplaceFile(const LockedFile& file, const std::string& text, FileReaders readers) {
-  std::string temp = file.target + "." + std::string(kTemporaryRandomLength, 'X') + std::string(kTemporarySuffix);
+  std::string temp = file.target + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X') +
+                     std::string(kTemporarySuffix);
   // Made 0600: never wider than the file.
   FileDescriptor fd(::mkostemps(temp.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (fd.Get() < 0) return false;

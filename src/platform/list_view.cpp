@@ -17,6 +17,7 @@ class ListModel : public QAbstractTableModel {
   struct Column {
     std::string title;
     int alignment = ListView::AlignLeft;
+    std::string key;
   };
   struct Row {
     RowCells cells;
@@ -161,7 +162,7 @@ int ListView::AddColumn(const std::string& title, int width, int alignment) {
 int ListView::InsertColumn(int index, const std::string& title, int width, int alignment) {
   index = std::clamp(index, 0, ColumnCount());
   model_->beginInsertColumns({}, index, index);
-  model_->columns.insert(model_->columns.begin() + index, {title, alignment});
+  model_->columns.insert(model_->columns.begin() + index, {title, alignment, {}});
   for (auto& row : model_->rows) row.cells.Insert(static_cast<size_t>(index));
   model_->endInsertColumns();
   QTreeView::setColumnWidth(index, width);
@@ -194,6 +195,22 @@ void ListView::SetColumnWidth(int column, int width) { QTreeView::setColumnWidth
 int ListView::ColumnAlignment(int column) const {
   if (column < 0 || column >= ColumnCount()) return AlignLeft;
   return model_->columns[column].alignment;
+}
+
+void ListView::SetColumnKey(int column, const std::string& key) {
+  if (column >= 0 && column < ColumnCount()) model_->columns[column].key = key;
+}
+
+std::string ListView::ColumnKey(int column) const {
+  if (column < 0 || column >= ColumnCount()) return {};
+  return model_->columns[column].key;
+}
+
+int ListView::FindColumnByKey(const std::string& key) const {
+  if (key.empty()) return -1;
+  for (int column = 0; column < ColumnCount(); ++column)
+    if (model_->columns[column].key == key) return column;
+  return -1;
 }
 
 void ListView::ClearRows() {

@@ -113,6 +113,13 @@ class ListView : public QTreeView {
   void SetColumnTitle(int column, const std::string& title);
   void SetColumnWidth(int column, int width);
   int ColumnAlignment(int column) const;
+  // What a column is, kept with it wherever it moves, so that code finds a
+  // column by what it holds rather than by a title another column may
+  // share; "" for a column given none.
+  void SetColumnKey(int column, const std::string& key);
+  std::string ColumnKey(int column) const;
+  // The column that carries the key; -1 when none does.
+  int FindColumnByKey(const std::string& key) const;
 
   // Rows
   void ClearRows();

@@ -592,6 +592,66 @@ TEST_F(MainWindowTest, UnusableTranslatedTitlesFallBackInListsQueriesAndPrinting
   EXPECT_EQ(Cell(list, 0, "共计印数"), "2");
 }
 
+// User columns an older version let through under titles that another
+// language gives the print list's own columns: after a switch to that
+// language every column of the print list still shows its own data, the
+// job prints the quantity of the quantity column and counts into the
+// totals, and the user columns keep theirs.
+TEST_F(MainWindowTest, UserColumnsNamedLikeAnotherLanguagesTitlesNeverStandInForTheListsOwn) {
+  const std::string quantity = Gbk("列印數量"), total = Gbk("共計印數");
+  Sql({"alter table tGoods add column [" + quantity + "] varchar(200) NULL;",
+       "alter table tGoods add column [" + total + "] varchar(200) NULL;",
+       "update tGoods set [" + quantity + "]='100', [" + total + "]='555' where item_no='0001';"});
+  testsupport::WriteFileBytes(dir_.File("language/tchinese.lng"),
+                              testsupport::ReadFileBytes(std::string(STELVANE_SOURCE_DIR) + "/resources/language/tchinese.lng"));
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "Listnumber", "2");
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List1", quantity);
+  platform::WriteSetting(dir_.SettingsPath(), "Addlisttext", "List2", total);
+  MainWindow& w = Create();
+  platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", "tchinese.lng");
+  platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname", Gbk("中文（繁體）"));
+  w.TranslateMainWindow(true);
+  w.ShowPage(3);
+  w.ReloadPrintList();
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 30);
+  ASSERT_EQ(list.ColumnCount(), 16);
+  // The print list's own columns, by their place: the two user columns
+  // stand after the ingredients (10).
+  const auto own = [](int index) { return index <= 10 ? index : index + 2; };
+  EXPECT_EQ(list.ColumnTitle(own(1)), quantity);
+  EXPECT_EQ(list.ColumnTitle(11), quantity);
+  EXPECT_EQ(list.ColumnTitle(own(12)), total);
+  EXPECT_EQ(list.ColumnTitle(12), total);
+  auto goods = w.GoodsConnection().RunQuery(
+      "select item_no, item_name, item_subno, item_prinum, item_totalpri from tGoods order by ID");
+  ASSERT_TRUE(goods);
+  for (int row = 0; row < list.RowCount() && !goods->IsEnd(); ++row, goods->MoveNext()) {
+    SCOPED_TRACE(goods->Field(0));
+    EXPECT_EQ(list.CellText(row, own(1)), "1");
+    EXPECT_EQ(list.CellText(row, own(3)), goods->Field(1));
+    EXPECT_EQ(list.CellText(row, own(4)), goods->Field(2));
+    EXPECT_EQ(list.CellText(row, own(11)), goods->Field(3));
+    EXPECT_EQ(list.CellText(row, own(12)), goods->Field(4));
+    EXPECT_EQ(list.CellText(row, own(13)), goods->Field(0));
+    EXPECT_EQ(list.CellText(row, 11), goods->Field(0) == "0001" ? "100" : "");
+    EXPECT_EQ(list.CellText(row, 12), goods->Field(0) == "0001" ? "555" : "");
+  }
+  goods.reset();
+  ASSERT_EQ(list.CellText(0, own(13)), "0001");
+  list.SetRowChecked(0, true);
+  w.SetPdfOutputForTesting(dir_.File("out.pdf"));
+  dialogs_.printerAnswers = {{true, 1}};
+  w.PrintButtonClicked();
+  ASSERT_TRUE(fs::exists(dir_.File("out.pdf")));
+  EXPECT_EQ(Stored("tGoods", "item_prinum", "[item_no]='0001'"), "1");
+  EXPECT_EQ(Stored("tGoods", "item_totalpri", "[item_no]='0001'"), "1");
+  EXPECT_EQ(Stored("tGoods", total, "[item_no]='0001'"), "555");
+  EXPECT_EQ(list.CellText(0, own(12)), "1");
+  EXPECT_EQ(list.CellText(0, 12), "555");
+  EXPECT_EQ(list.CellText(0, 11), "100");
+}
+
 TEST(MainWindowHelp, TheCodePageChoosesTheHelpFileAndEveryOneShips) {
   EXPECT_EQ(app::HelpFileName(936), "helpme.htm");
   EXPECT_EQ(app::HelpFileName(950), "helpmet.htm");

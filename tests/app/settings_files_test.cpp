@@ -31,8 +31,8 @@ class SettingsFilesTest : public ProgramDirectoryTest {
 TEST_F(SettingsFilesTest, TemporaryFilesThatAKilledWriterLeftAreRemovedAtStart) {
   const std::string settings = "[Language]\r\nCufile=\r\n";
   testsupport::WriteFileBytes(core::SettingsPath(), settings);
-  const std::string left = core::SettingsPath() + ".AbC123.tmp";
-  const std::string other = core::SettingsPath() + ".keep.tmp";  // not a writer's
+  const std::string left = core::SettingsPath() + ".stelvane-write-AbC123.tmp";
+  const std::string other = core::SettingsPath() + ".backup.tmp";  // the user's own
   testsupport::WriteFileBytes(left, "[Language]\r\nCu");
   testsupport::WriteFileBytes(other, "mine");
   core::FreeGlobals();

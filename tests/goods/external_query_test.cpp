@@ -89,8 +89,8 @@ TEST_F(ExternalQueryTest, FunctionsThatWriteFilesOrLoadCodeAreRefusedByName) {
       EXPECT_EQ(Messages(), std::vector<std::string>{c.sqliteRefuses ? kQueryFails
                                                                       : kLoadsCode + "[" + c.function + "]"});
     }
-    // Stored by hand, it is not run either: the list keeps its rows (or is
-    // empty after the query failed, with SQLite's reason).
+    // Stored by hand, it is not run either: the list is empty, as after a
+    // query that fails, with the refusal (or SQLite's reason).
     Store(c.sql);
     app::MainWindow& w = Create();
     w.ShowPage(3);
@@ -99,11 +99,10 @@ TEST_F(ExternalQueryTest, FunctionsThatWriteFilesOrLoadCodeAreRefusedByName) {
     if (c.sqliteRefuses) {
       ASSERT_EQ(Messages().size(), 1u);
       EXPECT_NE(Messages()[0].find(std::string("unsafe use of ") + c.function), std::string::npos) << Messages()[0];
-      EXPECT_EQ(w.PrintList().RowCount(), 0);
     } else {
       EXPECT_EQ(Messages(), std::vector<std::string>{kLoadsCode + "[" + c.function + "]"});
-      EXPECT_EQ(w.PrintList().RowCount(), 30);
     }
+    EXPECT_EQ(w.PrintList().RowCount(), 0);
     EXPECT_FALSE(Wrote());
   }
 }

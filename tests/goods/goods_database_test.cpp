@@ -613,18 +613,18 @@ TEST_F(GoodsDatabaseTest, QueriesCarryTheChineseAliases) {
   EXPECT_EQ(goods::ClassListQuery('a'),
             Gbk("select *,[item_clsno] as [品类编号],[item_clsname] as [品类名称] from tClass"));
   EXPECT_EQ(goods::GoodsListQuery("0'1"),
-            Gbk("select *,[item_no] as [商品编号],[item_name] as [品名],[item_clsno] as [品类],"
+            Gbk("select [item_no] as [商品编号],[item_name] as [品名],[item_clsno] as [品类],"
                 "[item_subno] as [条码],[item_salpri] as [价格],[item_period] as [保质期],"
-                "[item_netwei] as [净含量],[item_proarea] as [生产标准号],[item_supoth] as [配料] "
+                "[item_netwei] as [净含量],[item_proarea] as [生产标准号],[item_supoth] as [配料],* "
                 "from tGoods where [item_clsno]='0''1'"));
   const std::string today = goods::FormatDateText(platform::Now(), 0);
   EXPECT_EQ(goods::PrintListQuery(""),
-            Gbk("select *,'' as [打印],[item_prinum] as [最近印数],[item_totalpri] as [共计印数],"
+            Gbk("select '' as [打印],[item_prinum] as [最近印数],[item_totalpri] as [共计印数],"
                 "'1' as [打印数量],'") +
                 today +
                 Gbk("' as [生产日期],[item_no] as [商品编号],[item_name] as [品名],[item_clsno] as [品类],"
                     "[item_subno] as [条码],[item_salpri] as [价格],[item_period] as [保质期],"
-                    "[item_netwei] as [净含量],[item_proarea] as [生产标准号],[item_supoth] as [配料] "
+                    "[item_netwei] as [净含量],[item_proarea] as [生产标准号],[item_supoth] as [配料],* "
                     "from tGoods"));
 }
 

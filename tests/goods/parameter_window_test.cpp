@@ -30,6 +30,7 @@ const char* const kQueryTemplate = "select * from Table where Condition";
 const std::string kOnlyRows = Gbk("只有返回数据行的语句才能作为列表的查询语句！");
 const std::string kOnlyReading = Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！");
 const std::string kLoadsCode = Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：");
+const std::string kRefusedOption = Gbk("连接文本中的选项会执行语句或写入文件，不能使用：");
 
 class ExternalSourceTest : public testsupport::PageTest {
  protected:
@@ -86,15 +87,16 @@ class ExternalSourceTest : public testsupport::PageTest {
   }
 
   // A query stored by hand is refused as the print list loads it: the
-  // message, and the list keeps the goods database's rows.
+  // message, and the list is empty, as after a query that fails.
   void ExpectRefusedOnLoad(const std::string& query, const std::string& message) {
     Store(SourceText(), query);
     app::MainWindow& w = Create();
     w.ShowPage(3);
+    ASSERT_EQ(w.PrintList().RowCount(), 30);
     dialogs_.shown.clear();
     ChooseExternalData(w);
     EXPECT_EQ(Messages(), std::vector<std::string>{message});
-    EXPECT_EQ(w.PrintList().RowCount(), 30);
+    EXPECT_EQ(w.PrintList().RowCount(), 0);
     platform::DeleteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin");
   }
 
@@ -512,14 +514,15 @@ TEST_F(ExternalSourceTest, ACallThatLoadsCodeOrWritesFilesIsRefused) {
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_FALSE(fs::exists(written));
   }
-  // A connection text that names a library to load loads none.
+  // A connection text that names a library to load is refused, and loads none.
   window_.reset();
   dialogs_.shown.clear();
   Store(SourceText() + "LoadExt=" + library + ";", "select * from ext");
   app::MainWindow& w = Create();
   w.ShowPage(3);
   ChooseExternalData(w);
-  EXPECT_EQ(w.PrintList().RowCount(), 2);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kRefusedOption + "[LoadExt]"});
+  EXPECT_EQ(w.PrintList().RowCount(), 30);
   EXPECT_FALSE(fs::exists(marker));
   ::unsetenv("STELVANE_LOAD_MARKER_FILE");
 }
@@ -552,6 +555,68 @@ TEST_F(ExternalSourceTest, CheckingAConnectionTextCreatesNoFile) {
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("外部数据库连接失败，请检查数据库连接文本！")});
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(w.PrintList().RowCount(), 30);
+}
+
+// Options of the SQLite driver that write a file (a trace) or change the
+// source as it opens (its journal mode) are refused by name, in the window
+// and when a stored source is loaded: no file is made and the source keeps
+// every byte. So are the options other drivers take for statements or log
+// files, however the text is read.
+TEST_F(ExternalSourceTest, ConnectionTextOptionsThatWriteAreRefused) {
+  const std::string trace = dir_.File("trace.txt");
+  const std::string source = testsupport::ReadFileBytes(sourcePath_);
+  struct Case {
+    std::string text;
+    const char* option;
+  };
+  const Case cases[] = {
+      {SourceText() + "TraceFile=" + trace + ";", "TraceFile"},
+      {SourceText() + "JournalMode=wal;", "JournalMode"},
+      {SourceText() + " journalmode = WAL ;", "journalmode"},
+      {"TraceFile=" + trace + ";" + SourceText(), "TraceFile"},
+      // Braces keep a ";" for most drivers; the SQLite driver splits there.
+      {SourceText() + "UID={x;TraceFile=" + trace + "};", "TraceFile"},
+      {SourceText() + "ConnSettings={delete from ext;};", "ConnSettings"},
+      {SourceText() + "A6=delete from ext;", "A6"},
+      {SourceText() + "pqopt={options='-c default_transaction_read_only=off'};", "pqopt"},
+      {SourceText() + "CommLog=1;", "CommLog"},
+      {SourceText() + "SAVEFILE=" + dir_.File("saved.dsn") + ";", "SAVEFILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    window_.reset();
+    dialogs_.shown.clear();
+    platform::DeleteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn");
+    {
+      ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(c.text);
+      window.SourceQueryEdit().SetText("select * from ext");
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{kRefusedOption + "[" + c.option + "]"});
+      EXPECT_EQ(Stored("Databaseconn"), "(absent)");
+    }
+    Store(c.text, "select * from ext");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kRefusedOption + "[" + c.option + "]"});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
+    EXPECT_FALSE(fs::exists(trace));
+    EXPECT_FALSE(fs::exists(dir_.File("saved.dsn")));
+    EXPECT_EQ(testsupport::ReadFileBytes(sourcePath_), source);
+    EXPECT_FALSE(fs::exists(sourcePath_ + "-wal"));
+  }
+  // Options that only tune the reading stay allowed.
+  window_.reset();
+  dialogs_.shown.clear();
+  ParameterWindow window;
+  window.show();
+  window.ConnectionTextEdit().SetText(SourceText() + "SyncPragma=normal;Debug=0;");
+  window.SourceQueryEdit().SetText("select * from ext");
+  EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
+  EXPECT_EQ(testsupport::ReadFileBytes(sourcePath_), source);
 }
 
 // What is stored is what is read back: a text longer than a setting can

@@ -99,17 +99,31 @@ class PostgresRefusalsTest : public testsupport::PageTest {
     return {Messages(), w.PrintList().RowCount()};
   }
 
+  // Queries refused with their message in the window and, stored by hand,
+  // when they load (the list then empty): nothing reaches the server.
+  struct Refused {
+    std::string sql;
+    std::string message;
+  };
+  void ExpectRefused(const std::vector<Refused>& cases) {
+    const std::string before = ServerState();
+    for (const Refused& c : cases) {
+      SCOPED_TRACE(c.sql);
+      EXPECT_EQ(WindowSays(c.sql), c.message);
+      const auto [messages, rows] = Load(c.sql);
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(rows, 0);
+      EXPECT_EQ(ServerState(), before);
+    }
+  }
+
   std::string folder_, exported_;
   std::unique_ptr<testsupport::PostgresServer> server_;
 };
 
 TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
   const std::string other = "'host=127.0.0.1 port=" + std::to_string(server_->Port()) + " dbname=postgres user=stelvane'";
-  struct Case {
-    std::string sql;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::vector<Refused> cases = {
       {"select nextval('s') as \"ID\", * from goods", kChangesData + "[nextval]"},
       {"select * from goods where \"ID\" <> NEXTVAL ('s')", kChangesData + "[nextval]"},
       {"select setval('s', 100), * from goods", kChangesData + "[setval]"},
@@ -132,15 +146,103 @@ TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
       {"select pg_promote(), * from goods", kSignalsServer + "[pg_promote]"},
       {"select pg_switch_wal(), * from goods", kSignalsServer + "[pg_switch_wal]"},
   };
+  ExpectRefused(cases);
+}
+
+// A name spelt with escapes can be any function, and a function that runs a
+// query given as a text runs whatever the text holds: both are refused, in
+// the window and when a stored query loads, and nothing reaches the server.
+TEST_F(PostgresRefusalsTest, EscapedNamesAndQueriesInTextsAreRefused) {
+  const std::string other = "'host=127.0.0.1 port=" + std::to_string(server_->Port()) + " dbname=postgres user=stelvane'";
+  const std::string insert = "'insert into target values (1)'";
+  const std::string escaped = Gbk("查询语句中的名称不能用转义字符写成：");
+  const std::string runsText = Gbk("查询语句调用了会执行文本中的查询语句的函数，不能使用：");
+  const std::vector<Refused> cases = {
+      {"select U&\"dbl\\0069nk_exec\"(" + other + ", " + insert + "), * from goods",
+       escaped + "[U&\"dbl\\0069nk_exec\"]"},
+      {"select * from goods where 0 < u&\"pg_t\\0065rminate_backend\"(1)",
+       escaped + "[U&\"pg_t\\0065rminate_backend\"]"},
+      {"select U&\"lo!005fexport\" UESCAPE '!' (4242, '" + exported_ + "'), * from goods",
+       escaped + "[U&\"lo!005fexport\"]"},
+      {"select query_to_xml('select dblink_exec(''" + other.substr(1, other.size() - 2) +
+           "'', ''insert into target values (1)'')', true, false, ''), * from goods",
+       runsText + "[query_to_xml]"},
+      {"select pg_catalog.\"query_to_xmlschema\"('select 1', true, false, ''), * from goods",
+       runsText + "[query_to_xmlschema]"},
+      {"select Query_To_Xml_And_XmlSchema('select 1', true, false, ''), * from goods",
+       runsText + "[query_to_xml_and_xmlschema]"},
+      {"select * from goods, ts_stat('select to_tsvector(dblink_exec(''x'', ''delete from goods''))')",
+       runsText + "[ts_stat]"},
+      {"select ts_rewrite('a'::tsquery, 'select ''a''::tsquery, ''b''::tsquery'), * from goods",
+       runsText + "[ts_rewrite]"},
+      {"select cursor_to_xml('c', 1, false, false, ''), * from goods", runsText + "[cursor_to_xml]"},
+      {"select * from goods, crosstab('select 1, 2, 3') as t(a int, b int)", runsText + "[crosstab]"},
+  };
+  ExpectRefused(cases);
+  // Quoted names without escapes are read as they stand, and a text that
+  // only looks like an escape is a text.
+  EXPECT_EQ(WindowSays(Gbk("select 'U&\"x\"' as note, \"ID\", \"品名\" from goods")), "");
+}
+
+// Options that make psqlODBC run statements at every connect, or change the
+// session's settings, are refused before anything connects: nothing reaches
+// the server, in the window and when a stored source loads, and the list
+// keeps its rows.
+TEST_F(PostgresRefusalsTest, ConnectionOptionsThatRunStatementsAreRefused) {
+  const std::string refused = Gbk("连接文本中的选项会执行语句或写入文件，不能使用：");
+  struct Case {
+    std::string options;
+    const char* option;
+  };
+  const Case cases[] = {
+      {"ConnSettings=insert into target values (9);", "ConnSettings"},
+      {"ConnSettings={insert into target values (9); select 1};", "ConnSettings"},
+      {"A6=insert into target values (9);", "A6"},
+      {"pqopt={options='-c default_transaction_read_only=off'};", "pqopt"},
+      {"D5={options=--default_transaction_read_only=off};", "D5"},
+  };
   const std::string before = ServerState();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(WindowSays(c.sql), c.message);
-    const auto [messages, rows] = Load(c.sql);
-    EXPECT_EQ(messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(rows, 30);
+    SCOPED_TRACE(c.options);
+    const std::string text = server_->ConnectionText() + c.options;
+    dialogs_.shown.clear();
+    {
+      goods::ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(text);
+      window.SourceQueryEdit().SetText("select * from goods");
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{refused + "[" + c.option + "]"});
+    }
+    window_.reset();
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", text);
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", "select * from goods");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{refused + "[" + c.option + "]"});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
     EXPECT_EQ(ServerState(), before);
   }
+}
+
+// What a query does to its session (an advisory lock, a setting) ends with
+// the load: the connection is closed once the rows are read.
+TEST_F(PostgresRefusalsTest, NoSessionEffectOutlivesALoad) {
+  const auto advisoryLocks = [this] {
+    platform::DatabaseConnection db;
+    EXPECT_TRUE(db.OpenConnection(server_->ConnectionText()));
+    auto records = db.RunQuery("select count(*) from pg_locks where locktype = 'advisory'");
+    return records ? records->Field(0) : "(failed)";
+  };
+  ASSERT_EQ(advisoryLocks(), "0");
+  const auto [messages, rows] = Load("select pg_advisory_lock(4711) as locked, * from goods");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(advisoryLocks(), "0");
+  ASSERT_NE(window_->ExternalConnection(), nullptr);
+  EXPECT_FALSE(window_->ExternalConnection()->IsOpen());
 }
 
 // A writing function reached through a view is not seen by name: the

@@ -198,8 +198,10 @@ TEST(InterruptedChangeTest, TheNextOpeningFinishesTheChangeAndDropsNoOtherColumn
     for (size_t i = 0; i < c.listed.size(); ++i) settings += "List" + std::to_string(i + 1) + "=" + c.listed[i] + "\r\n";
     settings += "Changing=" + c.record + "\r\n";
     WriteFileBytes(dir.SettingsPath(), settings);
-    // A settings writer killed before its rename.
-    WriteFileBytes(dir.File("Settings.ini.AbC123.tmp"), "half");
+    // A settings writer killed before its rename, and the user's own files
+    // beside Settings.ini.
+    WriteFileBytes(dir.File("Settings.ini.stelvane-write-AbC123.tmp"), "half");
+    for (const char* own : {"Settings.ini.backup.tmp", "Settings.ini.old123.tmp"}) WriteFileBytes(dir.File(own), own);
 
     platform::DatabaseConnection connection;
     ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
@@ -212,7 +214,9 @@ TEST(InterruptedChangeTest, TheNextOpeningFinishesTheChangeAndDropsNoOtherColumn
     for (const std::string& column : c.columnsAfter) EXPECT_TRUE(KeepsData(connection, column, "v")) << column;
     EXPECT_TRUE(KeepsData(connection, byHand, "kept"));
     EXPECT_EQ(platform::ReadSetting(dir.SettingsPath(), "Addlisttext", "Changing", "<missing>"), "<missing>");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Settings.ini.AbC123.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Settings.ini.stelvane-write-AbC123.tmp")));
+    for (const char* own : {"Settings.ini.backup.tmp", "Settings.ini.old123.tmp"})
+      EXPECT_EQ(ReadFileBytes(dir.File(own)), own);
     // A second opening finds nothing more to do.
     const std::string bytes = ReadFileBytes(dir.SettingsPath());
     platform::DatabaseConnection again;

@@ -156,6 +156,51 @@ TEST_F(DesignKeepsTest, AddingTheNameOfAnUnlistedColumnTakesItOverWithItsData) {
   EXPECT_EQ(Setting("Addlisttext", "Changing"), "<missing>");
 }
 
+// The names a user item may not take and the columns it takes over, as the
+// user types them while every shipped language lies in the language folder:
+// a title of the print or goods list in any of them, in any ASCII case, is
+// refused; a column that another program added while the window was open is
+// taken over under its own spelling, whatever case the user typed.
+TEST_F(DesignKeepsTest, ListTitlesOfEveryLanguageAreRefusedAndAHandMadeColumnIsTakenOver) {
+  for (const char* file : {"english.lng", "schinese.lng", "tchinese.lng"})
+    testsupport::WriteFileBytes(dir_.File(std::string("language/") + file),
+                                testsupport::ReadFileBytes(std::string(STELVANE_SOURCE_DIR) + "/resources/language/" + file));
+  Open();
+  platform::DatabaseConnection other;
+  ASSERT_TRUE(goods::OpenGoodsDatabase(other));
+  ASSERT_TRUE(other.ExecuteStatement("alter table tGoods add column [HandCol2] varchar(200) NULL"));
+  ASSERT_TRUE(other.ExecuteStatement("update tGoods set [HandCol2]='hand' where item_no='0001'"));
+  const std::string refused = "此名称已是商品资料中的列名，不能作为项目名称：";
+  struct Case {
+    const char* typed;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"handcol2", {"项目增加[HandCol2]成功！"}},       // taken over, spelt as the column is
+      {"HANDCOL2", {}},                                // registered already, in another case
+      {"列印數量", {refused + "[列印數量]"}},          // the quantity, 中文（繁體）
+      {"共計印數", {refused + "[共計印數]"}},          // the total, 中文（繁體）
+      {"商品編號", {refused + "[商品編號]"}},          // the goods number of both lists, 中文（繁體）
+      {"Quantity", {refused + "[Quantity]"}},          // English
+      {"total printed", {refused + "[total printed]"}},
+      {"GOODS NO.", {refused + "[GOODS NO.]"}},
+      {"ingredients", {refused + "[ingredients]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs_.textAnswers.push_back({true, Gbk(c.typed)});
+    C().AddUserItemButton->click();
+    EXPECT_EQ(TakeMessages(), c.messages);
+  }
+  EXPECT_EQ(Setting("Addlisttext", "Listnumber"), "1");
+  EXPECT_EQ(Setting("Addlisttext", "List1"), "HandCol2");
+  ASSERT_EQ(C().ItemNameList->count(), 10);
+  EXPECT_EQ(C().ItemNameList->item(9)->text().toStdString(), "HandCol2");
+  EXPECT_EQ(goods::ReadField(connection_, "tGoods", "HandCol2", "item_no='0001'"), "hand");
+  for (const std::string& column : goods::GoodsColumnNames(connection_))
+    EXPECT_FALSE(platform::EqualsIgnoreAsciiCase(column, Gbk("列印數量")) || column == "handcol2") << U(column);
+}
+
 TEST_F(DesignKeepsTest, AStoredNameWithBlanksGetsItsColumnBack) {
   // An older version added the column with the blanks the user typed;
   // Settings.ini reads the name without them.

@@ -249,17 +249,20 @@ TEST_F(IniFaultTest, TemporaryFilesOfAKilledWriterAreRemovedByTheNextWriter) {
     Finish(writer);
   }
   ASSERT_FALSE(temporaryFiles().empty()) << "no writer was killed while writing";
-  // Files that only look alike stay.
-  const std::set<std::string> others = {"Settings.ini.keep.tmp", "Settings.ini.a.b.c.tmp", "Other.ini.AbC123.tmp",
-                                        "Settings.ini.AbC123.tmp.bak", "Settings.ini.AbC12_.tmp"};
+  // Files that only look alike stay: the user's own among them.
+  const std::set<std::string> others = {"Settings.ini.keep.tmp",      "Settings.ini.a.b.c.tmp",
+                                        "Settings.ini.backup.tmp",    "Settings.ini.old123.tmp",
+                                        "Other.ini.stelvane-write-AbC123.tmp", "Settings.ini.stelvane-write-AbC123.tmp.bak",
+                                        "Settings.ini.stelvane-write-AbC12_.tmp"};
   for (const std::string& name : others) WriteFileBytes(dir_.File(name), "not ours");
   fs::create_directory(dir_.File("Settings.ini.Folder.tmp"));
 
   ASSERT_TRUE(WriteSetting(file_, "A", "k", "after"));
   EXPECT_EQ(ReadSetting(file_, "A", "k", "lost"), "after");
-  EXPECT_EQ(temporaryFiles(), std::set<std::string>({"Settings.ini.keep.tmp", "Settings.ini.a.b.c.tmp",
-                                                     "Other.ini.AbC123.tmp", "Settings.ini.AbC12_.tmp",
-                                                     "Settings.ini.Folder.tmp"}));
+  EXPECT_EQ(temporaryFiles(),
+            std::set<std::string>({"Settings.ini.keep.tmp", "Settings.ini.a.b.c.tmp", "Settings.ini.backup.tmp",
+                                   "Settings.ini.old123.tmp", "Other.ini.stelvane-write-AbC123.tmp",
+                                   "Settings.ini.stelvane-write-AbC12_.tmp", "Settings.ini.Folder.tmp"}));
   for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir_.File(name)), "not ours") << name;
   EXPECT_EQ(ReadSetting(file_, "Filler", "Key10", "lost"), "some text to fill the file");
 }
@@ -537,10 +540,12 @@ TEST_F(IniFaultTest, LeftTemporaryFilesAreRemovedWithoutAWrite) {
   WriteFileBytes(file_, "[A]\r\nx=1\r\n");
   platform::RemoveLeftTemporaryFiles(file_);
   EXPECT_EQ(Leftovers(dir_.Path(), {"Settings.ini", "language"}), std::set<std::string>{});
-  const std::set<std::string> others = {"Settings.ini.keep.tmp", "Other.ini.AbC123.tmp", "Settings.ini.AbC12_.tmp"};
+  const std::set<std::string> others = {"Settings.ini.keep.tmp", "Settings.ini.backup.tmp", "Settings.ini.old123.tmp",
+                                        "Settings.ini.AbC123.tmp", "Other.ini.stelvane-write-AbC123.tmp",
+                                        "Settings.ini.stelvane-write-AbC12_.tmp"};
   for (const std::string& name : others) WriteFileBytes(dir_.File(name), "not ours");
-  WriteFileBytes(dir_.File("Settings.ini.AbC123.tmp"), "[A]\r\nx=ha");
-  WriteFileBytes(dir_.File("Settings.ini.zz99QQ.tmp"), "");
+  WriteFileBytes(dir_.File("Settings.ini.stelvane-write-AbC123.tmp"), "[A]\r\nx=ha");
+  WriteFileBytes(dir_.File("Settings.ini.stelvane-write-zz99QQ.tmp"), "");
   platform::RemoveLeftTemporaryFiles(file_);
   std::set<std::string> expected = others;
   expected.insert("Settings.ini.lock");
