@@ -19,6 +19,15 @@ CREATE TABLE tGoods (
   [item_prinum] TEXT,
   [item_totalpri] TEXT
 );
+-- The print service's jobs whose counts tGoods took, written with the counts
+-- and cleared once the service let the job print.
+CREATE TABLE tPrintJob (
+  [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [item_server] TEXT,
+  [item_jobno] TEXT,
+  [item_tag] TEXT,
+  [item_hold] TEXT
+);
 -- Not unique: stored files may hold duplicate numbers.
 CREATE INDEX ix_tGoods_item_no ON tGoods ([item_no]);
 CREATE INDEX ix_tClass_item_clsno ON tClass ([item_clsno]);

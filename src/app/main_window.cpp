@@ -31,6 +31,7 @@
 #include "goods/user_columns.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
+#include "label/left_print_jobs.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -254,6 +255,8 @@ bool MainWindow::OnMainWindowCreated() {
   goods::AddUserColumns(*goodsList_, -1);
   userColumnAnchor_ = goods::AddPrintListUserColumns(*printList_, &printUserColumns_);
   core::SharedGoodsConnection = &goodsConnection_;
+  // A print that an earlier run could not finish is settled before any other.
+  label::FinishLeftPrintJobs(goodsConnection_);
   platform::ProcessPendingMessages();
   label::LoadLabelSettings(label::ProgramLabelSettings());
   return true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "goods/print_job_records.h"
 #include "goods/user_columns.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -68,6 +69,7 @@ void ResetGoodsDatabasePath() { resolvedPath.reset(); }
 bool OpenGoodsDatabase(DatabaseConnection& connection) {
   if (!ConnectGoodsDatabase(connection, kGoodsDatabaseTimeoutMs)) return false;
   AddMissingIndexes(connection);
+  AddPrintJobTable(connection);
   // A user item change that a killed program left half done is finished
   // before anything reads the goods columns.
   FinishUserItemChange(connection);

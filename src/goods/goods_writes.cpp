@@ -167,9 +167,9 @@ bool FindCountedRow(platform::PreparedStatement& byNumber,
 }  // namespace
 
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                       std::vector<CountMiss>* missed) {
+                       std::vector<CountMiss>* missed, const PrintJobRecord* job) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
-  if (counts.empty()) return true;
+  if (counts.empty() && !job) return true;
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
@@ -205,6 +205,7 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   byIds.reset();
   byNumber.reset();
   update.reset();
+  if (job && !AddPrintJobRecord(connection, *job)) return write.Fail();
   return write.Commit();
 }
 

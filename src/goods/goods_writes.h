@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "goods/print_job_records.h"
 #include "platform/odbc.h"
 
 namespace goods {
@@ -85,9 +86,11 @@ std::optional<int64_t> GrowableTotal(const std::string& stored);
 // stored total cannot grow by it exactly (GrowableTotal, or a sum beyond
 // the 64-bit range): that row keeps its counts. The total grows from the
 // stored one read inside the write, so jobs running side by side lose no
-// count.
+// count. With job, the record of the print service's job that prints these
+// labels is written in the same write: the counts and the record stand or
+// fall together.
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                       std::vector<CountMiss>* missed);
+                       std::vector<CountMiss>* missed, const PrintJobRecord* job = nullptr);
 // The print counts that the goods rows of these counts hold, as stored.
 struct StoredCounts {
   bool found = false;  // the count names exactly one row

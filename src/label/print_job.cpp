@@ -184,7 +184,9 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
       &copies);
   if (start != platform::DocumentStart::Started) {
     progress.End();
-    run.outcome = start == platform::DocumentStart::Cancelled ? PrintOutcome::Cancelled : PrintOutcome::Failed;
+    if (start == platform::DocumentStart::Cancelled) run.outcome = PrintOutcome::Cancelled;
+    else if (start == platform::DocumentStart::NoPrinter) run.outcome = PrintOutcome::NoPrinter;
+    else run.outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
     return run;
   }
   progress.Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
@@ -208,13 +210,26 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   return run;
 }
 
-// The counts go in only for a document the printer accepted whole; the list
-// cells of the rows not counted are put back.
-PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* goodsConnection, RowCursor& cursor,
+// The record of a job the print service holds, as the goods database keeps it.
+goods::PrintJobRecord JobRecord(const platform::HeldJob& job) {
+  goods::PrintJobRecord record;
+  record.server = platform::Utf8ToGbk(job.server);
+  record.jobId = job.jobId;
+  record.tag = platform::Utf8ToGbk(job.tag);
+  record.hold = platform::Utf8ToGbk(job.hold);
+  return record;
+}
+
+// The counts go in only for a document the printer accepted whole, with the
+// record of the service's job when it holds one; the list cells of the rows
+// not counted are put back.
+PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* goodsConnection,
+                          const platform::DocumentReport& report, RowCursor& cursor,
                           std::vector<goods::CountMiss>& missed) {
   if (outcome == PrintOutcome::Printed && goodsConnection) {
-    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed)) {
-      outcome = PrintOutcome::CountsNotRecorded;
+    const goods::PrintJobRecord job = JobRecord(report.heldJob);
+    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr)) {
+      outcome = report.held ? PrintOutcome::NotCounted : PrintOutcome::CountsNotRecorded;
       missed.clear();
     } else {
       if (std::any_of(missed.begin(), missed.end(),
@@ -237,6 +252,20 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
     cursor.Restore();
   }
   return outcome;
+}
+
+// The job the print service holds prints once its counts are recorded (its
+// record then goes), and is cancelled when they are not.
+void SettleHeldJob(platform::PrintTarget& surface, PrintOutcome outcome,
+                   platform::DatabaseConnection* goodsConnection) {
+  const platform::DocumentReport report = surface.LastDocument();
+  if (!report.held) return;
+  if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::CountsNotRecorded) {
+    surface.CancelJob();
+    return;
+  }
+  if (surface.ReleaseJob() && goodsConnection)
+    goods::ClearPrintJobRecord(*goodsConnection, platform::Utf8ToGbk(report.heldJob.tag));
 }
 
 }  // namespace
@@ -283,10 +312,11 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     context.items = &items;
     context.job = &job;
     run = PrintDocument(surface, settings, sheet, job, quantity, context, cursor, *progress);
-    run.outcome = RecordCounts(run.outcome, goodsConnection, cursor, missed);
+    run.outcome = RecordCounts(run.outcome, goodsConnection, surface.LastDocument(), cursor, missed);
+    SettleHeldJob(surface, run.outcome, goodsConnection);
   }
 
-  if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument()))
+  if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument(), goodsConnection, cursor.Counts(), missed))
     ShowPrintOutcome(run.outcome, run.printed, cursor.Counts(), missed, goodsConnection);
   return run.outcome;
 }

@@ -41,9 +41,11 @@ class PrintProgress {
 // outcome in a message. The print counts go to goodsConnection (none: they
 // stay in the list only) in one transaction after the printer accepted the
 // document; a document that fails records nothing, and the list cells then
-// show their old counts again. A count whose goods row is gone (or whose
-// goods number several rows share) is reported with its labels, and its
-// row shows its old counts. settings is the program's LabelSettings,
+// show their old counts again. A job for the print service waits held until
+// its counts are written, together with a record of the job, and is then
+// let go; counts that cannot be written cancel it, and nothing prints. A
+// count whose goods row is gone (or whose goods number several rows share)
+// is reported with its labels, and its row shows its old counts. settings is the program's LabelSettings,
 // refreshed from Settings.ini.
 //
 // Only labels whose slot lies wholly on the page are printed and counted

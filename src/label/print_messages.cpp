@@ -68,24 +68,32 @@ std::string MissReason(goods::CountMiss why) {
   }
 }
 
-// The counts that found no row, or several, or whose total cannot grow,
-// with their labels: every one named by its goods number, grouped by why.
-std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
-                             const std::vector<goods::CountMiss>& missed) {
-  int64_t labels = 0;
+// The counts that found no row, or several, or whose total cannot grow:
+// every one named by its goods number, grouped by why; labels receives
+// their labels.
+std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const std::vector<goods::CountMiss>& missed,
+                             int64_t* labels) {
   std::string lines;
   for (const goods::CountMiss why :
        {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows, goods::CountMiss::TotalCannotGrow}) {
     std::string numbers;
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
       if (missed[i] != why) continue;
-      labels += counts[i].added;
+      *labels += counts[i].added;
       numbers += (numbers.empty() ? "" : platform::Gbk("、")) + counts[i].goodsNumber;
     }
     if (numbers.empty()) continue;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + numbers +
              platform::Gbk("：") + MissReason(why);
   }
+  return lines;
+}
+
+// Those counts with their labels.
+std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
+                             const std::vector<goods::CountMiss>& missed) {
+  int64_t labels = 0;
+  const std::string lines = MissedCountLines(counts, missed, &labels);
   return NotRecordedText(labels, lines);
 }
 
@@ -117,27 +125,56 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::NothingToPrint:
     case PrintOutcome::QuantityRefused:
       break;  // told before the job began
+    case PrintOutcome::NoPrinter:
+      ShowPrintNotice(core::Translated("MainWinInfo70", "没有指定打印机，打印服务也没有默认打印机，没有打印任何标签。请设置默认打印机，或在打印项目中取消“使用系统默认打印机”，打印时在打印对话框中选择打印机。"),
+                      platform::MessageIcon::Warning);
+      break;
     case PrintOutcome::NotAccepted:
+    case PrintOutcome::NotCounted:
       break;  // told by ShowPrintServiceOutcome
   }
 }
 
-bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report) {
-  const std::string printer = "\r\n" + core::Translated("MainWinInfo62", "打印机：") + " " + report.queue;
-  if (outcome == PrintOutcome::NotAccepted) {
+bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report,
+                             platform::DatabaseConnection* goodsConnection,
+                             const std::vector<goods::PrintCount>& counts,
+                             const std::vector<goods::CountMiss>& missed) {
+  const std::string printer = report.queue.empty() ? std::string()
+                                                   : "\r\n" + core::Translated("MainWinInfo62", "打印机：") + " " +
+                                                         report.queue;
+  const std::string job = "\r\n" + core::Translated("MainWinInfo67", "作业：") + " " + std::to_string(report.jobId);
+  const std::string why = "\r\n" + core::Translated("MainWinInfo63", "原因：") + " ";
+  if (outcome == PrintOutcome::NotAccepted && report.timedOut) {
+    ShowPrintNotice(core::Translated("MainWinInfo72", "打印服务没有应答，打印已取消，没有打印任何标签，打印数量也没有记录。") + printer,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::NotAccepted) {
     std::string text = core::Translated("MainWinInfo61", "打印服务没有接受这次打印，没有打印任何标签，打印数量也没有记录。") +
-                       printer + "\r\n" + core::Translated("MainWinInfo63", "原因：") + " ";
+                       printer + why;
     if (report.unreachable) text += core::Translated("MainWinInfo65", "无法连接打印服务。") + " ";
     ShowPrintNotice(text + report.reason, platform::MessageIcon::Warning);
-    return true;
+  } else if (outcome == PrintOutcome::NotCounted) {
+    ShowPrintNotice(core::Translated("MainWinInfo73", "打印数量没能记入商品数据库，打印作业已取消，没有打印任何标签，打印数量也没有记录。") +
+                        printer + why + (goodsConnection ? goodsConnection->LastError() : std::string()),
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::CountsNotRecorded && !report.queue.empty() && !missed.empty()) {
+    int64_t labels = 0;
+    const std::string lines = MissedCountLines(counts, missed, &labels);
+    ShowPrintNotice(core::Translated("MainWinInfo75", "商品条码标签已交给打印服务，但以下商品的打印数量没能记入商品数据库：") +
+                        "\r\n" + lines + printer + job,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::Printed && !report.queue.empty()) {
+    std::string text;
+    if (report.notReleased)
+      text = core::Translated("MainWinInfo74", "商品条码标签已交给打印服务，打印数量已记录；打印服务没有应答放行，作业仍挂起在打印队列中，程序下次启动时放行。");
+    else if (report.waiting)
+      text = core::Translated("MainWinInfo64", "商品条码标签已交给打印服务，打印数量已记录；打印机已暂停或作业被挂起，作业正在打印队列中等待打印。");
+    else
+      text = core::Translated("MainWinInfo71", "商品条码标签已交给打印服务，打印数量已记录。");
+    ShowPrintNotice(text + printer + job, platform::MessageIcon::Information);
+  } else {
+    return false;
   }
-  if (outcome == PrintOutcome::Printed && report.waiting) {
-    ShowPrintNotice(core::Translated("MainWinInfo64", "商品条码标签已交给打印服务，打印数量已记录；打印机已暂停或作业被挂起，作业正在打印队列中等待打印。") +
-                        printer + "\r\n" + core::Translated("MainWinInfo67", "作业：") + " " + std::to_string(report.jobId),
-                    platform::MessageIcon::Information);
-    return true;
-  }
-  return false;
+  return true;
 }
 
 }  // namespace label

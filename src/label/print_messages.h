@@ -34,10 +34,16 @@ void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::
 void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<goods::PrintCount>& counts,
                       const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection);
 
-// The message that closes a job the print service answered otherwise than
-// by printing it: it took no job (naming the printer and the service's
-// reason), or the job waits in its queue. False when there is no such
-// message for the outcome and ShowPrintOutcome tells it.
-bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report);
+// The message that closes a job for the print service, naming the printer:
+// it took no job (with the service's reason) or stopped answering; the
+// counts were not written and the job was cancelled; or the labels were
+// handed to it as a job (which waits in its queue, or stays held until the
+// next start when the service did not let it go), with the counts that
+// found no goods row, or several. False when there is no such message for
+// the outcome and ShowPrintOutcome tells it.
+bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report,
+                             platform::DatabaseConnection* goodsConnection,
+                             const std::vector<goods::PrintCount>& counts,
+                             const std::vector<goods::CountMiss>& missed);
 
 }  // namespace label

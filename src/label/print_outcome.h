@@ -7,7 +7,10 @@ enum class PrintOutcome {
   Printed,            // the document went to the printer and its counts were recorded
   Cancelled,          // the printer dialog was cancelled
   Failed,             // the printer could not start or stopped printing; no count changed
-  NotAccepted,        // the print service took no job for the document; nothing printed, no count changed
+  NotAccepted,        // the print service took no job for the document, or stopped answering; nothing
+                      // printed, no count changed
+  NoPrinter,          // no printer named or chosen, and the print service has no default printer; nothing printed
+  NotCounted,         // the goods database did not take the counts, so the service's job was cancelled; nothing printed
   NoLabelSlot,        // not even one label fits on the page; nothing was printed
   StartBeyondPage,    // the start position lies beyond the first page's labels; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/cups_library.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -66,30 +69,121 @@ struct DestFree {
   const CupsLibrary& cups;
   void operator()(cups_dest_t* dest) const { cups.cupsFreeDests(1, dest); }
 };
-struct HttpClose {
-  const CupsLibrary& cups;
-  void operator()(http_t* http) const { cups.httpClose(http); }
-};
 struct FileClose {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The service's last word, and whether it was that no service answered.
-void TakeError(const CupsLibrary& cups, ServiceAnswer& answer) {
-  const ipp_status_t status = cups.cupsLastError();
-  const char* said = cups.cupsLastErrorString();
-  answer.reason = said && *said ? said : cups.ippErrorString(status);
-  answer.unreachable = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+// One connection to the service whose every wait ends after the time limit
+// without progress; meanwhile the window's pending messages are let through.
+class Session {
+ public:
+  Session(const CupsLibrary& cups, int limitSeconds) : cups_(cups), limit_(std::chrono::seconds(limitSeconds)) {
+    Progress();
+    http_ = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                              limitSeconds * 1000, nullptr);
+    // Asked back every quarter of a second while the service is silent.
+    if (http_) cups.httpSetTimeout(http_, 0.25, &Session::Stalled, this);
+    else connectError_ = errno;
+  }
+  ~Session() {
+    if (http_) cups_.httpClose(http_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  http_t* Http() const { return http_; }
+  bool TimedOut() const { return timedOut_; }
+  // The service moved on: the time limit starts again.
+  void Progress() { lastProgress_ = std::chrono::steady_clock::now(); }
+
+  // Why the session failed, into answer: no connection, the time limit, or
+  // the service's last word.
+  void TakeError(ServiceAnswer& answer) const {
+    if (!http_) {
+      answer.unreachable = true;
+      answer.reason = std::string(cups_.cupsServer()) + ": " + std::strerror(connectError_);
+      return;
+    }
+    const ipp_status_t status = cups_.cupsLastError();
+    const char* said = cups_.cupsLastErrorString();
+    answer.reason = said && *said ? said : cups_.ippErrorString(status);
+    answer.timedOut = timedOut_;
+    answer.unreachable = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && !timedOut_;
+  }
+
+  // True when the last request got no answer from the service (it stopped
+  // answering, or the connection broke): it may have done what was asked.
+  bool Unanswered() const {
+    const ipp_status_t status = cups_.cupsLastError();
+    return timedOut_ || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+  }
+
+  // Sends a request (which it frees); the response, or nullptr (the
+  // library's last error then says why). The caller frees the response.
+  ipp_t* Ask(ipp_t* request, const char* resource = "/") {
+    Progress();
+    if (!http_ || timedOut_) {
+      cups_.ippDelete(request);
+      return nullptr;
+    }
+    ipp_t* response = cups_.cupsDoRequest(http_, request, resource);
+    if (response && cups_.ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+      cups_.ippDelete(response);
+      return nullptr;
+    }
+    return response;
+  }
+
+ private:
+  static int Stalled(http_t*, void* data) {
+    auto* session = static_cast<Session*>(data);
+    if (std::chrono::steady_clock::now() - session->lastProgress_ < session->limit_) {
+      ProcessPendingMessages();
+      return 1;
+    }
+    session->timedOut_ = true;
+    return 0;
+  }
+
+  const CupsLibrary& cups_;
+  std::chrono::steady_clock::duration limit_;
+  std::chrono::steady_clock::time_point lastProgress_;
+  http_t* http_ = nullptr;
+  int connectError_ = 0;
+  bool timedOut_ = false;
+};
+
+// The library, or nullptr with answer saying why.
+const CupsLibrary* Library(ServiceAnswer& answer) {
+  const CupsLibrary* cups = LoadCupsLibrary(&answer.reason);
+  if (!cups) answer.unreachable = true;
+  return cups;
 }
 
-// True when the service holds the job instead of printing it.
-bool JobHeld(const CupsLibrary& cups, http_t* http, int jobId) {
-  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+// A request about one job, as this user.
+ipp_t* JobRequest(const CupsLibrary& cups, ipp_op_t operation, int jobId) {
+  ipp_t* request = cups.ippNewRequest(operation);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+  return request;
+}
+
+// A request about one queue, asking for some of its attributes.
+ipp_t* QueueRequest(const CupsLibrary& cups, const std::string& uri, std::initializer_list<const char*> wanted) {
+  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  const std::vector<const char*> names(wanted);
+  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     static_cast<int>(names.size()), nullptr, names.data());
+  return request;
+}
+
+// True when the service holds the job instead of printing it.
+bool JobHeld(const CupsLibrary& cups, Session& session, int jobId) {
+  ipp_t* request = JobRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, jobId);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-  ipp_t* response = cups.cupsDoRequest(http, request, "/");
+  ipp_t* response = session.Ask(request);
   bool held = false;
   if (response) {
     if (ipp_attribute_t* state = cups.ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
@@ -97,6 +191,27 @@ bool JobHeld(const CupsLibrary& cups, http_t* http, int jobId) {
     cups.ippDelete(response);
   }
   return held;
+}
+
+// The queue's state, and its printers' when it is a class: false when it is
+// paused, or when it is a class and none of its printers prints now. True
+// when the service does not tell.
+bool QueuePrintsNow(const CupsLibrary& cups, Session& session, const std::string& uri, bool member = false) {
+  ipp_t* response = session.Ask(QueueRequest(cups, uri, {"printer-state", "printer-type", "member-uris"}));
+  if (!response) return true;
+  bool prints = true;
+  if (ipp_attribute_t* state = cups.ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+    prints = cups.ippGetInteger(state, 0) != IPP_PSTATE_STOPPED;
+  ipp_attribute_t* type = cups.ippFindAttribute(response, "printer-type", IPP_TAG_ENUM);
+  ipp_attribute_t* members = cups.ippFindAttribute(response, "member-uris", IPP_TAG_URI);
+  if (prints && !member && type && (cups.ippGetInteger(type, 0) & CUPS_PRINTER_CLASS) && members) {
+    prints = false;
+    for (int i = 0; i < cups.ippGetCount(members) && !prints; ++i)
+      if (const char* memberUri = cups.ippGetString(members, i, nullptr))
+        prints = QueuePrintsNow(cups, session, memberUri, true);
+  }
+  cups.ippDelete(response);
+  return prints;
 }
 
 }  // namespace
@@ -123,75 +238,104 @@ JobOptions LabelJobOptions(const JobOptions& saved, const JobOptions& chosen, in
 
 namespace {
 
-// A job on the queue with the label's options; its id, 0 when the service
-// made none.
-int CreateLabelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const cups_dest_t& dest,
-                   const PdfJob& job) {
-  JobOptions saved;
-  for (int i = 0; i < dest.num_options; ++i) saved.emplace_back(dest.options[i].name, dest.options[i].value);
-  const JobOptions options = LabelJobOptions(saved, job.chosen, job.paperWidthHundredths, job.paperHeightHundredths,
-                                             job.landscape);
+// The value of an option, "" when it has none.
+std::string OptionValue(const JobOptions& options, const char* name) {
+  for (const auto& [optionName, value] : options)
+    if (SameName(optionName, name)) return value;
+  return {};
+}
+
+// Splits "name/instance".
+std::pair<std::string, std::string> QueueName(const std::string& queue) {
+  const size_t slash = queue.find('/');
+  if (slash == std::string::npos) return {queue, {}};
+  return {queue.substr(0, slash), queue.substr(slash + 1)};
+}
+
+// A job on the queue with these options; its id, 0 when the service made none.
+int CreateLabelJob(const CupsLibrary& cups, Session& session, const std::string& queue, const PdfJob& job,
+                   const JobOptions& options) {
   int count = 0;
   cups_option_t* list = nullptr;
   for (const auto& [optionName, value] : options) count = cups.cupsAddOption(optionName.c_str(), value.c_str(), count, &list);
-  const int jobId = cups.cupsCreateJob(http, queue.c_str(), job.title.c_str(), count, list);
+  session.Progress();
+  const int jobId = cups.cupsCreateJob(session.Http(), queue.c_str(), job.title.c_str(), count, list);
   cups.cupsFreeOptions(count, list);
   return std::max(jobId, 0);
 }
 
-// Sends the document to the job. A job that does not get it whole is
-// cancelled, and answer says why.
-bool SendDocument(const CupsLibrary& cups, http_t* http, const std::string& queue, int jobId, const PdfJob& job,
+// Sends the document to the job; false, with answer saying why, when the
+// service did not get it whole.
+bool SendDocument(const CupsLibrary& cups, Session& session, const std::string& queue, int jobId, const PdfJob& job,
                   std::FILE* file, ServiceAnswer& answer) {
-  bool sent =
-      cups.cupsStartDocument(http, queue.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+  session.Progress();
+  bool sent = cups.cupsStartDocument(session.Http(), queue.c_str(), jobId, job.title.c_str(), CUPS_FORMAT_PDF, 1) ==
+              HTTP_STATUS_CONTINUE;
   std::vector<char> buffer(1 << 16);
   bool readFailed = false;
-  while (sent) {
+  while (sent && !session.TimedOut()) {
     const size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
-    if (n > 0 && cups.cupsWriteRequestData(http, buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
+    if (n > 0 && cups.cupsWriteRequestData(session.Http(), buffer.data(), n) != HTTP_STATUS_CONTINUE) sent = false;
+    session.Progress();
     if (n < buffer.size()) {
       readFailed = std::ferror(file) != 0;
       break;
     }
   }
   const int readError = errno;
-  const ipp_status_t finished = cups.cupsFinishDocument(http, queue.c_str());
-  if (sent && !readFailed && finished <= IPP_STATUS_OK_CONFLICTING) return true;
-  TakeError(cups, answer);
+  const ipp_status_t finished =
+      session.TimedOut() ? IPP_STATUS_ERROR_INTERNAL : cups.cupsFinishDocument(session.Http(), queue.c_str());
+  if (sent && !readFailed && !session.TimedOut() && finished <= IPP_STATUS_OK_CONFLICTING) return true;
+  session.TakeError(answer);
   if (readFailed) answer.reason = job.pdfPath + ": " + std::strerror(readError);
-  cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, 0);
   return false;
 }
 
+// A service that stopped answering is given a few seconds to cancel the job.
+constexpr int kCancelAfterTimeoutSeconds = 5;
+
 }  // namespace
 
-ServiceAnswer SubmitPdfJob(const PdfJob& job) {
+std::string ServiceName() {
+  ServiceAnswer ignored;
+  const CupsLibrary* cups = Library(ignored);
+  return cups ? cups->cupsServer() : std::string();
+}
+
+QueueLookup FindQueue(const std::string& queue) {
+  QueueLookup lookup;
+  const CupsLibrary* cups = Library(lookup.answer);
+  if (!cups) return lookup;
+  Session session(*cups, kServiceTimeLimitSeconds);
+  const auto [name, instance] = QueueName(queue);
+  cups_dest_t* dest = session.Http() ? cups->cupsGetNamedDest(session.Http(), name.empty() ? nullptr : name.c_str(),
+                                                               instance.empty() ? nullptr : instance.c_str())
+                                     : nullptr;
+  if (dest) {
+    lookup.answered = true;
+    lookup.queue = dest->name;
+    if (dest->instance) lookup.queue += std::string("/") + dest->instance;
+    cups->cupsFreeDests(1, dest);
+    return lookup;
+  }
+  session.TakeError(lookup.answer);
+  lookup.answered = session.Http() && !session.TimedOut() && cups->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+  return lookup;
+}
+
+ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held) {
   ServiceAnswer answer;
-  const CupsLibrary* loaded = LoadCupsLibrary(&answer.reason);
-  if (!loaded) {
-    answer.unreachable = true;
-    return answer;
-  }
+  const CupsLibrary* loaded = Library(answer);
+  if (!loaded) return answer;
   const CupsLibrary& cups = *loaded;
-  std::string name = job.queue, instance;
-  if (const size_t slash = name.find('/'); slash != std::string::npos) {
-    instance = name.substr(slash + 1);
-    name.resize(slash);
-  }
-  // The service this program's print list comes from.
-  std::unique_ptr<http_t, HttpClose> http(
-      cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1, 30000, nullptr),
-      HttpClose{cups});
-  if (!http) {
-    answer.unreachable = true;
-    answer.reason = std::string(cups.cupsServer()) + ": " + std::strerror(errno);
-    return answer;
-  }
-  std::unique_ptr<cups_dest_t, DestFree> dest(
-      cups.cupsGetNamedDest(http.get(), name.c_str(), instance.empty() ? nullptr : instance.c_str()), DestFree{cups});
+  const auto [name, instance] = QueueName(job.queue);
+  Session session(cups, kServiceTimeLimitSeconds);
+  cups_dest_t* found = session.Http() ? cups.cupsGetNamedDest(session.Http(), name.c_str(),
+                                                              instance.empty() ? nullptr : instance.c_str())
+                                      : nullptr;
+  std::unique_ptr<cups_dest_t, DestFree> dest(found, DestFree{cups});
   if (!dest) {
-    TakeError(cups, answer);
+    session.TakeError(answer);
     return answer;
   }
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(job.pdfPath.c_str(), "rb"));
@@ -199,16 +343,112 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job) {
     answer.reason = job.pdfPath + ": " + std::strerror(errno);
     return answer;
   }
-  const int jobId = CreateLabelJob(cups, http.get(), name, *dest, job);
+  JobOptions saved;
+  for (int i = 0; i < dest->num_options; ++i) saved.emplace_back(dest->options[i].name, dest->options[i].value);
+  JobOptions options =
+      LabelJobOptions(saved, job.chosen, job.paperWidthHundredths, job.paperHeightHundredths, job.landscape);
+  // The hold the user asked for waits until the counts are recorded.
+  const std::string hold = OptionValue(options, "job-hold-until");
+  Put(options, "job-hold-until", "indefinite");
+  Put(options, kJobTagAttribute, job.tag);
+  const int jobId = CreateLabelJob(cups, session, name, job, options);
   if (jobId == 0) {
-    TakeError(cups, answer);
+    session.TakeError(answer);
+    // A job made without its answer reaching the program is cancelled by
+    // the next start, which finds it by its tag.
+    answer.jobLeft = session.Unanswered();
     return answer;
   }
-  if (!SendDocument(cups, http.get(), name, jobId, job, file.get(), answer)) return answer;
+  HeldJob made;
+  made.server = cups.cupsServer();
+  made.jobId = jobId;
+  made.tag = job.tag;
+  made.hold = hold;
+  if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
+    made.queueUri = uri;
+  if (!SendDocument(cups, session, name, jobId, job, file.get(), answer)) {
+    answer.jobLeft = !CancelHeldJob(made, answer.timedOut ? kCancelAfterTimeoutSeconds : kServiceTimeLimitSeconds);
+    return answer;
+  }
   answer.jobId = jobId;
-  const char* state = cups.cupsGetOption("printer-state", dest->num_options, dest->options);
-  answer.waiting = (state && std::atoi(state) == IPP_PSTATE_STOPPED) || JobHeld(cups, http.get(), jobId);
+  if (held) *held = made;
   return answer;
+}
+
+bool ReleaseHeldJob(const HeldJob& job, ServiceAnswer* answer) {
+  ServiceAnswer ignored;
+  if (!answer) answer = &ignored;
+  answer->jobId = job.jobId;
+  const CupsLibrary* cups = Library(*answer);
+  if (!cups) return false;
+  if (job.server != cups->cupsServer()) {
+    answer->unreachable = true;
+    answer->reason = job.server;
+    return false;
+  }
+  Session session(*cups, kServiceTimeLimitSeconds);
+  const bool printNow = job.hold.empty() || job.hold == "no-hold";
+  ipp_t* request = JobRequest(*cups, printNow ? IPP_OP_RELEASE_JOB : IPP_OP_SET_JOB_ATTRIBUTES, job.jobId);
+  if (!printNow) cups->ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, job.hold.c_str());
+  ipp_t* response = session.Ask(request, "/jobs");
+  if (!response) {
+    session.TakeError(*answer);
+    return false;
+  }
+  cups->ippDelete(response);
+  answer->waiting = JobHeld(*cups, session, job.jobId) ||
+                    (!job.queueUri.empty() && !QueuePrintsNow(*cups, session, job.queueUri));
+  return true;
+}
+
+bool CancelHeldJob(const HeldJob& job, int limitSeconds) {
+  ServiceAnswer answer;
+  const CupsLibrary* cups = Library(answer);
+  if (!cups || job.server != cups->cupsServer()) return false;
+  Session session(*cups, limitSeconds);
+  if (ipp_t* response = session.Ask(JobRequest(*cups, IPP_OP_CANCEL_JOB, job.jobId), "/jobs")) {
+    cups->ippDelete(response);
+    return true;
+  }
+  // A job the service no longer has needs no cancelling.
+  return session.Http() && !session.TimedOut() && cups->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+bool ListTaggedJobs(std::vector<TaggedJob>* jobs) {
+  jobs->clear();
+  ServiceAnswer answer;
+  const CupsLibrary* cups = Library(answer);
+  if (!cups) return false;
+  Session session(*cups, kServiceTimeLimitSeconds);
+  ipp_t* request = cups->ippNewRequest(IPP_OP_GET_JOBS);
+  cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+  cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups->cupsUser());
+  cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+  cups->ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  const char* const wanted[] = {"job-id", "job-state", kJobTagAttribute};
+  cups->ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+  ipp_t* response = session.Ask(request);
+  if (!response) return false;
+  // Each job's attributes, between the separators of its group.
+  TaggedJob job;
+  const auto take = [&] {
+    if (job.jobId > 0 && !job.tag.empty()) jobs->push_back(job);
+    job = TaggedJob();
+  };
+  for (ipp_attribute_t* attribute = cups->ippFirstAttribute(response); attribute;
+       attribute = cups->ippNextAttribute(response)) {
+    const char* name = cups->ippGetName(attribute);
+    if (!name) take();
+    else if (std::strcmp(name, "job-id") == 0) job.jobId = cups->ippGetInteger(attribute, 0);
+    else if (std::strcmp(name, "job-state") == 0) job.held = cups->ippGetInteger(attribute, 0) == IPP_JSTATE_HELD;
+    else if (std::strcmp(name, kJobTagAttribute) == 0) {
+      const char* tag = cups->ippGetString(attribute, 0, nullptr);
+      job.tag = tag ? tag : "";
+    }
+  }
+  take();
+  cups->ippDelete(response);
+  return true;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Handing a finished PDF document to the print service (CUPS) through its
-// own library, and the options a label job carries there. A job is printed
-// when the service has taken it and given it a job id; its answer says why
-// when it took none.
+// own library, and the options a label job carries there. The service makes
+// the job held; the program lets it print once its counts are recorded, or
+// cancels it. Its answer says why when it took none. Every call has a time
+// limit.
 #pragma once
 
 #include <cstdint>
@@ -24,28 +25,83 @@ using JobOptions = std::vector<std::pair<std::string, std::string>>;
 JobOptions LabelJobOptions(const JobOptions& saved, const JobOptions& chosen, int32_t paperWidthHundredths,
                            int32_t paperHeightHundredths, bool landscape);
 
-// What the print service answered to a document.
+// How long a call to the print service may go on without progress before
+// it is given up, in seconds; meanwhile the window's pending messages are
+// let through.
+inline constexpr int kServiceTimeLimitSeconds = 30;
+
+// What the print service answered.
 struct ServiceAnswer {
   int jobId = 0;             // the job it made; 0 when it took none
-  bool waiting = false;      // the queue is paused or holds the job: it waits there
+  bool waiting = false;      // the job will not print now: held, or no printer of its queue prints now
   bool unreachable = false;  // no service answered
+  bool timedOut = false;     // the service stopped answering: the time limit passed
+  bool jobLeft = false;      // a job it made could not be cancelled: it waits held for the next start
   std::string reason;        // UTF-8: why no job was made, as the service says it
 };
+
+// The queue a print goes to, as the service knows it.
+struct QueueLookup {
+  bool answered = false;  // the service answered (else answer says why not)
+  std::string queue;      // UTF-8: the queue, "name" or "name/instance"; "" when there is none
+  ServiceAnswer answer;   // why the service did not answer, or why there is no such queue
+};
+
+// The queue of that name, or with "" the default printer (as the user's
+// own settings or the service name it); never another.
+QueueLookup FindQueue(const std::string& queue);
+
+// The job attribute that carries the name of the spool folder a job was
+// written in, so that the next start can tell a job of this program.
+inline constexpr const char* kJobTagAttribute = "stelvane-spool";
 
 // One label job for the service.
 struct PdfJob {
   std::string queue;  // UTF-8: "name" or "name/instance"
   std::string pdfPath;
   std::string title;       // UTF-8
+  std::string tag;         // the spool folder's name
   JobOptions chosen;       // in the printer dialog
   int32_t paperWidthHundredths = 0;
   int32_t paperHeightHundredths = 0;
   bool landscape = false;
 };
 
+// A job that the service holds until the program lets it go.
+struct HeldJob {
+  std::string server;    // the service it is on, as the library names it
+  int jobId = 0;
+  std::string tag;       // the spool folder's name it carries
+  std::string hold;      // the job-hold-until asked for in the dialog or the queue's options; "" prints at once
+  std::string queueUri;  // its queue's URI; "" when not known
+};
+
 // Sends the document to the queue as one job with LabelJobOptions (the
-// saved defaults read from the service). A job the service made but did
-// not get whole is cancelled, and counts as none.
-ServiceAnswer SubmitPdfJob(const PdfJob& job);
+// saved defaults read from the service), held (job-hold-until indefinite)
+// and tagged, so that nothing prints before the program lets it go. A job
+// the service made but did not get whole is cancelled, and counts as none.
+// held describes a job that was made.
+ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held);
+
+// Lets a held job print, or keeps it held when its hold asks for that; the
+// answer's waiting says that it will not print now (held, its queue paused,
+// or a class none of whose printers prints now). False, with the answer
+// saying why, when the service did not do it.
+bool ReleaseHeldJob(const HeldJob& job, ServiceAnswer* answer);
+
+// Cancels a held job. True when the service cancelled it or has it no more.
+bool CancelHeldJob(const HeldJob& job, int limitSeconds = kServiceTimeLimitSeconds);
+
+// A job of this user that has not ended and carries a tag.
+struct TaggedJob {
+  int jobId = 0;
+  bool held = false;
+  std::string tag;
+};
+// The service this program talks to, as the library names it.
+std::string ServiceName();
+// This user's jobs on the service that have not ended and carry a tag.
+// False when the service could not be asked.
+bool ListTaggedJobs(std::vector<TaggedJob>* jobs);
 
 }  // namespace platform

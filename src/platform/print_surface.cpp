@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFile>
@@ -152,7 +151,7 @@ double Points(int32_t hundredths) { return hundredths / 100.0 * 72.0 / 25.4; }
 
 }  // namespace
 
-PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+PrintSurface::PrintSurface() {
   // A long print sends a glyph run per text and a call per barcode, not one
   // per character and module.
   SetCoalescing(true);
@@ -161,18 +160,23 @@ PrintSurface::PrintSurface() : printer_(std::make_unique<QPrinter>(QPrinter::Hig
 PrintSurface::~PrintSurface() {
   Unbind();
   if (painter_ && painter_->isActive()) painter_->end();
+  // A held job that nobody let go is not wanted.
+  CancelJob();
+}
+
+QPrinter& PrintSurface::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
 }
 
 void PrintSurface::SetPdfOutput(const std::string& path) {
   requestedQueue_.clear();
-  printer_->setOutputFormat(QPrinter::PdfFormat);
-  printer_->setOutputFileName(QString::fromStdString(path));
+  pdfPath_ = path;
 }
 
 void PrintSurface::SetPrinterName(const std::string& name) {
+  pdfPath_.clear();
   requestedQueue_ = name;
-  printer_->setOutputFileName(QString());
-  printer_->setPrinterName(QString::fromStdString(name));
 }
 
 void PrintSurface::ApplyPaper(QPrinter& printer) const {
@@ -185,21 +189,41 @@ void PrintSurface::ApplyPaper(QPrinter& printer) const {
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-QPrinter* PrintSurface::OpenOutput() {
+DocumentStart PrintSurface::FindPrinter(bool showDialog, std::string* queue) {
+  const QueueLookup lookup = FindQueue(showDialog ? std::string() : requestedQueue_);
+  if (lookup.answered && !showDialog) {
+    *queue = lookup.queue;
+    if (!queue->empty()) return DocumentStart::Started;
+    if (requestedQueue_.empty()) return DocumentStart::NoPrinter;
+  } else if (lookup.answered || !lookup.answer.timedOut) {
+    // The dialog offers what there is; with no service and no queue named
+    // there is no printer at all.
+    if (showDialog) return DocumentStart::Started;
+    if (requestedQueue_.empty()) return DocumentStart::Failed;
+  }
+  report_.queue = Utf8ToGbk(requestedQueue_);
+  report_.refused = true;
+  report_.unreachable = lookup.answer.unreachable;
+  report_.timedOut = lookup.answer.timedOut;
+  report_.reason = Utf8ToGbk(lookup.answer.reason);
+  return DocumentStart::Failed;
+}
+
+QPrinter* PrintSurface::OpenOutput(const std::string& queue, bool dialogShown) {
   queue_.clear();
   chosenOptions_.clear();
-  const bool native = printer_->outputFormat() == QPrinter::NativeFormat;
-  if (!native && !printer_->outputFileName().isEmpty()) return printer_.get();  // a PDF file
-  queue_ = native ? printer_->printerName().toStdString() : std::string();
-  if (queue_.empty()) queue_ = requestedQueue_;  // one the print list did not show
-  if (queue_.empty()) return nullptr;            // no printer at all
+  QPrinter& printer = Printer();
+  const bool native = printer.outputFormat() == QPrinter::NativeFormat;
+  if (!native && !printer.outputFileName().isEmpty()) return &printer;  // a PDF file
+  queue_ = dialogShown ? (native ? printer.printerName().toStdString() : std::string()) : queue;
+  if (queue_.empty()) return nullptr;  // no printer at all
   report_.queue = Utf8ToGbk(queue_);
-  if (native) chosenOptions_ = ChosenOptions(*printer_);
-  spool_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/stelvane-print-XXXXXX");
-  if (!spool_->isValid()) return nullptr;
+  if (dialogShown) chosenOptions_ = ChosenOptions(printer);
+  spool_ = SpoolFolder::Create();
+  if (!spool_) return nullptr;
   jobPdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   jobPdf_->setOutputFormat(QPrinter::PdfFormat);
-  jobPdf_->setOutputFileName(spool_->filePath("job.pdf"));
+  jobPdf_->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(spool_->Path() + "/job.pdf")));
   jobPdf_->setDocName(ToQString(documentName_));
   jobPdf_->setCopyCount(1);
   ApplyPaper(*jobPdf_);
@@ -209,23 +233,38 @@ QPrinter* PrintSurface::OpenOutput() {
 DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                                           PaperOrientation orientation, int* copies) {
   if (copies) *copies = 1;
-  if (painter_) return DocumentStart::Failed;  // one document at a time
+  if (painter_ || report_.held) return DocumentStart::Failed;  // one document at a time
   report_ = DocumentReport();
   // Paper of no size cannot be set up; a tenth of a millimetre is the least.
   paperWidthHundredths_ = std::max(10, paperWidthHundredths);
   paperHeightHundredths_ = std::max(10, paperHeightHundredths);
   orientation_ = orientation;
-  ApplyPaper(*printer_);
-  printer_->setDocName(ToQString(documentName_));
+  // The service first, within its time limit: Qt's printer and dialog ask
+  // it without one.
+  std::string queue;
+  if (pdfPath_.empty()) {
+    if (const DocumentStart found = FindPrinter(showDialog, &queue); found != DocumentStart::Started) return found;
+  }
+  QPrinter& printer = Printer();
+  if (!pdfPath_.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdfPath_));
+  } else {
+    printer.setOutputFileName(QString());  // a file of an earlier document
+    // The dialog shows the queue named when Qt knows it.
+    if (showDialog && !requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
+  }
+  ApplyPaper(printer);
+  printer.setDocName(ToQString(documentName_));
   int chosenCopies = 1;
   if (showDialog) {
-    const DialogPaper paper(printer_->pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
-    if (!Dialogs()->PrinterDialog(*printer_, &chosenCopies)) return DocumentStart::Cancelled;
+    const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
+    if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
     // The dialog may have changed the page; keep the label paper.
-    ApplyPaper(*printer_);
+    ApplyPaper(printer);
   }
-  printer_->setCopyCount(1);
-  output_ = OpenOutput();
+  printer.setCopyCount(1);
+  output_ = OpenOutput(queue, showDialog);
   if (!output_) {
     CloseOutput();
     return DocumentStart::Failed;
@@ -283,7 +322,7 @@ bool PrintSurface::StartNextCopy() {
 
 void PrintSurface::CloseOutput() {
   jobPdf_.reset();
-  spool_.reset();
+  if (!report_.held) spool_.reset();
   output_ = nullptr;
 }
 
@@ -292,16 +331,21 @@ bool PrintSurface::Submit() {
   job.queue = queue_;
   job.pdfPath = QFile::encodeName(jobPdf_->outputFileName()).toStdString();
   job.title = GbkToUtf8(documentName_);
+  job.tag = spool_->Tag();
   job.chosen = chosenOptions_;
   job.paperWidthHundredths = paperWidthHundredths_;
   job.paperHeightHundredths = paperHeightHundredths_;
   job.landscape = orientation_ == PaperOrientation::Landscape;
-  const ServiceAnswer answer = SubmitPdfJob(job);
+  const ServiceAnswer answer = SubmitPdfJob(job, &report_.heldJob);
   report_.jobId = answer.jobId;
-  report_.waiting = answer.waiting;
+  report_.held = answer.jobId > 0;
   report_.refused = answer.jobId <= 0;
   report_.unreachable = answer.unreachable;
+  report_.timedOut = answer.timedOut;
   report_.reason = Utf8ToGbk(answer.reason);
+  // A job the service made but could not cancel is cancelled by the next
+  // start, which finds its folder left.
+  if (answer.jobLeft) spool_->LetGo();
   return answer.jobId > 0;
 }
 
@@ -320,10 +364,32 @@ bool PrintSurface::EndDocument() {
                      Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_),
                      Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_));
   }
-  // A job for a printer is printed when the print service has taken it.
+  // A job for a printer is handed over when the print service has taken it.
   if (jobPdf_) done = done && Submit();
   CloseOutput();
   return done;
+}
+
+bool PrintSurface::ReleaseJob() {
+  if (!report_.held) return true;
+  ServiceAnswer answer;
+  const bool released = ReleaseHeldJob(report_.heldJob, &answer);
+  report_.held = false;
+  report_.waiting = answer.waiting;
+  report_.notReleased = !released;
+  report_.timedOut = answer.timedOut;
+  // Unreleased, the job's record lets the next start release it.
+  spool_.reset();
+  return released;
+}
+
+bool PrintSurface::CancelJob() {
+  if (!report_.held) return true;
+  const bool cancelled = CancelHeldJob(report_.heldJob);
+  report_.held = false;
+  if (!cancelled && spool_) spool_->LetGo();
+  spool_.reset();
+  return cancelled;
 }
 
 }  // namespace platform

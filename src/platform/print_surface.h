@@ -5,34 +5,41 @@
 // with its first drawing, so no blank page trails.
 //
 // A document for a printer is written as a PDF of its own and handed to the
-// print service whole when it ends; it is printed when the service has taken
-// it as a job. The options that would drop, repeat or shrink pages never go
+// print service whole when it ends, as a job the service holds until the
+// print job lets it go (ReleaseJob) or cancels it. It goes to the printer
+// chosen in the dialog, the one named, or the default printer, never to
+// another. The options that would drop, repeat or shrink pages never go
 // with it, so every page drawn comes out once, at its size.
 #pragma once
 
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
 #include "platform/painter_surface.h"
 #include "platform/print_service.h"
+#include "platform/print_spool.h"
 
 namespace platform {
 
 enum class PaperOrientation : int32_t { Portrait = 0, Landscape = 1 };
 
-// How a document start ended.
-enum class DocumentStart { Started, Cancelled, Failed };
+// How a document start ended: NoPrinter when no printer was named, no
+// dialog shown and the print service has no default printer.
+enum class DocumentStart { Started, Cancelled, Failed, NoPrinter };
 
 // Where the last document went and what became of it there.
 struct DocumentReport {
-  std::string queue;        // the print service's queue (GBK); empty for a file
-  int jobId = 0;            // the job the service made; 0 when it took none
-  bool waiting = false;     // the job waits in the queue (paused, or held)
-  bool refused = false;     // the service took no job for the finished document
-  bool unreachable = false; // no service answered
-  std::string reason;       // why the service took no job, as it says (GBK)
+  std::string queue;          // the print service's queue (GBK); empty for a file
+  int jobId = 0;              // the job the service made; 0 when it took none
+  bool held = false;          // the service holds the job until ReleaseJob or CancelJob
+  HeldJob heldJob;            // how the service finds that job again
+  bool waiting = false;       // the released job waits in the queue (paused, or held)
+  bool notReleased = false;   // the service did not let the job go: it waits held for the next start
+  bool refused = false;       // the service took no job for the document
+  bool unreachable = false;   // no service answered
+  bool timedOut = false;      // the service stopped answering
+  std::string reason;         // why the service took no job, as it says (GBK)
 };
 
 class PrintTarget : public virtual ShapeSurface {
@@ -57,6 +64,12 @@ class PrintTarget : public virtual ShapeSurface {
   virtual bool EndDocument() = 0;
   // What became of the last document that ended.
   virtual DocumentReport LastDocument() const { return {}; }
+  // The job that the print service holds (LastDocument().held) prints, or
+  // stays held as the user asked; false when the service did not do it.
+  virtual bool ReleaseJob() { return true; }
+  // The job that the print service holds is cancelled: nothing of it
+  // prints. False when the service did not do it (the next start does).
+  virtual bool CancelJob() { return true; }
 };
 
 class PrintSurface : public PainterSurface, public PrintTarget {
@@ -67,7 +80,8 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // Prints into this PDF file (a UTF-8 path) instead of a printer.
   void SetPdfOutput(const std::string& path);
   // Prints to this queue of the print service (UTF-8), unless the printer
-  // dialog chooses another; without either, to the default printer.
+  // dialog chooses another; without either, to the default printer. A name
+  // the service does not know prints nothing.
   void SetPrinterName(const std::string& name);
 
   void SetDocumentName(const std::string& name) override { documentName_ = name; }
@@ -77,13 +91,16 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   bool StartNextCopy() override;
   bool EndDocument() override;
   DocumentReport LastDocument() const override { return report_; }
+  bool ReleaseJob() override;
+  bool CancelJob() override;
 
   // Pages emitted so far in this document.
   int PageCount() const { return pagesClaimed_; }
 
   // What the printer dialog shows and sets: a queue and its options, or a
-  // PDF file.
-  QPrinter& Printer() { return *printer_; }
+  // PDF file. Made at its first use: making it asks the print service
+  // without a time limit.
+  QPrinter& Printer();
 
  protected:
   void BeforeDrawing() override;
@@ -91,10 +108,15 @@ class PrintSurface : public PainterSurface, public PrintTarget {
  private:
   // Custom paper, orientation, full page, no margins.
   void ApplyPaper(QPrinter& printer) const;
+  // Asks the service, within its time limit, for the queue a document goes
+  // to without the dialog (the one named, or the default printer), or
+  // whether it answers at all before the dialog asks it without one.
+  DocumentStart FindPrinter(bool showDialog, std::string* queue);
   // The device the pages go to: the PDF file chosen, or a PDF of the job
-  // for the print service. Null when there is neither.
-  QPrinter* OpenOutput();
-  // Lets the document's device go, with the job's PDF and its folder.
+  // for the queue. Null when there is neither.
+  QPrinter* OpenOutput(const std::string& queue, bool dialogShown);
+  // Lets the document's device go, with the job's PDF and, unless the
+  // service holds the job, its folder.
   void CloseOutput();
   bool Printing() const;
   // Hands the finished job to the service; true when it took it.
@@ -102,8 +124,9 @@ class PrintSurface : public PainterSurface, public PrintTarget {
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPrinter> jobPdf_;       // the job for the print service
-  std::unique_ptr<QTemporaryDir> spool_;   // where it is written
+  std::unique_ptr<SpoolFolder> spool_;     // where it is written, until the service's job is settled
   QPrinter* output_ = nullptr;             // printer_ or jobPdf_
+  std::string pdfPath_;                    // SetPdfOutput's (UTF-8)
   std::string requestedQueue_;             // SetPrinterName's (UTF-8)
   std::string queue_;                      // the document's queue (UTF-8)
   JobOptions chosenOptions_;               // in the printer dialog

@@ -23,7 +23,10 @@
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "label/left_print_jobs.h"
 #include "support/cups_server.h"
+#include "support/disk_faults.h"
+#include "support/other_program.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
@@ -177,6 +180,16 @@ class PrintServiceTest : public ::testing::Test {
     EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
   }
 
+  // The one message of a job the service took: the labels were handed to
+  // it, as that job on that printer; it does not say they were printed.
+  void ExpectHandedOver(const std::string& queue, int jobId) {
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(messages[0].find("已交给打印服务"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(queue), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(std::to_string(jobId)), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("完成"), std::string::npos) << messages[0];
+  }
+
   TempProgramDir program;
   CupsServer server;
   platform::DatabaseConnection connection;
@@ -190,8 +203,8 @@ TEST_F(PrintServiceTest, AnAcceptedJobGetsAJobIdAndEveryLabelItCounts) {
   const int64_t before = TotalPrinted();
   platform::ScriptedDialogs dialogs;
   ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
-  EXPECT_EQ(messages, std::vector<std::string>{"商品条码标签打印完成！"});
   const int jobId = surface->LastDocument().jobId;
+  ExpectHandedOver(kQueue, jobId);
   EXPECT_EQ(jobId, server.LastJobId());
   EXPECT_EQ(server.JobCount(), 1);
   EXPECT_FALSE(surface->LastDocument().waiting);
@@ -363,6 +376,177 @@ TEST_F(PrintServiceTest, TheToolPrintsToAQueueAndSaysTheJobId) {
   EXPECT_NE(output.find("not accepting jobs"), std::string::npos) << output;
   EXPECT_EQ(TotalPrinted() - before, 30);
   EXPECT_EQ(server.LastJobId(), jobId);
+}
+
+// With the dialog off and no queue named, the job goes to the default
+// printer, or, when the service has none, nowhere: it is never handed to
+// whichever queue happens to be listed first.
+TEST_F(PrintServiceTest, WithTheDialogOffTheJobGoesToTheDefaultPrinterOrNowhere) {
+  ASSERT_TRUE(server.AddQueue("Another")) << server.LogTail();  // listed before Labels
+  ASSERT_TRUE(server.AddQueue("Zebra")) << server.LogTail();
+  Mark(3, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  platform::ScriptedDialogs none;
+  surface = std::make_unique<platform::PrintSurface>();
+  EXPECT_NE(Print(none), PrintOutcome::Printed);
+  EXPECT_EQ(server.JobCount(), 0);
+  EXPECT_EQ(TotalPrinted(), before);
+  EXPECT_EQ(ShownCounts(), shownBefore);
+  EXPECT_TRUE(AnyMessageHas("默认打印机")) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(AnyMessageHas("没有打印任何标签")) << ::testing::PrintToString(messages);
+
+  ASSERT_TRUE(server.SetDefault("Zebra"));
+  platform::ScriptedDialogs dialogs;
+  surface = std::make_unique<platform::PrintSurface>();
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  const int jobId = server.LastJobId();
+  ExpectHandedOver("Zebra", jobId);
+  EXPECT_NE(server.JobAttribute(jobId, "job-printer-uri").find("/Zebra"), std::string::npos);
+  EXPECT_EQ(TotalPrinted() - before, 3);
+  ExpectQueueGot("Zebra", jobId, 3, 1);
+}
+
+// A queue that the service does not know is never replaced by another one,
+// not even by the default printer: nothing prints, nothing is counted, and
+// the tool ends with status 1.
+TEST_F(PrintServiceTest, TheToolPrintsToNoOtherQueueThanTheOneNamed) {
+  const std::string tool = fs::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
+  if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  ASSERT_TRUE(server.SetDefault(kQueue));
+  const int64_t before = TotalPrinted();
+  const std::string output = testsupport::CommandOutput(
+      "timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+      " --printer NOSUCHQ --quantity 1 2>&1; echo \"exit $?\"");
+  EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("NOSUCHQ"), std::string::npos) << output;
+  EXPECT_NE(output.find("没有打印任何标签"), std::string::npos) << output;
+  EXPECT_EQ(server.JobCount(), 0);
+  EXPECT_EQ(TotalPrinted(), before);
+}
+
+// Once a queue has taken the job, the program cannot know whether labels
+// came out: the message says they were handed to the service, as which job,
+// also when the queue's device fails afterwards.
+TEST_F(PrintServiceTest, AQueueWhoseDeviceFailsGetsTheSameHandedOverMessage) {
+  for (const auto& [queue, device] : std::vector<std::pair<std::string, std::string>>{
+           {"NoFolder", "file:///no/such/folder/labels.pdf"}, {"ClosedPort", "ipp://127.0.0.1:9/ipp/print"}}) {
+    SCOPED_TRACE(queue);
+    ASSERT_TRUE(server.Run("lpadmin -p " + queue + " -E -v " + device + " -P " + std::string(STELVANE_SOURCE_DIR) +
+                           "/tests/support/cups/label_pdf_printer.ppd"))
+        << server.LogTail();
+    UseQueue(queue);
+    Mark(2, 1);
+    const int64_t before = TotalPrinted();
+    platform::ScriptedDialogs dialogs;
+    ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+    ExpectHandedOver(queue, surface->LastDocument().jobId);
+    EXPECT_EQ(TotalPrinted() - before, 2);
+  }
+}
+
+// A class prints when one of its members can: when every member is paused,
+// the job waits, and the message says so.
+TEST_F(PrintServiceTest, AClassWhoseMembersArePausedSaysTheJobWaits) {
+  ASSERT_TRUE(server.AddQueue("Member")) << server.LogTail();
+  ASSERT_TRUE(server.Run("lpadmin -p Member -c Shelf")) << server.LogTail();
+  ASSERT_TRUE(server.Run("cupsenable Shelf") && server.Run("cupsaccept Shelf")) << server.LogTail();
+  ASSERT_TRUE(server.Run("cupsdisable Member")) << server.LogTail();
+  UseQueue("Shelf");
+  Mark(2, 1);
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  EXPECT_EQ(TotalPrinted() - before, 2);
+  EXPECT_TRUE(AnyMessageHas("等待")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(AnyMessageHas("完成")) << ::testing::PrintToString(messages);
+
+  ASSERT_TRUE(server.Run("cupsenable Member")) << server.LogTail();
+  ExpectQueueGot("Member", server.LastJobId(), 2, 1);
+}
+
+// Counts that the goods database does not take cancel the job: no label
+// prints and none is counted, and the message says both.
+TEST_F(PrintServiceTest, CountsTheDatabaseDoesNotTakeCancelTheJob) {
+  struct Case {
+    const char* fault;
+    std::function<void()> arrange;
+  };
+  std::unique_ptr<testsupport::OtherProgram> other;
+  std::unique_ptr<testsupport::ReadOnlyFile> readOnly;
+  const Case cases[] = {
+      {"another program holds the database",
+       [&] { other = std::make_unique<testsupport::OtherProgram>(program.DatabasePath()); }},
+      {"the database is read-only",
+       [&] {
+         connection.Close();
+         readOnly = std::make_unique<testsupport::ReadOnlyFile>(program.DatabasePath());
+         ASSERT_TRUE(readOnly->ok());
+         ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove(server.QueueOutput(kQueue));
+    Mark(3, 1);
+    const int64_t before = TotalPrinted();
+    const std::vector<std::string> shownBefore = ShownCounts();
+    const int jobsBefore = server.JobCount();
+    c.arrange();
+    platform::ScriptedDialogs dialogs;
+    EXPECT_NE(Print(dialogs), PrintOutcome::Printed);
+    other.reset();
+    readOnly.reset();
+    EXPECT_TRUE(AnyMessageHas("没有打印任何标签")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(AnyMessageHas("打印数量也没有记录")) << ::testing::PrintToString(messages);
+    EXPECT_EQ(TotalPrinted(), before);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    // The job the service made is cancelled, and prints nothing.
+    EXPECT_EQ(server.JobCount(), jobsBefore + 1);
+    EXPECT_EQ(server.WaitForJob(server.LastJobId()), 7);
+    EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
+  }
+}
+
+// A count whose goods row went meanwhile is named in the message; the job
+// itself, with every label, was handed to the service and prints.
+TEST_F(PrintServiceTest, ACountWhoseGoodsRowWentIsNamedAndTheJobIsHandedOver) {
+  Mark(3, 1);
+  const std::string gone = list.CellText(0, Column("MainWinListVewe13", "商品编号"));
+  ASSERT_TRUE(connection.ExecuteStatement("delete from tGoods where item_no='" + gone + "'"));
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  ASSERT_EQ(Print(dialogs), PrintOutcome::CountsNotRecorded) << ::testing::PrintToString(messages);
+  const int jobId = surface->LastDocument().jobId;
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+  EXPECT_NE(messages[0].find("已交给打印服务"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(GbkToUtf8(gone)), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(std::to_string(jobId)), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("已打印"), std::string::npos) << messages[0];
+  EXPECT_EQ(TotalPrinted() - before, 2);
+  ExpectQueueGot(kQueue, jobId, 3, 1);
+}
+
+// A job that the user asked in the printer dialog to hold is counted and
+// stays held, also after the next start; the message says that it waits.
+TEST_F(PrintServiceTest, AJobTheUserAskedToHoldIsCountedAndStaysHeld) {
+  LabelPrinterSettings(true);
+  Mark(2, 1);
+  const int64_t before = TotalPrinted();
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [](QPrinter& printer) {
+    printer.printEngine()->setProperty(kCupsOptions, QStringList{"job-hold-until", "indefinite"});
+  };
+  ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+  EXPECT_EQ(TotalPrinted() - before, 2);
+  EXPECT_TRUE(AnyMessageHas("等待")) << ::testing::PrintToString(messages);
+  const int jobId = server.LastJobId();
+  EXPECT_EQ(server.JobState(jobId), 4);  // held
+
+  label::FinishLeftPrintJobs(connection);
+  EXPECT_EQ(server.JobState(jobId), 4);
+  ASSERT_TRUE(server.Run("lp -i " + std::to_string(jobId) + " -H resume")) << server.LogTail();
+  ExpectQueueGot(kQueue, jobId, 2, 1);
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ bool CupsServer::Start() {
 
 void CupsServer::Stop() {
   if (pid_ <= 0) return;
+  Resume();
   ::kill(pid_, SIGTERM);
   int status = 0;
   for (int waited = 0; waited < 30000; waited += 20) {
@@ -255,6 +256,54 @@ std::string CupsServer::JobAttribute(int jobId, const std::string& name) {
     ippDelete(response);
   }
   return value;
+}
+
+std::vector<std::pair<int, int>> CupsServer::JobStates() {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  std::vector<std::pair<int, int>> states;
+  for (int i = 0; i < count; ++i) states.emplace_back(jobs[i].id, jobs[i].state);
+  cupsFreeJobs(count, jobs);
+  return states;
+}
+
+void CupsServer::Pause() {
+  if (pid_ > 0 && !paused_) paused_ = ::kill(pid_, SIGSTOP) == 0;
+}
+
+void CupsServer::Resume() {
+  if (pid_ > 0 && paused_) ::kill(pid_, SIGCONT);
+  paused_ = false;
+}
+
+size_t CupsServer::LogSize(const std::string& name) const {
+  std::error_code ec;
+  const auto size = fs::file_size(LogPath(name), ec);
+  return ec ? 0 : static_cast<size_t>(size);
+}
+
+bool CupsServer::WaitForLogLine(const std::string& name, const std::string& text, size_t offset, int seconds,
+                                pid_t watch) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::string seen;  // the log past offset, as far as it was read
+  for (;;) {
+    std::ifstream in(LogPath(name), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset + seen.size()));
+    std::stringstream more;
+    more << in.rdbuf();
+    seen += more.str();
+    // Only whole lines count: the service may be writing the last one.
+    const size_t lineEnd = seen.rfind('\n');
+    if (lineEnd != std::string::npos && seen.substr(0, lineEnd).find(text) != std::string::npos) return true;
+    if (watch > 0) {
+      // Ended, but left for its parent to reap.
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(watch), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == watch)
+        return false;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Sleep(1);
+  }
 }
 
 std::string CupsServer::LogTail() const {

@@ -14,6 +14,8 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -57,6 +59,26 @@ class CupsServer {
   // The value of one attribute of a job as text ("" when it has none).
   std::string JobAttribute(int jobId, const std::string& name);
 
+  // The IPP job-states of every job the service knows, by job id.
+  std::vector<std::pair<int, int>> JobStates();
+  // Makes the queue the service's default printer.
+  bool SetDefault(const std::string& name) { return Run("lpadmin -d " + name); }
+
+  // The service stops answering (SIGSTOP) or answers again (SIGCONT).
+  void Pause();
+  void Resume();
+
+  // One of the service's logs, such as "access_log": a line for each
+  // request it answered, written as it answers.
+  std::string LogPath(const std::string& name) const { return folder_ + "/log/" + name; }
+  // Waits until a line that holds text has been written to the log past
+  // offset, checking at once and then every millisecond; false after the
+  // seconds, or as soon as the process watch (when not 0) has ended.
+  bool WaitForLogLine(const std::string& name, const std::string& text, size_t offset, int seconds,
+                      pid_t watch = 0) const;
+  // The log's size now, the offset to wait past.
+  size_t LogSize(const std::string& name) const;
+
   // The end of the service's error log, for failure messages.
   std::string LogTail() const;
 
@@ -68,6 +90,7 @@ class CupsServer {
   std::string previousServer_, previousServerRoot_;
   bool hadServer_ = false, hadServerRoot_ = false;
   bool environmentSet_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace testsupport

@@ -20,8 +20,10 @@ struct RunningTool {
 };
 
 // Starts the tool with "--program-dir folder" and the options; pid -1 when
-// it could not be started.
-RunningTool LaunchTool(const std::string& tool, const std::string& folder, const std::vector<std::string>& options);
+// it could not be started. Its standard error goes to errorFile when one is
+// named.
+RunningTool LaunchTool(const std::string& tool, const std::string& folder, const std::vector<std::string>& options,
+                       const std::string& errorFile = "");
 
 // Waits until the tool reports that it cycles, and closes the pipe. False
 // when it ended or said anything else first.

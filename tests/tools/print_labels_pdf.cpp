@@ -6,8 +6,9 @@
 // dialog; --show-list shows the list (1,000 x 600) on the screen meanwhile,
 // as the print page does. Every message goes to stderr, and so does the job
 // id the print service gave. A list that cannot be read whole ends the tool
-// with status 1 before it prints; so does a job the service did not take,
-// which counts nothing.
+// with status 1 before it prints; so does a job that does not print (the
+// service did not take it or did not answer, or the counts could not be
+// written), which counts nothing.
 #include <QApplication>
 
 #include <cstdio>

@@ -1,0 +1,93 @@
+// What a print to the print service that was cut short left behind.
+#include "label/left_print_jobs.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "goods/print_job_records.h"
+#include "platform/print_service.h"
+#include "platform/print_spool.h"
+#include "platform/text.h"
+
+namespace label {
+
+namespace {
+
+using LeftFolders = std::vector<std::unique_ptr<platform::SpoolFolder>>;
+
+platform::HeldJob RecordedJob(const goods::PrintJobRecord& record) {
+  platform::HeldJob job;
+  job.server = platform::GbkToUtf8(record.server);
+  job.jobId = static_cast<int>(record.jobId);
+  job.tag = platform::GbkToUtf8(record.tag);
+  job.hold = platform::GbkToUtf8(record.hold);
+  return job;
+}
+
+bool Taken(const LeftFolders& left, const std::string& tag) {
+  return std::any_of(left.begin(), left.end(), [&tag](const auto& folder) { return folder->Tag() == tag; });
+}
+
+// The job that the service lists with that id and tag; nullptr when it has
+// ended or is not there.
+const platform::TaggedJob* Listed(const std::vector<platform::TaggedJob>& jobs, int jobId, const std::string& tag) {
+  const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const platform::TaggedJob& job) {
+    return job.jobId == jobId && job.tag == tag;
+  });
+  return found == jobs.end() ? nullptr : &*found;
+}
+
+// A recorded job was counted: once its run has ended, it is let go if still
+// held, and its record goes. False when that has to wait.
+bool SettleRecordedJob(const platform::HeldJob& job, const LeftFolders& left, const std::string& service,
+                       const std::vector<platform::TaggedJob>& jobs) {
+  if (!Taken(left, job.tag) && platform::SpoolFolderInUse(job.tag)) return false;  // its run goes on
+  if (job.server != service) return false;  // on a service this start does not reach
+  const platform::TaggedJob* listed = Listed(jobs, job.jobId, job.tag);
+  return !listed || !listed->held || platform::ReleaseHeldJob(job, nullptr);
+}
+
+// The held jobs that carry a left folder's tag were never counted: they are
+// cancelled. False when one could not be.
+bool CancelUncountedJobs(const std::string& tag, const std::string& service,
+                         const std::vector<platform::TaggedJob>& jobs) {
+  bool cancelled = true;
+  for (const platform::TaggedJob& listed : jobs) {
+    if (listed.tag != tag || !listed.held) continue;
+    platform::HeldJob job;
+    job.server = service;
+    job.jobId = listed.jobId;
+    job.tag = tag;
+    cancelled = platform::CancelHeldJob(job) && cancelled;
+  }
+  return cancelled;
+}
+
+}  // namespace
+
+void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection) {
+  LeftFolders left = platform::TakeLeftSpoolFolders();
+  std::vector<goods::PrintJobRecord> records;
+  goods::ReadPrintJobRecords(goodsConnection, &records);  // unreadable now: the next start reads them
+  // Nothing was left: the print service is not asked.
+  if (left.empty() && records.empty()) return;
+  const std::string service = platform::ServiceName();
+  std::vector<platform::TaggedJob> jobs;
+  const bool asked = platform::ListTaggedJobs(&jobs);
+  std::vector<std::string> recorded;
+  for (const goods::PrintJobRecord& record : records) {
+    const platform::HeldJob job = RecordedJob(record);
+    recorded.push_back(job.tag);
+    if (asked && SettleRecordedJob(job, left, service, jobs)) goods::ClearPrintJobRecord(goodsConnection, record.tag);
+  }
+  // A folder stays, empty, until the service can be asked about its jobs;
+  // the others go with their files as left goes.
+  for (const auto& folder : left) {
+    const std::string tag = folder->Tag();
+    if (std::find(recorded.begin(), recorded.end(), tag) != recorded.end()) continue;  // its record stands for it
+    if (!asked || !CancelUncountedJobs(tag, service, jobs)) folder->LetGo();
+  }
+}
+
+}  // namespace label

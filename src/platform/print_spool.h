@@ -1,0 +1,47 @@
+// The folders where a job for the print service is written before it is
+// handed over: one per job, "stelvane-print-XXXXXX" in the temporary folder.
+// The copy of the program that writes one holds a lock on it (flock) for as
+// long as the job may still need settling, so that a later start tells a
+// folder that an ended run left from one in use.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SpoolFolder {
+ public:
+  // A new folder, locked; nullptr when none can be made.
+  static std::unique_ptr<SpoolFolder> Create();
+  // Removes the folder with its files, unless it was let go.
+  ~SpoolFolder();
+  SpoolFolder(const SpoolFolder&) = delete;
+  SpoolFolder& operator=(const SpoolFolder&) = delete;
+
+  // The folder (local file name bytes).
+  const std::string& Path() const { return path_; }
+  // Its name, "stelvane-print-XXXXXX": what the job made from it carries.
+  std::string Tag() const;
+  // Removes the folder's files but keeps the folder, and gives up the lock:
+  // the next start finds it as an ended run's and settles its job then.
+  void LetGo();
+
+ private:
+  friend std::vector<std::unique_ptr<SpoolFolder>> TakeLeftSpoolFolders();
+  SpoolFolder(std::string path, int lock) : path_(std::move(path)), lock_(lock) {}
+  std::string path_;
+  int lock_ = -1;  // the open folder, locked; -1 once let go
+};
+
+// The spool folders in the temporary folder that ended runs left: this
+// user's, and locked by no running copy. Each is locked now by the object
+// returned, which removes it when it goes unless let go.
+std::vector<std::unique_ptr<SpoolFolder>> TakeLeftSpoolFolders();
+
+// True when a running copy of the program holds the spool folder of that
+// tag in the temporary folder.
+bool SpoolFolderInUse(const std::string& tag);
+
+}  // namespace platform
