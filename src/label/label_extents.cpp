@@ -23,6 +23,22 @@ constexpr double kEdgeToleranceMm = 0.1;
 
 int32_t Hundredths(float mm) { return TruncF(static_cast<double>(F32(static_cast<double>(mm) * 100.0))); }
 
+std::string EdgeNames(int32_t edges) {
+  struct Name {
+    int32_t edge;
+    const char* key;
+    const char* text;
+  };
+  static const Name names[] = {{EdgeLeft, "MainWinInfo81", "左边"},
+                               {EdgeRight, "MainWinInfo82", "右边"},
+                               {EdgeTop, "MainWinInfo83", "顶边"},
+                               {EdgeBottom, "MainWinInfo84", "底边"}};
+  std::string text;
+  for (const Name& name : names)
+    if (edges & name.edge) text += (text.empty() ? "" : platform::Gbk("、")) + core::Translated(name.key, name.text);
+  return text;
+}
+
 }  // namespace
 
 LabelExtents::LabelExtents(float labelWidth, float labelHeight, const PrintJobSettings& job)
@@ -65,14 +81,7 @@ void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
     else
       overrun->edges |= edges;
   }
-  if (drawn_.empty) {
-    drawn_ = ink;
-    return;
-  }
-  drawn_.left = std::min(drawn_.left, ink.left);
-  drawn_.top = std::min(drawn_.top, ink.top);
-  drawn_.right = std::max(drawn_.right, ink.right);
-  drawn_.bottom = std::max(drawn_.bottom, ink.bottom);
+  drawn_.Unite(ink);
 }
 
 std::vector<PrintedBox> LabelExtents::Drawn() const {
@@ -86,26 +95,6 @@ std::vector<PrintedBox> LabelExtents::Drawn() const {
   if (drawn_.right < 0 || drawn_.left > widthPixels_ || drawn_.bottom < 0 || drawn_.top > heightPixels_) return {};
   return {box};
 }
-
-namespace {
-
-std::string EdgeNames(int32_t edges) {
-  struct Name {
-    int32_t edge;
-    const char* key;
-    const char* text;
-  };
-  static const Name names[] = {{EdgeLeft, "MainWinInfo81", "左边"},
-                               {EdgeRight, "MainWinInfo82", "右边"},
-                               {EdgeTop, "MainWinInfo83", "顶边"},
-                               {EdgeBottom, "MainWinInfo84", "底边"}};
-  std::string text;
-  for (const Name& name : names)
-    if (edges & name.edge) text += (text.empty() ? "" : platform::Gbk("、")) + core::Translated(name.key, name.text);
-  return text;
-}
-
-}  // namespace
 
 std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
   std::string lines;

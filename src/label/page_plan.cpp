@@ -211,14 +211,6 @@ NoSlotCause WhyNoSlot(const SheetSettings& sheet, const SheetPlan& plan) {
 
 }  // namespace
 
-std::vector<PrintedBox> PrintedBoxes(const std::vector<PrintItem>& items) {
-  std::vector<PrintedBox> boxes;
-  for (const PrintItem& item : items)
-    boxes.push_back({item.X, item.Y, F32(static_cast<double>(item.X) + item.Width),
-                     F32(static_cast<double>(item.Y) + item.Height)});
-  return boxes;
-}
-
 int32_t ItemBoxEdge(float mm, int32_t labelEdge) {
   const float edgeMm = F32(static_cast<double>(labelEdge) / 100.0);
   return Trunc(F32(static_cast<double>(F32(static_cast<double>(mm) + edgeMm)) * 100.0));

@@ -42,6 +42,12 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage) {
                   platform::MessageIcon::Warning);
 }
 
+void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns) {
+  ShowPrintNotice(core::Translated("MainWinInfo80", "标签上有项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，请在标签设计中调整这些项目的位置和大小：") +
+                      OverrunLines(overruns),
+                  platform::MessageIcon::Warning);
+}
+
 namespace {
 
 std::string NotRecordedText(int64_t labels, const std::string& why) {
@@ -107,6 +113,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       break;
     case PrintOutcome::NoLabelSlot:
     case PrintOutcome::StartBeyondPage:
+    case PrintOutcome::ItemsOffLabel:
     case PrintOutcome::NothingToPrint:
       break;  // told before the job began
     case PrintOutcome::NotAccepted:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "goods/goods_writes.h"
+#include "label/label_extents.h"
 #include "label/page_plan.h"
 #include "label/print_outcome.h"
 #include "platform/dialogs.h"
@@ -23,6 +24,9 @@ void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
 void ShowNoSlotNotice(NoSlotCause cause);
 // The start position lies beyond the labels a page holds.
 void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
+// Items run past the label's edges: each named on a line of its own with
+// the edges it crosses.
+void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns);
 
 // The message that closes a job: done, cancelled, failed, no slot, or the
 // labels whose counts the goods database did not take (printed labels and

@@ -10,6 +10,7 @@ enum class PrintOutcome {
   NotAccepted,        // the print service took no job for the document; nothing printed, no count changed
   NoLabelSlot,        // not even one label fits on the page; nothing was printed
   StartBeyondPage,    // the start position lies beyond the first page's labels; nothing was printed
+  ItemsOffLabel,      // items run past the label's edges; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
 };

@@ -107,19 +107,7 @@ TEST_F(ItemEdgesPdfTest, ItemsPastTheLabelsEdgeStopThePrintAndInsideItPrintsWhol
     EXPECT_EQ(inside.outcome, label::PrintOutcome::Printed);
     ASSERT_EQ(inside.messages.size(), 1u);
     EXPECT_EQ(U(inside.messages[0]), "商品条码标签打印完成！");
-    std::vector<std::string> read;
-    const int pages = std::max(testsupport::PdfPageCount(pdf), 0);
-    for (int page = 1; page <= pages; ++page) {
-      const QImage image = testsupport::RenderPdfPage(pdf, page, kDpi);
-      ASSERT_FALSE(image.isNull());
-      if (page == 1) testsupport::SaveForInspection(image, std::string("item_edges_") + c.name);
-      for (const std::string& code : PageReadback(image, kDpi).Codes()) read.push_back(code);
-    }
-    std::vector<std::string> expected;
-    for (const std::string& code : inside.barcodes) expected.push_back(U(code));
-    std::sort(read.begin(), read.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReadPdfLabels(pdf, kDpi, std::string("item_edges_") + c.name), SortedUtf8(inside.barcodes));
     EXPECT_EQ(TotalPrinted() - before, 30);
   }
 }
