@@ -119,10 +119,11 @@ struct SheetPlan {
   int32_t orientation = 0;
   LabelGrid grid;     // the rows and columns computed or typed
   PageLayout layout;  // the slots that print on each page
-  // Auto-compute found not even one row (column) that fits and lays out one:
-  // what its labels draw decides whether they print.
-  bool rowsRaised = false;
-  bool columnsRaised = false;
+  // Not even one row (column) of labels fits the paper: auto-compute lays
+  // out one all the same, typed rows (columns) are kept, and what the labels
+  // draw decides whether they print.
+  bool tallerThanPage = false;
+  bool widerThanPage = false;
   // Rows or columns of the grid lie off the page and are left out.
   bool Cut() const { return layout.rows < grid.rows || layout.columns < grid.columns; }
   bool HasSlots() const { return layout.rows > 0 && layout.columns > 0; }

@@ -109,8 +109,8 @@ std::optional<PrintOutcome> RefuseOrWarn(const SheetPlan& plan, const PrintSheet
     ShowStartBeyondPageNotice(job.startPosition, perPage);
     return PrintOutcome::StartBeyondPage;
   }
-  // A label larger than the paper prints one to a row (column).
-  if (plan.rowsRaised || plan.columnsRaised) ShowPaperSmallerThanLabel();
+  // A label larger than the paper prints one to a row (column), computed or typed.
+  if (plan.tallerThanPage || plan.widerThanPage) ShowPaperSmallerThanLabel();
   // Rows or columns left out because their labels would not lie on the paper.
   if (plan.Cut())
     ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +

@@ -325,8 +325,8 @@ TEST_F(PrintJobTest, ALabelTooLargeForThePaperPrintsOnlyWhereItsItemsLieOnIt) {
        1},
       // Wider and higher: one label a page, and still one warning for the job.
       {{"Autosuan=1", "lawidth=300", "lahight=400"}, {warning, done}, std::vector<std::string>(3, "rect 500 400 30500 40400"), 3},
-      // One typed label a page.
-      {{"Autosuan=0", "lawidth=300", "lahight=55"}, {done}, std::vector<std::string>(3, "rect 500 400 30500 5900"), 3},
+      // One typed label a page, with the warning auto-compute gives.
+      {{"Autosuan=0", "lawidth=300", "lahight=55"}, {warning, done}, std::vector<std::string>(3, "rect 500 400 30500 5900"), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[1] + " " + c.lines[2] + " " + c.lines[0]);
