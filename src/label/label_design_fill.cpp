@@ -195,12 +195,10 @@ void LabelDesignWindow::FillLayoutControls() {
   const PageSetup& page = ProgramLabelSettings().pageSetup;
   int rows = page.Rows;
   if (rows == 0) {
-    // The rows that fit the paper as the controls show it; at least one.
+    // The rows that fit the paper as the controls show it.
     const auto mm = [](const DesignEdit* edit) { return platform::F32(SettingNumber(edit->Text())); };
-    rows = std::max(FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit),
-                                mm(c_.PaperHeightEdit), mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit),
-                                mm(c_.VerticalGapEdit)),
-                    1);
+    rows = FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit), mm(c_.PaperHeightEdit),
+                       mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit), mm(c_.VerticalGapEdit));
   }
   c_.RowsEdit->SetText(std::to_string(rows));
   c_.ColumnsEdit->SetText(ReadLabelSetting(kColumnsKey));

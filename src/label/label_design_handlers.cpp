@@ -237,6 +237,8 @@ void LabelDesignWindow::EnableCutMarks() {
 }
 
 void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColumns, bool warn) {
+  // Until the layout controls are filled, no orientation is chosen.
+  const bool paperShown = c_.PortraitRadio->isChecked() || c_.LandscapeRadio->isChecked();
   float across = 0, down = 0;
   if (c_.PortraitRadio->isChecked()) {
     across = FloatNumber(c_.PaperWidthEdit);
@@ -245,22 +247,23 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
     across = FloatNumber(c_.PaperHeightEdit);
     down = FloatNumber(c_.PaperWidthEdit);
   }
-  if (c_.AutoComputeCheckBox->isChecked()) {
-    if (computeRows)
-      c_.RowsEdit->SetText(std::to_string(CountFittingLabels(down, FloatNumber(c_.LabelHeightEdit),
-                                                             FloatNumber(c_.TopMarginEdit),
-                                                             FloatNumber(c_.VerticalGapEdit))));
-    if (computeColumns)
-      c_.ColumnsEdit->SetText(std::to_string(CountFittingLabels(across, FloatNumber(c_.LabelWidthEdit),
-                                                                FloatNumber(c_.LeftMarginEdit),
-                                                                FloatNumber(c_.HorizontalGapEdit))));
-  }
+  const int32_t fittingRows = CountFittingLabels(down, FloatNumber(c_.LabelHeightEdit),
+                                                 FloatNumber(c_.TopMarginEdit), FloatNumber(c_.VerticalGapEdit));
+  const int32_t fittingColumns = CountFittingLabels(across, FloatNumber(c_.LabelWidthEdit),
+                                                    FloatNumber(c_.LeftMarginEdit), FloatNumber(c_.HorizontalGapEdit));
   const auto tell = [warn] {
     if (!warn) return;
     platform::ShowMessage(core::Translated("ProjectWinInfo10", "警告：纸张尺寸小于标签尺寸！"),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   };
+  if (c_.AutoComputeCheckBox->isChecked()) {
+    if (computeRows) c_.RowsEdit->SetText(std::to_string(fittingRows));
+    if (computeColumns) c_.ColumnsEdit->SetText(std::to_string(fittingColumns));
+  } else if (paperShown && ((computeRows && fittingRows < 1) || (computeColumns && fittingColumns < 1))) {
+    // Typed counts stay; the print warns of the label alike.
+    tell();
+  }
   // Both are set right, so no count below 1 is ever stored.
   if (!(Number(c_.RowsEdit) > 1e-7)) {
     tell();

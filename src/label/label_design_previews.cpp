@@ -24,7 +24,24 @@ LabelShapeControls ShapeControls(const DesignControls& c) {
   return shape;
 }
 
+LabelItemControls ItemControls(const DesignControls& c) {
+  LabelItemControls items;
+  items.PrintItemList = PreviewItemRows(*c.PrintItemList);
+  items.SymbologyList = c.SymbologyList->currentIndex();
+  items.CheckDigitCheckBox = c.CheckDigitCheckBox->isChecked();
+  items.RotationList = c.RotationList->currentIndex();
+  items.ShowTextList = c.ShowTextList->currentIndex();
+  items.TextSideList = c.TextSideList->currentIndex();
+  items.FlipCheckBox = c.FlipCheckBox->isChecked();
+  items.Textlinespa = c.Textlinespa->Text();
+  return items;
+}
+
 }  // namespace
+
+std::vector<ItemOverrun> LabelDesignWindow::ItemsOffLabel() const {
+  return MeasureDesignLabel(ShapeControls(c_), ItemControls(c_)).overruns;
+}
 
 void LabelDesignWindow::DrawLabelPreview() {
   ++labelPreviewDraws_;
@@ -34,12 +51,7 @@ void LabelDesignWindow::DrawLabelPreview() {
   input.Colour = colours.Colour;
   input.ColourMode = colours.ColourMode;
   input.SecondColour = colours.SecondColour;
-  input.PrintItemList = PreviewItemRows(*c_.PrintItemList);
-  input.SymbologyList = c_.SymbologyList->currentIndex();
-  input.CheckDigitCheckBox = c_.CheckDigitCheckBox->isChecked();
-  input.RotationList = c_.RotationList->currentIndex();
-  input.ShowTextList = c_.ShowTextList->currentIndex();
-  input.TextSideList = c_.TextSideList->currentIndex();
+  static_cast<LabelItemControls&>(input) = ItemControls(c_);
   label::DrawLabelPreview(input, *c_.LabelPreviewCanvas, *c_.LabelScratchCanvas);
   c_.LabelPreviewCanvas->update();
 }
@@ -66,7 +78,7 @@ LayoutPreviewInput LabelDesignWindow::LayoutPreviewControls() const {
   input.BorderCheckBox = c_.BorderCheckBox->isChecked();
   input.CutLinesCheckBox = c_.CutLinesCheckBox->isChecked();
   input.CutPointsCheckBox = c_.CutPointsCheckBox->isChecked();
-  input.PrintItemList = PreviewItemRows(*c_.PrintItemList);
+  static_cast<LabelItemControls&>(input) = ItemControls(c_);
   return input;
 }
 

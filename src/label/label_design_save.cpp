@@ -74,6 +74,13 @@ void LabelDesignWindow::SaveDesignSettings() {
                                        core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::YesNo,
                                        platform::MessageIcon::Question) != platform::AnswerYes)
     return;
+  // The print refuses labels whose items would be cut: the user hears of
+  // them now, and the design is stored as it is.
+  if (const std::vector<ItemOverrun> overruns = ItemsOffLabel(); !overruns.empty())
+    platform::ShowMessage(core::Translated("ProjectWinInfo50", "标签上有项目超出了标签的边缘，打印时会被切掉，这样的标签将不会打印，请调整这些项目的位置和大小：") +
+                              OverrunLines(overruns),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
   const int nameCount = ItemNameCount();
   if (c_.PrintItemList->RowCount() > 0 || emptied)
     edits = ItemListEdits(*c_.PrintItemList, nameCount, std::to_string(nameCount));

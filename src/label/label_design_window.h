@@ -187,6 +187,9 @@ class LabelDesignWindow : public QDialog {
   void DrawLayoutPreview();
   // What the layout preview reads from the controls.
   LayoutPreviewInput LayoutPreviewControls() const;
+  // The items that run past the label's edges as the label preview shows
+  // them, drawn as the print draws them.
+  std::vector<ItemOverrun> ItemsOffLabel() const;
   // How often each preview was redrawn (tests).
   int LabelPreviewDraws() const { return labelPreviewDraws_; }
   int LayoutPreviewDraws() const { return layoutPreviewDraws_; }

@@ -114,6 +114,28 @@ void DrawBarcodeItem(platform::PreviewTarget& canvas, const LabelPreviewInput& i
 
 float ControlNumber(const std::string& text) { return F32(platform::ParseLeadingNumber(text)); }
 
+DesignLabelInk MeasureDesignLabel(const LabelShapeControls& shape, const LabelItemControls& controls) {
+  // The settings OK stores, read as the print job reads them.
+  PrintJobSettings job;
+  job.upright = !controls.FlipCheckBox;
+  job.barcodeTurned = controls.RotationList == 1;
+  job.symbology = controls.SymbologyList;
+  job.showBarcodeText = controls.ShowTextList == 0;
+  job.barcodeTextAbove = controls.TextSideList != 0;
+  job.addCheckDigit = controls.CheckDigitCheckBox;
+  job.lineSpacing = ControlNumber(controls.Textlinespa);
+  std::vector<PrintItem> items;
+  for (const PreviewItemRow& row : controls.PrintItemList) {
+    items.push_back(StoredItem(row));
+    items.back().Number = static_cast<int32_t>(row.Number);
+    items.back().DisplayName = row.Name;
+  }
+  LabelExtents extents(ControlNumber(shape.LabelWidthEdit), ControlNumber(shape.LabelHeightEdit), job);
+  for (const PrintItem& item : items)
+    extents.Measure(item, IsBarcodeItem(item.Number) ? SampleBarcodeData(job.symbology) : item.DisplayName);
+  return {extents.Drawn(), extents.Overruns()};
+}
+
 int32_t CornerSizeHundredths(const platform::ShapeSurface& canvas, const std::string& cornerSizeEdit) {
   return canvas.ConvertUnits(Trunc(ControlNumber(cornerSizeEdit)), Axis::Horizontal, false);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "label/label_extents.h"
+#include "label/page_plan.h"
 #include "platform/preview_canvas.h"
 
 namespace platform {
@@ -47,19 +49,35 @@ struct PreviewItemRow {
   int64_t Number = 0;  // the barcode item is item 2 (IsBarcodeItem)
 };
 
-// Everything the label preview reads: the controls of both pages of the
-// design window, and the preview colours of the program's LabelSettings.
-struct LabelPreviewInput : LabelShapeControls {
-  int32_t Colour = 16777215;        // LabelSetup.Colour
-  int32_t ColourMode = 1;           // LabelSetup.ColourMode: the fill's brush kind
-  int32_t SecondColour = 12632256;  // LabelSetup.SecondColour
+// The item list and the controls that decide how its items draw, which
+// both previews read.
+struct LabelItemControls {
   std::vector<PreviewItemRow> PrintItemList;
   int32_t SymbologyList = 12;  // selected position, -1 when none
   bool CheckDigitCheckBox = true;
   int32_t RotationList = 0;  // 1 is 180 degrees
   int32_t ShowTextList = 0;  // 0 shows the human-readable text
   int32_t TextSideList = 0;  // 0 below the bars
+  bool FlipCheckBox = false;  // the page printed turned by 180 degrees
+  std::string Textlinespa = "0.00";  // extra space between the lines of a text, mm
 };
+
+// Everything the label preview reads: the controls of both pages of the
+// design window, and the preview colours of the program's LabelSettings.
+struct LabelPreviewInput : LabelShapeControls, LabelItemControls {
+  int32_t Colour = 16777215;        // LabelSetup.Colour
+  int32_t ColourMode = 1;           // LabelSetup.ColourMode: the fill's brush kind
+  int32_t SecondColour = 12632256;  // LabelSetup.SecondColour
+};
+
+// Where the items of the designed label draw, and those that run past its
+// edges: each drawn as the print job draws it, with what the label preview
+// shows, a text item its name and the barcode item its symbology's sample.
+struct DesignLabelInk {
+  std::vector<PrintedBox> drawn;  // as LabelExtents::Drawn
+  std::vector<ItemOverrun> overruns;
+};
+DesignLabelInk MeasureDesignLabel(const LabelShapeControls& shape, const LabelItemControls& items);
 
 // A control's text as a number: its leading number, 0 when it has none.
 float ControlNumber(const std::string& text);

@@ -80,9 +80,9 @@ void LoadLabelSettings(LabelSettings& settings) {
 
 int32_t FittingRows(int32_t orientation, float paperWidth, float paperHeight, float labelHeight, float topMargin,
                     float verticalGap) {
-  if (!(labelHeight > 0)) return 0;
+  if (!(labelHeight > 0)) return 1;
   const float pageHeight = orientation == 0 ? paperHeight : orientation == 1 ? paperWidth : 0;
-  return std::max(CountFittingLabels(pageHeight, labelHeight, topMargin, verticalGap), 0);
+  return std::max(CountFittingLabels(pageHeight, labelHeight, topMargin, verticalGap), 1);
 }
 
 float DotsToTenthsMm(float dots) { return platform::F32(static_cast<double>(dots) * 0.125 / 0.1); }

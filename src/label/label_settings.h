@@ -130,8 +130,9 @@ LabelSettings& ProgramLabelSettings();
 void LoadLabelSettings(LabelSettings& settings);
 
 // Rows of labels that fit the paper in the orientation (0 portrait, 1
-// landscape) below the top margin with the vertical gap between them; 0
-// when none fits or the label has no height. All lengths in mm.
+// landscape) below the top margin with the vertical gap between them; one
+// when none fits or the label has no height, as auto-compute lays out one
+// row of a label taller than the page. All lengths in mm.
 int32_t FittingRows(int32_t orientation, float paperWidth, float paperHeight, float labelHeight, float topMargin,
                     float verticalGap);
 

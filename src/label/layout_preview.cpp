@@ -73,16 +73,7 @@ SheetPlan PlanControlsSheet(const LayoutPreviewInput& input) {
   job.yOffset = OffsetMillimetres(input.YOffsetDots);
   job.mirror = input.MirrorCheckBox;
   job.rowOrder = input.RowOrderRadio;
-  // The item boxes as OK stores them and the job reads them.
-  std::vector<PrintItem> items(input.PrintItemList.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    const PreviewItemRow& row = input.PrintItemList[i];
-    items[i].X = ControlNumber(row.X);
-    items[i].Y = ControlNumber(row.Y);
-    items[i].Width = ControlNumber(row.Width);
-    items[i].Height = ControlNumber(row.Height);
-  }
-  sheet.printed = PrintedBoxes(items);
+  sheet.printed = MeasureDesignLabel(input, input).drawn;
   return PlanPrintSheet(sheet);
 }
 

@@ -19,7 +19,7 @@ namespace label {
 
 // Everything the layout preview reads from the design window's controls.
 // Texts are the edits' texts as typed; numbers are read from them.
-struct LayoutPreviewInput : LabelShapeControls {
+struct LayoutPreviewInput : LabelShapeControls, LabelItemControls {
   bool LabelMachineRadio = false;  // pages of the label's size, one label each
   bool PortraitRadio = true;
   std::string PaperWidthEdit = "210.00";  // mm
@@ -40,8 +40,6 @@ struct LayoutPreviewInput : LabelShapeControls {
   bool BorderCheckBox = false;
   bool CutLinesCheckBox = false;
   bool CutPointsCheckBox = false;
-  // What each label prints: the item boxes of the print item list.
-  std::vector<PreviewItemRow> PrintItemList;
 };
 
 // The page on the canvas, in 0.01 mm: its extent L x P and its rectangle,

@@ -152,17 +152,16 @@ SheetPlan LayOutSheet(const SheetSettings& sheet) {
   } else {
     plan.paperWidth = sheet.paperWidth;
     plan.paperHeight = sheet.paperHeight;
-    if (sheet.autoCompute) {
-      plan.grid = FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, sheet.labelWidth,
-                              sheet.labelHeight, job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
-      // Where not even one fits, one is laid out all the same.
-      plan.rowsRaised = plan.grid.rows < 1;
-      plan.columnsRaised = plan.grid.columns < 1;
-      plan.grid.rows = std::max(plan.grid.rows, 1);
-      plan.grid.columns = std::max(plan.grid.columns, 1);
-    } else {
+    const LabelGrid fitting =
+        FittingGrid(job.orientation, sheet.paperWidth, sheet.paperHeight, sheet.labelWidth, sheet.labelHeight,
+                    job.horizontalGap, job.verticalGap, job.topMargin, job.leftMargin);
+    plan.tallerThanPage = fitting.rows < 1;
+    plan.widerThanPage = fitting.columns < 1;
+    // Where not even one fits, one is laid out all the same.
+    if (sheet.autoCompute)
+      plan.grid = {std::max(fitting.rows, 1), std::max(fitting.columns, 1)};
+    else
       plan.grid = {sheet.rows, job.columns};
-    }
   }
   plan.orientation = job.orientation;
   PageLayout layout = MakePageLayout(plan.paperWidth, plan.paperHeight, sheet.labelWidth, sheet.labelHeight, job,
@@ -210,14 +209,6 @@ NoSlotCause WhyNoSlot(const SheetSettings& sheet, const SheetPlan& plan) {
 }
 
 }  // namespace
-
-std::vector<PrintedBox> PrintedBoxes(const std::vector<PrintItem>& items) {
-  std::vector<PrintedBox> boxes;
-  for (const PrintItem& item : items)
-    boxes.push_back({item.X, item.Y, F32(static_cast<double>(item.X) + item.Width),
-                     F32(static_cast<double>(item.Y) + item.Height)});
-  return boxes;
-}
 
 int32_t ItemBoxEdge(float mm, int32_t labelEdge) {
   const float edgeMm = F32(static_cast<double>(labelEdge) / 100.0);

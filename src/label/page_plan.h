@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "label/print_items.h"
 #include "label/print_job_settings.h"
 
 namespace label {
@@ -44,18 +43,14 @@ struct LabelSlot {
   bool operator==(const LabelSlot&) const = default;
 };
 
-// A box a label prints in, in mm from the label's top-left corner, as an
-// item stores it: from (left, top) to (right, bottom).
+// Where a label draws, in mm from the label's top-left corner: from (left,
+// top) to (right, bottom).
 struct PrintedBox {
   float left = 0;
   float top = 0;
   float right = 0;
   float bottom = 0;
 };
-
-// The boxes the items print in: a text item's box, the barcode's box with
-// its text.
-std::vector<PrintedBox> PrintedBoxes(const std::vector<PrintItem>& items);
 
 // An item box edge in 0.01 mm: mm from the label's edge, which lies at
 // labelEdge (0.01 mm), as the job draws it.
@@ -82,9 +77,10 @@ struct PageLayout {
   // slots start at this row and column of the grid.
   int32_t firstRow = 0;
   int32_t firstColumn = 0;
-  // What a label prints. A label is on the page when the parts of these
-  // boxes within the label are: its outline and cut marks may be cut by the
-  // paper edge. Without a box inside the label the whole label must be on it.
+  // Where a label draws (LabelExtents). A label is on the page when the
+  // parts of these boxes within the label are: its outline and cut marks
+  // may be cut by the paper edge. Without a box inside the label the whole
+  // label must be on it.
   std::vector<PrintedBox> printed;
 };
 
@@ -111,7 +107,7 @@ struct SheetSettings {
   bool autoCompute = true;
   int32_t rows = 0;      // typed rows, used without auto-compute
   PrintJobSettings job;  // orientation, typed columns, gaps, margins, offsets, mirror, order
-  std::vector<PrintedBox> printed;  // what each label prints
+  std::vector<PrintedBox> printed;  // where each label draws
 };
 
 // Why no label lies on the paper.
@@ -123,10 +119,11 @@ struct SheetPlan {
   int32_t orientation = 0;
   LabelGrid grid;     // the rows and columns computed or typed
   PageLayout layout;  // the slots that print on each page
-  // Auto-compute found not even one row (column) that fits and lays out one:
-  // what its labels print decides whether they print.
-  bool rowsRaised = false;
-  bool columnsRaised = false;
+  // Not even one row (column) of labels fits the paper: auto-compute lays
+  // out one all the same, typed rows (columns) are kept, and what the labels
+  // draw decides whether they print.
+  bool tallerThanPage = false;
+  bool widerThanPage = false;
   // Rows or columns of the grid lie off the page and are left out.
   bool Cut() const { return layout.rows < grid.rows || layout.columns < grid.columns; }
   bool HasSlots() const { return layout.rows > 0 && layout.columns > 0; }
@@ -137,7 +134,7 @@ struct SheetPlan {
   NoSlotCause cause = NoSlotCause::None;
 };
 
-// Lays the labels out so that what every slot prints lies on the page. A label printer
+// Lays the labels out so that what every slot draws lies on the page. A label printer
 // gets pages of the label's size with one label each; a sheet keeps the
 // computed or typed rows and columns as far as their slots lie on it. Under
 // auto-compute a label larger than the page gets one row (column) all the

@@ -13,6 +13,7 @@
 #include "core/translation.h"
 #include "goods/goods_writes.h"
 #include "goods/list_rows.h"
+#include "label/label_extents.h"
 #include "label/page_plan.h"
 #include "label/print_items.h"
 #include "label/print_job_settings.h"
@@ -55,9 +56,9 @@ struct PrintSheet {
   PageLayout layout;
 };
 
-// Plans the print from the stored settings and what its labels print;
+// Plans the print from the stored settings and where its labels draw;
 // under auto-compute the rows computed stay in the settings.
-SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const std::vector<PrintItem>& items,
+SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const std::vector<PrintedBox>& drawn,
                     PrintSheet& sheet) {
   PageSetup& page = settings.pageSetup;
   SheetSettings stored;
@@ -69,7 +70,7 @@ SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const 
   stored.autoCompute = page.AutoCompute;
   stored.rows = page.Rows;
   stored.job = job;
-  stored.printed = PrintedBoxes(items);
+  stored.printed = drawn;
   const SheetPlan plan = PlanPrintSheet(stored);
   if (!stored.labelPrinter && page.AutoCompute) page.Rows = std::max(plan.grid.rows, 1);
   sheet.paperWidth = plan.paperWidth;
@@ -117,8 +118,8 @@ std::optional<PrintOutcome> RefuseOrWarn(const SheetPlan& plan, const PrintSheet
     ShowStartBeyondPageNotice(job.startPosition, perPage);
     return PrintOutcome::StartBeyondPage;
   }
-  // A label larger than the paper prints one to a row (column).
-  if (plan.rowsRaised || plan.columnsRaised) ShowPaperSmallerThanLabel();
+  // A label larger than the paper prints one to a row (column), computed or typed.
+  if (plan.tallerThanPage || plan.widerThanPage) ShowPaperSmallerThanLabel();
   // Rows or columns left out because their labels would not lie on the paper.
   if (plan.Cut())
     ShowPrintNotice(core::Translated("MainWinInfo35", "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " +
@@ -294,8 +295,16 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     return PrintOutcome::NothingToPrint;
   }
   const std::vector<PrintItem> items = LoadPrintItems(printList);
+  // No label goes out cut: items that run past the label's edges stop the print.
+  LabelExtents extents(F32(SettingNumber(settings.labelSetup.LabelWidth)),
+                       F32(SettingNumber(settings.labelSetup.LabelHeight)), job);
+  MeasurePrintedLabels(extents, printList, columns, items, quantity);
+  if (!extents.Overruns().empty()) {
+    ShowItemsOffLabelNotice(extents.Overruns());
+    return PrintOutcome::ItemsOffLabel;
+  }
   PrintSheet sheet;
-  const SheetPlan plan = PlanSheet(settings, job, items, sheet);
+  const SheetPlan plan = PlanSheet(settings, job, extents.Drawn(), sheet);
   if (const std::optional<PrintOutcome> refused = RefuseOrWarn(plan, sheet, job)) return *refused;
 
   platform::ProcessPendingMessages();

@@ -49,6 +49,12 @@ void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::
                   platform::MessageIcon::Warning);
 }
 
+void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns) {
+  ShowPrintNotice(core::Translated("MainWinInfo80", "标签上有项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，请在标签设计中调整这些项目的位置和大小：") +
+                      OverrunLines(overruns),
+                  platform::MessageIcon::Warning);
+}
+
 namespace {
 
 std::string NotRecordedText(int64_t labels, const std::string& why) {
@@ -122,6 +128,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       break;
     case PrintOutcome::NoLabelSlot:
     case PrintOutcome::StartBeyondPage:
+    case PrintOutcome::ItemsOffLabel:
     case PrintOutcome::NothingToPrint:
     case PrintOutcome::QuantityRefused:
       break;  // told before the job began

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "goods/goods_writes.h"
+#include "label/label_extents.h"
 #include "label/page_plan.h"
 #include "label/print_outcome.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,9 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
 // The quantity of the list's row (from 1) with that name is not printed
 // as it stands, so nothing is.
 void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::string& quantity);
+// Items run past the label's edges: each named on a line of its own with
+// the edges it crosses.
+void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns);
 
 // The message that closes a job: done, cancelled, failed, no slot, or the
 // labels whose counts the goods database did not take (printed labels and

@@ -13,6 +13,7 @@ enum class PrintOutcome {
   NotCounted,         // the goods database did not take the counts, so the service's job was cancelled; nothing printed
   NoLabelSlot,        // not even one label fits on the page; nothing was printed
   StartBeyondPage,    // the start position lies beyond the first page's labels; nothing was printed
+  ItemsOffLabel,      // items run past the label's edges; nothing was printed
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
   QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed

@@ -75,6 +75,14 @@ std::string SlotCellText(const SlotContext& context, int row, int column) {
 
 }  // namespace
 
+void DrawLabelItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
+                   int32_t labelTop) {
+  if (IsBarcodeItem(item.Number))
+    DrawBarcodeItem(context, item, text, labelLeft, labelTop);
+  else
+    DrawTextItem(context, item, text, labelLeft, labelTop);
+}
+
 const std::vector<std::string>& PrintedLinesCache::Lines(platform::ShapeSurface& surface, const PrintItem& item,
                                                          const std::string& text) {
   auto& texts = items_[&item];
@@ -143,13 +151,8 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
   const int32_t left = std::min(slot.x1, slot.x2);
   const int32_t top = slot.y1;
   if (row >= 0) {
-    for (const PrintItem& item : *context.items) {
-      const std::string cell = SlotCellText(context, row, item.ColumnIndex);
-      if (IsBarcodeItem(item.Number))
-        DrawBarcodeItem(context, item, cell, left, top);
-      else
-        DrawTextItem(context, item, cell, left, top);
-    }
+    for (const PrintItem& item : *context.items)
+      DrawLabelItem(context, item, SlotCellText(context, row, item.ColumnIndex), left, top);
   }
   surface.SetPen(platform::PenStyle::Solid, 1, platform::kBlack);
   surface.SetBrush(platform::BrushHollow, platform::kBlack);

@@ -65,6 +65,11 @@ platform::FontSpec PrintItemFont(const PrintItem& item);
 barcode::BarcodeRequest BarcodeItemRequest(const SlotContext& context, const PrintItem& item, const std::string& data,
                                            int32_t labelLeft, int32_t labelTop);
 
+// Draws one item of a label whose left and top edges are given in 0.01 mm:
+// a text item's text or the barcode item's symbol for data text.
+void DrawLabelItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
+                   int32_t labelTop);
+
 // Draws one printed slot: the row's items (none when row is -1), then the
 // border or cut marks.
 void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row);

@@ -198,6 +198,23 @@ void PainterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int
   painter_->fillRect(rect, QBrush(brushColor_, style));
 }
 
+QRectF PainterSurface::TextInk(const std::string& text) {
+  if (text.empty() || !painter_) return QRectF();
+  const ShapedText& shaped = Shape(text, true);
+  QRectF ink;
+  for (const QGlyphRun& run : shaped.runs) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      const QRectF glyph = font.boundingRect(glyphs[i]);
+      if (!glyph.isEmpty()) ink |= glyph.translated(positions[i] + QPointF(0, shaped.shift));
+    }
+  }
+  if (font_.underline || font_.strikeOut) ink |= QRectF(0, 0, shaped.advance, CurrentFont().metrics.height());
+  return ink;
+}
+
 void PainterSurface::SetFontEscapement(int32_t tenths) {
   int32_t e = tenths % 3600;
   if (e < 0) e += 3600;
@@ -398,13 +415,16 @@ void PainterSurface::SetWritePosition(int32_t x, int32_t y) {
   writeY_ = y;
 }
 
+Point AdvanceAlongBaseline(Point point, int32_t width, int32_t escapement) {
+  const double angle = escapement / 10.0 * M_PI / 180.0;
+  return {RoundToInt32(point.x + width * std::cos(angle)), RoundToInt32(point.y - width * std::sin(angle))};
+}
+
 void PainterSurface::WriteText(const std::string& text) {
   WriteTextAt(writeX_, writeY_, text);
-  const int32_t width = TextWidth(text);
-  // The position moves along the baseline, whatever its angle.
-  const double angle = escapement_ / 10.0 * M_PI / 180.0;
-  writeX_ = RoundToInt32(writeX_ + width * std::cos(angle));
-  writeY_ = RoundToInt32(writeY_ - width * std::sin(angle));
+  const Point next = AdvanceAlongBaseline({writeX_, writeY_}, TextWidth(text), escapement_);
+  writeX_ = next.x;
+  writeY_ = next.y;
 }
 
 ShapeSurface& PainterSurface::TextMeasure() {

@@ -76,6 +76,10 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// Where running text continues after text of width was written at point
+// with the escapement: along the baseline, whatever its angle.
+Point AdvanceAlongBaseline(Point point, int32_t width, int32_t escapement);
+
 // A DrawingSurface with shapes, pens, brushes, fonts and running text: what
 // the print job and the previews draw with. Shapes are outlined with the pen
 // and filled with the brush; every coordinate is in the current unit.
@@ -144,6 +148,12 @@ class PainterSurface : public virtual ShapeSurface {
   void SetWritePosition(int32_t x, int32_t y) override;
   void WriteText(const std::string& text) override;
   ShapeSurface& TextMeasure() override;
+
+  // Where the ink of a text written in the current font goes, in device
+  // pixels from the top-left corner of its line box in its own frame: its
+  // glyphs as drawn, and the whole line box when underlined or struck out.
+  // Empty for a text without ink.
+  QRectF TextInk(const std::string& text);
 
   const FontSpec& Font() const { return font_; }
   int32_t Escapement() const { return escapement_; }

@@ -258,13 +258,14 @@ TEST_F(CharactersTest, OddKeysNeverReachRowsThatShowAlike) {
 // Sans 😀 (the painter falls back to it), neither 𠀀 (U+20000, a box). The PDF
 // text gives back what Qt maps within the basic plane, so 😀 is found by its
 // font. The name's box is narrower than any character, so every character
-// stands at a cut point and is a line of its own.
+// stands at a cut point and is a line of its own; the label is tall enough
+// for all of them.
 TEST_F(CharactersTest, PrintedLabelsHoldTheCharactersWhole) {
   const std::string name = std::string("汉") + kSigns + "包";
   Sql({"delete from tGoods", Gbk("insert into tGoods(item_no,item_name,item_subno) values ('A😀','" + name +
                                  "','6901234567892')")});
   const std::vector<std::string> settings = {
-      "[Labelparameter]", "lawidth=90.00", "lahight=55.00", "paperwi=210.00", "paperhi=297.00",
+      "[Labelparameter]", "lawidth=90.00", "lahight=80.00", "paperwi=210.00", "paperhi=297.00",
       "PitchLevel=2.00", "VerticSpac=2.00", "TopSpac=4.00", "LeftSpac=5.00", "SelectPrinter=0", "codetype=12",
       "[ListPrinterSettings]", "Listtext=Dalitxt1", "Dalitxt1=品名,5,2,0.5,50,WenQuanYi Zen Hei,14,0,0,0,400"};
   std::string bytes;

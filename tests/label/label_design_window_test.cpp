@@ -277,6 +277,8 @@ TEST_F(LabelDesignTest, RowsComeFromLabelSettingsOrFromThePage) {
   WriteSettings({"[Labelparameter]", "Autosuan=0", "lahight=400"});
   Open([](label::LabelSettings& s) { s.pageSetup.Rows = 0; });
   EXPECT_EQ(U(C().RowsEdit), "1");
+  // One row of a label taller than the page, with the print's warning.
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"警告：纸张尺寸小于标签尺寸！"});
   // A label without height still opens; the rows are checked right away.
   WriteSettings({"[Labelparameter]", "Autosuan=0", "lahight=0"});
   Open([](label::LabelSettings& s) { s.pageSetup.Rows = 0; });

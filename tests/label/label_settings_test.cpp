@@ -65,7 +65,7 @@ TEST_F(LabelSettingsTest, StoredValuesLoadFromAGbkFile) {
   EXPECT_EQ(settings.labelSetup.SecondColour, 0);  // not a number
   EXPECT_EQ(settings.pageSetup.PaperWidth, "100");
   EXPECT_EQ(settings.pageSetup.PaperHeight, platform::Gbk("纸张"));
-  EXPECT_EQ(settings.pageSetup.Rows, 0);  // a paper height that is no number
+  EXPECT_EQ(settings.pageSetup.Rows, 1);  // a paper height that is no number: one row, never none
   EXPECT_FALSE(settings.pageSetup.AutoCompute);
   EXPECT_FALSE(settings.pageSetup.ShowPrinterDialog);
 }
@@ -97,9 +97,9 @@ TEST_F(LabelSettingsTest, WithoutTypedRowsTheRowsAreThoseThatFitThePaper) {
       {"297", "37.125", "0", "4", "2", 7},          // not 297 / 37.125 = 8
       {"297", "37.125", "0", "0", "0", 8},
       {"297.00", "55.00", "1", "4.00", "2.00", 3},  // landscape: the width, 210, is the height
-      {"297", "0", "0", "4", "2", 0},               // a label without height
-      {"297", "", "0", "4", "2", 0},
-      {"50", "55", "0", "4", "2", 0},               // none fits
+      {"297", "0", "0", "4", "2", 1},               // a label without height: one row, never none
+      {"297", "", "0", "4", "2", 1},
+      {"50", "55", "0", "4", "2", 1},               // none fits: one, as auto-compute lays out
       {"297", "297", "0", "0", "2", 1},
       {"１２０", "40", "0", "4", "2", 2},
   };

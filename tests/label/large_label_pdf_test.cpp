@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "label/layout_preview.h"
 #include "label_design_fixture.h"
 #include "page_readback.h"
 #include "support/pdf_pages.h"
@@ -106,6 +107,54 @@ TEST_F(LargeLabelPdfTest, ALabelLargerThanThePaperPrintsOneColumnOrRowOfIt) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(read, expected);
     EXPECT_EQ(TotalPrinted() - before, static_cast<int64_t>(read.size()));
+  }
+}
+
+TEST_F(LargeLabelPdfTest, WithAutoComputeOffTheWindowThePreviewAndTheJobAgree) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> label;
+    const char* rows;  // as the window shows them
+    const char* columns;
+  };
+  const Case cases[] = {
+      // 320 mm down A4: one row of the three typed columns.
+      {"taller", {"lahight=320.00", "Autosuan=0", "Pouto=3"}, "1", "3"},
+      // 250 mm across A4: the typed column, six rows of 40 mm.
+      {"wider", {"lawidth=250.00", "Autosuan=0", "Pouto=1"}, "6", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCase(c.label, "");
+    const int perPage = std::stoi(c.rows) * std::stoi(c.columns);
+    {
+      // The print before answered its own messages and left none to answer these.
+      platform::ScopedDialogProvider scripted(&dialogs_);
+      Open();
+      // The window warns as the job does, and shows the grid and slots it prints.
+      EXPECT_EQ(TakeMessages(), std::vector<std::string>{kWarning});
+      EXPECT_EQ(U(C().RowsEdit), c.rows);
+      EXPECT_EQ(U(C().ColumnsEdit), c.columns);
+      EXPECT_EQ(label::PlanLayoutPreview(window_->LayoutPreviewControls()).shown.size(),
+                static_cast<size_t>(perPage));
+      window_.reset();
+    }
+
+    const int64_t before = TotalPrinted();
+    const std::string pdf = dir_.File(std::string("typed_") + c.name + ".pdf");
+    const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+    ASSERT_TRUE(result.opened);
+    ASSERT_EQ(result.labels, 30);
+    EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
+    EXPECT_EQ(Utf8(result.messages), (std::vector<std::string>{kWarning, kDone}));
+    EXPECT_EQ(testsupport::PdfPageCount(pdf), (30 + perPage - 1) / perPage);
+    const auto whole = [perPage](const PageReadback& labels, int page, int pages) {
+      EXPECT_EQ(labels.StrayInk(), 0) << "page " << page;
+      EXPECT_EQ(static_cast<int>(labels.Labels().size()), page < pages ? perPage : 30 - (pages - 1) * perPage);
+    };
+    EXPECT_EQ(ReadPdfLabels(pdf, kDpi, std::string("large_label_typed_") + c.name, whole),
+              SortedUtf8(result.barcodes));
+    EXPECT_EQ(TotalPrinted() - before, 30);
   }
 }
 

@@ -54,7 +54,8 @@ class LayoutPreviewPrintTest : public LabelDesignTest {
   std::vector<std::string> PrintedSlots(std::vector<std::string>* warnings = nullptr) {
     platform::ListView list;
     AddPrintListColumns(list);
-    AddPrintRow(list, {"A", "500", true, "", "1", "0"});
+    // The barcode the preview shows as its sample, so both draw alike.
+    AddPrintRow(list, {"A", "500", true, "6926652385187", "1", "0"});
     testsupport::RecordingPrintTarget target;
     TakeMessages();
     label::PrintLabels(target, list, nullptr, label::ProgramLabelSettings());
@@ -121,9 +122,10 @@ TEST_F(LayoutPreviewPrintTest, ThePreviewShowsTheSlotsTheJobPrints) {
        {"xoffset=10", "yoffset=-8"},
        1,
        barcodeItem},
+      // 8 mm: the bars, which end 2 mm before their box, leave the page.
       {"label_printer_offset_items_off",
        {"printype=1", "lawidth=40.00", "lahight=25.00", "paperwi=40.00", "paperhi=25.00"},
-       {"xoffset=48"},
+       {"xoffset=64"},
        0,
        barcodeItem},
       // The third column's items end 2 mm before its edge: a 1 mm offset keeps it.

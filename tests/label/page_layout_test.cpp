@@ -412,7 +412,7 @@ TEST(PlanPrintSheet, UnderAutoComputeALabelLargerThanThePageGetsOneLineOfIt) {
   struct Case {
     const char* name;
     std::function<void(SheetSettings&)> change;
-    bool rowsRaised, columnsRaised;
+    bool tallerThanPage, widerThanPage;
     int32_t rows, columns;  // of slots on the page
   };
   const Case cases[] = {
@@ -422,8 +422,8 @@ TEST(PlanPrintSheet, UnderAutoComputeALabelLargerThanThePageGetsOneLineOfIt) {
       {"higher than the turned page", [](SheetSettings& s) { s.labelHeight = 250, s.job.orientation = 1; }, true,
        false, 1, 3},
       {"fitting", [](SheetSettings&) {}, false, false, 5, 2},
-      // Typed rows and columns are the user's: nothing is raised.
-      {"wider, typed", [](SheetSettings& s) { s.labelWidth = 250, s.autoCompute = false; }, false, false, 5, 1},
+      // Typed rows and columns are the user's: kept, the label still too wide.
+      {"wider, typed", [](SheetSettings& s) { s.labelWidth = 250, s.autoCompute = false; }, false, true, 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -433,8 +433,8 @@ TEST(PlanPrintSheet, UnderAutoComputeALabelLargerThanThePageGetsOneLineOfIt) {
     sheet.job.columns = 1;
     c.change(sheet);
     const SheetPlan plan = PlanPrintSheet(sheet);
-    EXPECT_EQ(plan.rowsRaised, c.rowsRaised);
-    EXPECT_EQ(plan.columnsRaised, c.columnsRaised);
+    EXPECT_EQ(plan.tallerThanPage, c.tallerThanPage);
+    EXPECT_EQ(plan.widerThanPage, c.widerThanPage);
     EXPECT_EQ(plan.layout.rows, c.rows);
     EXPECT_EQ(plan.layout.columns, c.columns);
     EXPECT_FALSE(plan.Cut());

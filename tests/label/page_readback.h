@@ -8,9 +8,12 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
+#include "support/pdf_pages.h"
 #include "support/readback.h"
 
 namespace labeltest {
@@ -110,5 +113,33 @@ class PageReadback {
   std::vector<ReadLabel> labels_;
   int64_t stray_ = 0;
 };
+
+// The barcodes read back from every page of a printed PDF, sorted; the
+// first page is saved for inspection under name, and check sees each page
+// (1-based) with the number of pages.
+inline std::vector<std::string> ReadPdfLabels(
+    const std::string& pdf, int dpi, const std::string& name,
+    const std::function<void(const PageReadback&, int page, int pages)>& check = nullptr) {
+  std::vector<std::string> read;
+  const int pages = std::max(testsupport::PdfPageCount(pdf), 0);
+  for (int page = 1; page <= pages; ++page) {
+    const QImage image = testsupport::RenderPdfPage(pdf, page, dpi);
+    if (page == 1) testsupport::SaveForInspection(image, name);
+    const PageReadback labels(image, dpi);
+    if (check) check(labels, page, pages);
+    for (const std::string& code : labels.Codes()) read.push_back(code);
+  }
+  std::sort(read.begin(), read.end());
+  return read;
+}
+
+// GBK texts (the barcode cells printed) as UTF-8, sorted, to compare with
+// what was read back.
+inline std::vector<std::string> SortedUtf8(const std::vector<std::string>& gbk) {
+  std::vector<std::string> texts;
+  for (const std::string& text : gbk) texts.push_back(platform::GbkToUtf8(text));
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
 
 }  // namespace labeltest

@@ -40,11 +40,12 @@ TEST_F(PaperEdgesPdfTest, EveryLabelReadBackLiesOnItsPageAndIsCounted) {
       // Left and top margins below 0 without mirror: the first column goes;
       // the first row prints from the top edge down.
       {"left_minus_10_top_minus_5", {"LeftSpac=-10.00", "TopSpac=-5.00"}, {}, 12, true, ""},
-      // 80 dots, 10 mm to the right: the third column's print ends on the
-      // paper's right edge, its outline beyond it.
+      // 80 dots, 10 mm to the right: the third column's bars end before the
+      // paper's right edge (its box of 5 to 55 mm would end on it), its
+      // outline beyond it.
       {"offset_80_dots", {"lawidth=65.00", "LeftSpac=5.00", "TopSpac=10.00"}, {"xoffset=80"}, 18, false, ""},
-      // 88 dots, 11 mm: the third column's print would leave the paper.
-      {"offset_88_dots", {"lawidth=65.00", "LeftSpac=5.00", "TopSpac=10.00"}, {"xoffset=88"}, 12, true, ""},
+      // 120 dots, 15 mm: the third column's bars would leave the paper.
+      {"offset_120_dots", {"lawidth=65.00", "LeftSpac=5.00", "TopSpac=10.00"}, {"xoffset=120"}, 12, true, ""},
       // Turned and landscape, moved 10 mm up: the first row prints from the edge.
       {"turned_landscape_up", {"PaperDirec=1", "LeftSpac=5.00", "TopSpac=5.00"}, {"Direction=B", "yoffset=-80"}, 16,
        false, ""},

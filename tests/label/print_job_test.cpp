@@ -256,13 +256,16 @@ TEST_F(PrintJobTest, WithoutAutoComputeTheRowsInMemoryAndTheStoredColumnsHold) {
 }
 
 TEST_F(PrintJobTest, TypedRowsAndColumnsBeyondThePaperAreCutWithOneWarning) {
-  // 90 x 55 mm labels on A4: 5 rows and 2 columns fit.
+  // 90 x 55 mm labels on A4: 5 rows and 2 columns fit whole; the text "A"
+  // in a label's top-left corner lies on the paper down to the sixth row
+  // (from 289 mm) and across to the third column (from 189 mm), whose
+  // outlines the paper's edge cuts.
   struct Case {
     int32_t rows;
     std::string columns;
     std::string grid;  // the grid printed, "" when no warning
   };
-  for (const Case& c : {Case{9, "2", "5 x 2"}, Case{3, "4", "3 x 2"}, Case{7, "3", "5 x 2"}, Case{5, "2", ""}}) {
+  for (const Case& c : {Case{9, "2", "6 x 2"}, Case{3, "4", "3 x 3"}, Case{7, "3", "6 x 3"}, Case{6, "3", ""}}) {
     SCOPED_TRACE(std::to_string(c.rows) + " x " + c.columns);
     Settings({"Autosuan=0", "Pouto=" + c.columns, "PrinBorder=1"});
     settings.pageSetup.Rows = c.rows;
@@ -276,15 +279,12 @@ TEST_F(PrintJobTest, TypedRowsAndColumnsBeyondThePaperAreCutWithOneWarning) {
       expected.push_back(Gbk("设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列：") + " " + c.grid);
     expected.push_back(Gbk("商品条码标签打印完成！"));
     EXPECT_EQ(Messages(), expected);
-    // Every label drawn lies on the paper, and every one is counted.
-    const std::vector<std::string> rects = target.Only("rect");
-    ASSERT_EQ(rects.size(), 30u);
-    for (const std::string& rect : rects) {
-      std::istringstream in(rect.substr(5));
-      int left, top, right, bottom;
-      in >> left >> top >> right >> bottom;
-      EXPECT_TRUE(left >= 0 && top >= 0 && right <= 21000 && bottom <= 29700) << rect;
-    }
+    // What every label draws lies on the paper, and every one is counted.
+    EXPECT_EQ(target.Only("rect").size(), 30u);
+    const std::vector<TextWrite> texts = Texts();
+    ASSERT_EQ(texts.size(), 30u);
+    for (const TextWrite& text : texts)
+      EXPECT_TRUE(text.x >= 0 && text.y >= 0 && text.x < 2100 && text.y < 2970 - 30) << text;
     EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "30");
     EXPECT_EQ(settings.pageSetup.Rows, c.rows);  // what the user typed stays
   }
@@ -325,8 +325,8 @@ TEST_F(PrintJobTest, ALabelTooLargeForThePaperPrintsOnlyWhereItsItemsLieOnIt) {
        1},
       // Wider and higher: one label a page, and still one warning for the job.
       {{"Autosuan=1", "lawidth=300", "lahight=400"}, {warning, done}, std::vector<std::string>(3, "rect 500 400 30500 40400"), 3},
-      // One typed label a page.
-      {{"Autosuan=0", "lawidth=300", "lahight=55"}, {done}, std::vector<std::string>(3, "rect 500 400 30500 5900"), 3},
+      // One typed label a page, with the warning auto-compute gives.
+      {{"Autosuan=0", "lawidth=300", "lahight=55"}, {warning, done}, std::vector<std::string>(3, "rect 500 400 30500 5900"), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[1] + " " + c.lines[2] + " " + c.lines[0]);
@@ -361,10 +361,11 @@ TEST_F(PrintJobTest, ALabelTooLargeForThePaperPrintsOnlyWhereItsItemsLieOnIt) {
 }
 
 TEST_F(PrintJobTest, ATinyLabelWalksOnlyTheSlotsItPrints) {
-  // A page of 0.001 mm labels holds billions of slots.
+  // A page of 0.001 mm labels holds billions of slots; with no name, their
+  // item draws nothing that could run past them.
   Settings({"lawidth=0.001", "lahight=0.001", "LeftSpac=0", "TopSpac=0", "PitchLevel=0", "VerticSpac=0",
             "PrinBorder=1", "StartPosit=100000"});
-  AddPrintRow(list, {"A", "30", true, "", "1", "0"});
+  AddPrintRow(list, {"", "30", true, "", "1", "0"});
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Print(), PrintOutcome::Printed);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);

@@ -1,0 +1,80 @@
+// Where the items of a label draw: each item is drawn as the print job
+// draws it, onto a surface that keeps only where its ink goes, so the rule
+// about what lies on the label and the drawing cannot disagree. The print
+// job refuses a print whose items run past the label's edges, and lays the
+// labels out so that what they draw lies on the paper; the design window
+// warns of such items at OK.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "label/page_plan.h"
+#include "label/print_items.h"
+#include "label/print_job_settings.h"
+#include "label/print_rows.h"
+#include "label/print_slot.h"
+#include "platform/extent_surface.h"
+#include "platform/list_view.h"
+
+namespace label {
+
+// The edges of a label, as flags, named as the label is designed (upright).
+enum LabelEdge : int32_t { EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8 };
+
+// An item whose drawing runs past the label's edges.
+struct ItemOverrun {
+  std::string name;  // its shown name, GBK
+  int32_t edges = 0;  // LabelEdge flags
+  bool operator==(const ItemOverrun&) const = default;
+};
+
+class LabelExtents {
+ public:
+  // Labels of width x height mm drawn with the job's settings (barcode
+  // options, line spacing, turned page).
+  LabelExtents(float labelWidth, float labelHeight, const PrintJobSettings& job);
+  LabelExtents(const LabelExtents&) = delete;
+  LabelExtents& operator=(const LabelExtents&) = delete;
+
+  // Draws the item with this text (a text item's text, the barcode's data)
+  // on a label and keeps where its ink went. A text measured before for the
+  // item is not drawn again.
+  void Measure(const PrintItem& item, const std::string& text);
+
+  // The items whose ink ran past the label's edges, in the order first
+  // found, each once with every edge it crossed.
+  const std::vector<ItemOverrun>& Overruns() const { return overruns_; }
+
+  // Where the ink of every item measured lies, in mm from the label's
+  // top-left corner as designed, cut to the label: one box, none when
+  // nothing was drawn.
+  std::vector<PrintedBox> Drawn() const;
+
+ private:
+  platform::ExtentSurface surface_;
+  PrintJobSettings job_;
+  SlotContext context_;
+  float labelWidth_ = 0;  // mm
+  float labelHeight_ = 0;
+  int32_t widthPixels_ = 0;  // the label's, on the surface
+  int32_t heightPixels_ = 0;
+  std::vector<std::pair<const PrintItem*, std::unordered_set<std::string>>> measured_;
+  std::vector<ItemOverrun> overruns_;
+  platform::ExtentSurface::Extent drawn_;  // in pixels, as designed
+};
+
+// Each item on a line of its own after a line break, with the edges it
+// crosses: "条码：右边、底边" (GBK, translated).
+std::string OverrunLines(const std::vector<ItemOverrun>& overruns);
+
+// What the labels of a print draw: every item measured with each text the
+// rows that print give it. The marked rows print in list order, each as
+// many labels as its quantity, until quantity labels are printed; the print
+// counts a text item shows are measured for a row's first and last label.
+void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
+                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity);
+
+}  // namespace label
