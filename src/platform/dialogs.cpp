@@ -1,6 +1,8 @@
 // Message box, input box, font and printer dialogs over Qt, replaceable by tests.
 #include "platform/dialogs.h"
 
+#include <utility>
+
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -102,7 +104,7 @@ DialogProvider* Dialogs() {
   return installed ? installed : &qtDialogs;
 }
 
-void SetDialogProvider(DialogProvider* provider) { installed = provider; }
+DialogProvider* SetDialogProvider(DialogProvider* provider) { return std::exchange(installed, provider); }
 
 void SetDialogParent(QWidget* parent) { dialogParent = parent; }
 

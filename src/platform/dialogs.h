@@ -43,8 +43,8 @@ class DialogProvider {
 
 // The program's dialogs: Qt's own unless a test installed a provider.
 DialogProvider* Dialogs();
-// Test hook: installs a provider (nullptr restores Qt's dialogs).
-void SetDialogProvider(DialogProvider* provider);
+// Test hook: installs a provider (nullptr restores Qt's dialogs) and gives the one it replaced.
+DialogProvider* SetDialogProvider(DialogProvider* provider);
 // Parent window for the Qt dialogs.
 void SetDialogParent(QWidget* parent);
 
@@ -81,11 +81,17 @@ class ScriptedDialogs : public DialogProvider {
   bool PrinterDialog(QPrinter& printer, int* copies) override;
 };
 
-// Installs a provider for the lifetime of the object.
+// Installs a provider for the lifetime of the object, then puts back the
+// one it replaced, so scopes nest.
 class ScopedDialogProvider {
  public:
-  explicit ScopedDialogProvider(DialogProvider* p) { SetDialogProvider(p); }
-  ~ScopedDialogProvider() { SetDialogProvider(nullptr); }
+  explicit ScopedDialogProvider(DialogProvider* p) : previous_(SetDialogProvider(p)) {}
+  ~ScopedDialogProvider() { SetDialogProvider(previous_); }
+  ScopedDialogProvider(const ScopedDialogProvider&) = delete;
+  ScopedDialogProvider& operator=(const ScopedDialogProvider&) = delete;
+
+ private:
+  DialogProvider* previous_;
 };
 
 }  // namespace platform
