@@ -258,12 +258,15 @@ TEST_F(PrintTotalsTest, RowsOfOneGoodsNumberShowTheirOneStoredTotal) {
   const int last = Column("MainWinListVewe11", "最近印数");
   const int total = Column("MainWinListVewe12", "共计印数");
   const int number = Column("MainWinListVewe13", "商品编号");
+  const int barcode = Column("MainWinListVewe4", "条码");
   for (const char* shownTotal : {"0", "1"}) {
     const int row = list.AddRow(std::vector<std::string>(static_cast<size_t>(list.ColumnCount())), 0);
     list.SetCellText(row, quantity, row == 0 ? "2" : "3");
     list.SetCellText(row, last, "0");
     list.SetCellText(row, total, shownTotal);
     list.SetCellText(row, number, "0001");
+    // A whole symbol: an empty one's guard bars reach past the label.
+    list.SetCellText(row, barcode, "690123456789");
     list.SetRowChecked(row, true);
   }
   EXPECT_EQ(Print(label::CountRowsBy::GoodsNumber), label::PrintOutcome::Printed);
