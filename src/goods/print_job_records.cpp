@@ -25,6 +25,12 @@ bool AddPrintJobRecord(platform::DatabaseConnection& connection, const PrintJobR
 
 bool ReadPrintJobRecords(platform::DatabaseConnection& connection, std::vector<PrintJobRecord>* records) {
   records->clear();
+  {
+    // A database the table could not be added to holds no record.
+    auto table = connection.RunQuery("select name from sqlite_master where type='table' and name='tPrintJob'");
+    if (!table) return false;
+    if (table->IsEnd()) return !table->Failed();
+  }
   auto rows = connection.RunQuery("select [item_server],[item_jobno],[item_tag],[item_hold] from [tPrintJob]");
   if (!rows) return false;
   for (; !rows->IsEnd(); rows->MoveNext()) {

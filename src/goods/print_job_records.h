@@ -29,7 +29,8 @@ void AddPrintJobTable(platform::DatabaseConnection& connection);
 // Writes the record; for RecordPrintCounts, inside its transaction.
 bool AddPrintJobRecord(platform::DatabaseConnection& connection, const PrintJobRecord& record);
 
-// Every record; false when the table cannot be read.
+// Every record (none in a database without the table); false when they
+// cannot be read.
 bool ReadPrintJobRecords(platform::DatabaseConnection& connection, std::vector<PrintJobRecord>* records);
 
 // Clears the records of the job with that tag.

@@ -67,9 +67,11 @@ bool CancelUncountedJobs(const std::string& tag, const std::string& service,
 }  // namespace
 
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection) {
-  LeftFolders left = platform::TakeLeftSpoolFolders();
+  // Records that cannot be read now (the file locked, say) could stand for
+  // counted jobs: nothing is settled until the next start reads them.
   std::vector<goods::PrintJobRecord> records;
-  goods::ReadPrintJobRecords(goodsConnection, &records);  // unreadable now: the next start reads them
+  if (!goods::ReadPrintJobRecords(goodsConnection, &records)) return;
+  LeftFolders left = platform::TakeLeftSpoolFolders();
   // Nothing was left: the print service is not asked.
   if (left.empty() && records.empty()) return;
   const std::string service = platform::ServiceName();

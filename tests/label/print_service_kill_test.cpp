@@ -30,6 +30,7 @@
 #include "platform/text.h"
 #include "support/cups_server.h"
 #include "support/cycling_tool.h"
+#include "support/other_program.h"
 #include "support/pdf_pages.h"
 #include "support/temp_program_dir.h"
 
@@ -335,6 +336,48 @@ TEST_F(PrintServiceKillTest, TheNextStartReleasesRecordedJobsAndCancelsUnrecorde
   EXPECT_EQ(records[0].tag, running[0]->Tag());
   // Only the folders of the runs going on are left.
   EXPECT_EQ(SpoolFolders().size(), running.size());
+}
+
+// Records that cannot be read at a start may stand for counted jobs: that
+// start settles nothing, and the next one, reading them, lets the job print.
+TEST_F(PrintServiceKillTest, AStartThatCannotReadTheRecordsLeavesTheJobsForTheNext) {
+  const std::string pdf = server.Folder() + "/one-page.pdf";
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    QPainter painter(&writer);
+    painter.drawText(100, 100, "1");
+  }
+  platform::DatabaseConnection connection;
+  ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+  std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create();
+  ASSERT_TRUE(folder);
+  platform::PdfJob job;
+  job.queue = kQueue;
+  job.pdfPath = pdf;
+  job.title = "Stelvane";
+  job.tag = folder->Tag();
+  job.paperWidthHundredths = 21000;
+  job.paperHeightHundredths = 29700;
+  platform::HeldJob held;
+  ASSERT_GT(platform::SubmitPdfJob(job, &held).jobId, 0);
+  goods::PrintJobRecord record{platform::Utf8ToGbk(held.server), held.jobId, held.tag, held.hold};
+  ASSERT_TRUE(goods::RecordPrintCounts(connection, {}, nullptr, &record));
+  folder->LetGo();  // its run ended
+
+  {
+    testsupport::OtherProgram other(program.DatabasePath());
+    ASSERT_TRUE(other.Holding());
+    label::FinishLeftPrintJobs(connection);
+  }
+  EXPECT_EQ(server.JobState(held.jobId), kJobHeld);
+  EXPECT_EQ(SpoolFolders().size(), 1u);
+
+  NextStart();
+  EXPECT_EQ(server.WaitForJob(held.jobId), kJobCompleted);
+  std::vector<goods::PrintJobRecord> records;
+  ASSERT_TRUE(goods::ReadPrintJobRecords(connection, &records));
+  EXPECT_TRUE(records.empty());
+  EXPECT_EQ(SpoolFolders(), std::vector<std::string>{});
 }
 
 // A folder with a job file that an ended run left goes; one that a running
