@@ -25,6 +25,7 @@
 #include "goods/sql_text.h"
 #include "label/label_settings.h"
 #include "label/print_job.h"
+#include "label/print_messages.h"
 #include "label/print_rows.h"
 #include "platform/captions.h"
 #include "platform/dialogs.h"
@@ -315,11 +316,16 @@ bool MainWindow::ValidatePrintSelection() {
     if (!printList_->RowChecked(row)) continue;
     anyMarked = true;
     // The job prints a quantity exactly as the cell shows it, or not at all.
-    if (label::PrintQuantity(printList_->CellText(row, quantityColumn)).value_or(0) > 0) continue;
-    platform::ShowMessage(TranslateText("MainWinInfo16", Gbk("第")) + std::to_string(row + 1) +
-                              TranslateText("MainWinInfo17", Gbk("行[")) + printList_->CellText(row, nameColumn) +
-                              "] [" + TranslateText("MainWinListVewe1", Gbk("打印数量")) + "] ...",
-                          MessageTitle(), platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    const std::string cell = printList_->CellText(row, quantityColumn);
+    const std::optional<int64_t> labels = label::PrintQuantity(cell);
+    if (labels.value_or(0) > 0) continue;
+    if (!labels)
+      label::ShowQuantityRefusedNotice(row + 1, printList_->CellText(row, nameColumn), cell);
+    else
+      platform::ShowMessage(TranslateText("MainWinInfo16", Gbk("第")) + std::to_string(row + 1) +
+                                TranslateText("MainWinInfo17", Gbk("行[")) + printList_->CellText(row, nameColumn) +
+                                "] [" + TranslateText("MainWinListVewe1", Gbk("打印数量")) + "] ...",
+                            MessageTitle(), platform::MessageButtons::Ok, platform::MessageIcon::Information);
     printList_->SetCurrentRow(row);
     printList_->scrollTo(printList_->model()->index(row, 0));
     printList_->setFocus();

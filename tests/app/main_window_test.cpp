@@ -247,9 +247,11 @@ TEST_F(MainWindowTest, ValidatePrintSelection) {
   struct Case {
     std::string quantity;
     bool passes;
+    bool wholeNumber;  // refused for being below one label, not for its text
   };
-  const Case cases[] = {{"0", false}, {"", false},  {"abc", false}, {"-2", false},
-                        {"0.5", false}, {Gbk("３"), true}, {"2", true}, {"1.9", false}};
+  const Case cases[] = {{"0", false, true},    {"", false, true},          {"abc", false, false},
+                        {"-2", false, true},   {"0.5", false, false},      {Gbk("３"), true, true},
+                        {"2", true, true},     {"1.9", false, false},      {"1,000", false, false}};
   for (const Case& c : cases) {
     dialogs_.shown.clear();
     list.SetRowChecked(2, true);
@@ -257,7 +259,10 @@ TEST_F(MainWindowTest, ValidatePrintSelection) {
     EXPECT_EQ(w.ValidatePrintSelection(), c.passes) << c.quantity;
     if (!c.passes) {
       ASSERT_EQ(dialogs_.shown.size(), 1u);
-      EXPECT_EQ(dialogs_.shown[0].text, Gbk("第3行[") + list.CellText(2, name) + Gbk("] [打印数量] ..."));
+      // A quantity the job would not print as it stands says why.
+      EXPECT_EQ(dialogs_.shown[0].text,
+                Gbk("第3行[") + list.CellText(2, name) + Gbk("] [打印数量] ") +
+                    (c.wholeNumber ? Gbk("...") : c.quantity + Gbk("：不是能够准确打印的整数，没有打印任何标签。")));
       EXPECT_EQ(dialogs_.shown[0].title, Gbk("提示"));
       EXPECT_EQ(list.CurrentRow(), 2);
     } else {
