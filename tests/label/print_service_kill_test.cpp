@@ -128,6 +128,23 @@ class PrintServiceKillTest : public ::testing::Test {
     return labels;
   }
 
+  // Hands the PDF to the queue as the program does, held and tagged with
+  // the folder's name, with the hold the user asked for; the job as held.
+  platform::HeldJob SubmitHeld(const std::string& pdf, const platform::SpoolFolder& folder,
+                               const std::string& hold = "") {
+    platform::PdfJob job;
+    job.queue = kQueue;
+    job.pdfPath = pdf;
+    job.title = "Stelvane";
+    job.tag = folder.Tag();
+    if (!hold.empty()) job.chosen = {{"job-hold-until", hold}};
+    job.paperWidthHundredths = 21000;
+    job.paperHeightHundredths = 29700;
+    platform::HeldJob held;
+    EXPECT_GT(platform::SubmitPdfJob(job, &held).jobId, 0);
+    return held;
+  }
+
   std::vector<std::string> SpoolFolders() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(temp))
@@ -299,16 +316,8 @@ TEST_F(PrintServiceKillTest, TheNextStartReleasesRecordedJobsAndCancelsUnrecorde
     SCOPED_TRACE(c.what);
     std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create();
     ASSERT_TRUE(folder);
-    platform::PdfJob job;
-    job.queue = kQueue;
-    job.pdfPath = pdf;
-    job.title = "Stelvane";
-    job.tag = folder->Tag();
-    job.chosen = {{"job-hold-until", c.hold}};
-    job.paperWidthHundredths = 21000;
-    job.paperHeightHundredths = 29700;
-    platform::HeldJob held;
-    ASSERT_GT(platform::SubmitPdfJob(job, &held).jobId, 0);
+    const platform::HeldJob held = SubmitHeld(pdf, *folder, c.hold);
+    ASSERT_GT(held.jobId, 0);
     EXPECT_EQ(server.JobState(held.jobId), kJobHeld);
     jobIds.push_back(held.jobId);
     if (c.recorded) {
@@ -351,15 +360,8 @@ TEST_F(PrintServiceKillTest, AStartThatCannotReadTheRecordsLeavesTheJobsForTheNe
   ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
   std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create();
   ASSERT_TRUE(folder);
-  platform::PdfJob job;
-  job.queue = kQueue;
-  job.pdfPath = pdf;
-  job.title = "Stelvane";
-  job.tag = folder->Tag();
-  job.paperWidthHundredths = 21000;
-  job.paperHeightHundredths = 29700;
-  platform::HeldJob held;
-  ASSERT_GT(platform::SubmitPdfJob(job, &held).jobId, 0);
+  const platform::HeldJob held = SubmitHeld(pdf, *folder);
+  ASSERT_GT(held.jobId, 0);
   goods::PrintJobRecord record{platform::Utf8ToGbk(held.server), held.jobId, held.tag, held.hold};
   ASSERT_TRUE(goods::RecordPrintCounts(connection, {}, nullptr, &record));
   folder->LetGo();  // its run ended
