@@ -284,7 +284,8 @@ TEST_F(ExactRowsTest, APrintQuantityThatIsNoWholeNumberIsRefusedNamingTheRow) {
     Print(w, Gbk("橙汁"), quantity);
     // Stops at the first quantity printed: the larger ones would print for hours.
     ASSERT_FALSE(std::filesystem::exists(dir_.File("labels.pdf")));
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("第3行[橙汁] [打印数量] ...")});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("第3行[橙汁] [打印数量] ") + quantity +
+                                                   Gbk("：不是能够准确打印的整数，没有打印任何标签。")});
     EXPECT_EQ(w.PrintList().CurrentRow(), 2);
     EXPECT_EQ(Stored("tGoods", "item_totalpri", "[item_no]='0003'"), "0");
   }
