@@ -184,6 +184,12 @@ void LabelDesignWindow::DrawShapePictures() {
   canvas.SetDrawingUnit(platform::DrawingUnit::Hundredths);
 }
 
+int32_t LabelDesignWindow::ShownFittingRows() const {
+  const auto mm = [](const DesignEdit* edit) { return platform::F32(SettingNumber(edit->Text())); };
+  return FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit), mm(c_.PaperHeightEdit),
+                     mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit), mm(c_.VerticalGapEdit));
+}
+
 void LabelDesignWindow::FillLayoutControls() {
   SetRadio(c_.PortraitRadio, SettingIs(ReadLabelSetting(kOrientationKey), 0));
   SetRadio(c_.LandscapeRadio, !c_.PortraitRadio->isChecked());
@@ -193,14 +199,7 @@ void LabelDesignWindow::FillLayoutControls() {
   c_.TopMarginEdit->SetText(ReadLabelSetting(kTopMarginKey));
   c_.LeftMarginEdit->SetText(ReadLabelSetting(kLeftMarginKey));
   const PageSetup& page = ProgramLabelSettings().pageSetup;
-  int rows = page.Rows;
-  if (rows == 0) {
-    // The rows that fit the paper as the controls show it.
-    const auto mm = [](const DesignEdit* edit) { return platform::F32(SettingNumber(edit->Text())); };
-    rows = FittingRows(c_.PortraitRadio->isChecked() ? 0 : 1, mm(c_.PaperWidthEdit), mm(c_.PaperHeightEdit),
-                       mm(c_.LabelHeightEdit), mm(c_.TopMarginEdit), mm(c_.VerticalGapEdit));
-  }
-  c_.RowsEdit->SetText(std::to_string(rows));
+  c_.RowsEdit->SetText(std::to_string(page.Rows == 0 ? ShownFittingRows() : page.Rows));
   c_.ColumnsEdit->SetText(ReadLabelSetting(kColumnsKey));
   c_.AutoComputeCheckBox->setChecked(page.AutoCompute);
   c_.RowsEdit->setEnabled(!page.AutoCompute);

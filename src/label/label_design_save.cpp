@@ -112,9 +112,11 @@ void LabelDesignWindow::SaveDesignSettings() {
   write(kPaperHeightKey, c_.PaperHeightEdit->Text());
   write(kAutoComputeKey, Flag(c_.AutoComputeCheckBox->isChecked()));
   // Typed rows must survive a restart; computed ones are computed again.
+  // Rows left unstored while they show what fits stay unstored, and so keep
+  // following the paper.
   if (c_.AutoComputeCheckBox->isChecked())
     remove(kRowsKey);
-  else
+  else if (Stored(kRowsKey) || c_.RowsEdit->Text() != std::to_string(ShownFittingRows()))
     write(kRowsKey, c_.RowsEdit->Text());
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
   write(kCheckDigitKey, Flag(c_.CheckDigitCheckBox->isChecked()));

@@ -259,6 +259,9 @@ class LabelDesignWindow : public QDialog {
   // The stored corner size and offsets as the window shows them: pixels and
   // tenths of a millimetre.
   std::string ShownCornerSize() const;
+  // The rows that fit the paper as the controls show it: what the job
+  // prints while no rows are stored.
+  int32_t ShownFittingRows() const;
   static std::string ShownOffset(const SettingKey& key);
   // The offset OK stores for the edit, in printer dots: the stored text
   // while the edit shows it unchanged, else the tenths of a millimetre

@@ -389,6 +389,10 @@ TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
   // column it counts then is what the file holds.
   if (std::string(GetParam()) == "label_larger_than_paper")
     replaced = {{"lawidth=70.00", "lawidth=300.00"}, {"lahight=37.00", "lahight=400.00"}, {"Pouto=3", "Pouto=1"}};
+  // Auto-compute turned off by hand with no rows typed: the rows that fit
+  // the paper are in force and stay unpinned.
+  if (std::string(GetParam()) == "rows_not_typed")
+    replaced = {{"Autosuan=1", "Autosuan=0"}, {"lahight=37.00", "lahight=320.00"}};
   for (const auto& [from, to] : replaced) {
     const size_t at = bytes.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -411,7 +415,7 @@ TEST_P(UntouchedDesignTest, OkWithoutAnEditChangesNoByte) {
   EXPECT_EQ(U(testsupport::ReadFileBytes(dir_.SettingsPath())), U(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual", "english", "label_larger_than_paper"));
+INSTANTIATE_TEST_SUITE_P(Settings, UntouchedDesignTest, ::testing::Values("shipped", "unusual", "english", "label_larger_than_paper", "rows_not_typed"));
 
 }  // namespace
 }  // namespace labeltest

@@ -293,6 +293,22 @@ TEST_F(DesignSaveTest, OkStoresTheWholeDesignInOneRewriteAndNothingWithoutAnEdit
   EXPECT_EQ(Setting("Labelparameter", "Rowsnum"), "<missing>");
 }
 
+// With auto-compute off and no rows stored, the job prints the rows that
+// fit. An OK keeps it so while the window shows those rows, and stores the
+// rows shown once they are no longer what fits.
+TEST_F(DesignSaveTest, UnstoredRowsAreStoredOnlyWhenTheyNoLongerFit) {
+  WriteSettings({"[Labelparameter]", "lahight=37.00", "paperhi=297.00", "TopSpac=0.50", "VerticSpac=0.00",
+                 "PaperDirec=0", "Autosuan=0"});
+  Open();
+  ASSERT_EQ(C().RowsEdit->Text(), "8");
+  PressOk();
+  EXPECT_EQ(Setting("Labelparameter", "Rowsnum"), "<missing>");
+  Open();
+  C().LabelHeightEdit->SetText("50.00");
+  PressOk();
+  EXPECT_EQ(Setting("Labelparameter", "Rowsnum"), "8");
+}
+
 // A program folder that takes no new file while Settings.ini itself is
 // writable: the message names the folder, not the file.
 TEST_F(DesignSaveTest, ARefusedOkNamesTheFolderThatRefusedIt) {
