@@ -167,13 +167,14 @@ bool FindCountedRow(platform::PreparedStatement& byNumber,
 }  // namespace
 
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                       std::vector<CountMiss>* missed, const PrintJobRecord* job) {
+                       std::vector<CountMiss>* missed, const PrintJobRecord* job, std::vector<StoredCounts>* now) {
   if (missed) missed->assign(counts.size(), CountMiss::None);
+  if (now) now->assign(counts.size(), {});
   if (counts.empty() && !job) return true;
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
-  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_totalpri]");
+  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_prinum],[item_totalpri]");
   // The SQLite driver compiles an update anew at every run unless it starts
   // with WITH; so written, it is compiled once and run per row. The table
   // named is never read, so SQLite builds none.
@@ -194,37 +195,22 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
       continue;
     }
     // A total that cannot grow exactly keeps its counts, named as not recorded.
-    const std::optional<int64_t> base = GrowableTotal(stored.at(0));
+    const std::optional<int64_t> base = GrowableTotal(stored.at(1));
     int64_t total = 0;
     if (!base || __builtin_add_overflow(*base, count.added, &total)) {
       if (missed) (*missed)[i] = CountMiss::TotalCannotGrow;
+      if (now) (*now)[i] = {true, stored[0], stored[1]};
       continue;
     }
-    if (!update->Execute({std::to_string(count.lastRun), std::to_string(total), id})) return write.Fail();
+    const std::string lastRun = std::to_string(count.lastRun), grown = std::to_string(total);
+    if (!update->Execute({lastRun, grown, id})) return write.Fail();
+    if (now) (*now)[i] = {true, lastRun, grown};
   }
   byIds.reset();
   byNumber.reset();
   update.reset();
   if (job && !AddPrintJobRecord(connection, *job)) return write.Fail();
   return write.Commit();
-}
-
-bool ReadPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                     std::vector<StoredCounts>* stored) {
-  stored->assign(counts.size(), {});
-  if (counts.empty()) return true;
-  platform::ProcessPendingMessages();
-  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_prinum],[item_totalpri]");
-  std::unordered_map<int64_t, std::vector<std::string>> storedById;
-  if (!byIds || !byNumber || !ReadRowsById(*byIds, counts, storedById)) return false;
-  for (size_t i = 0; i < counts.size(); ++i) {
-    int found = 0;
-    int64_t id = 0;
-    std::vector<std::string> fields;
-    if (!FindCountedRow(*byNumber, storedById, counts[i], found, id, fields)) return false;
-    if (found == 1 && fields.size() == 2) (*stored)[i] = {true, fields[0], fields[1]};
-  }
-  return true;
 }
 
 }  // namespace goods

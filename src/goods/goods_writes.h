@@ -78,6 +78,11 @@ enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };
 // list's rule (WholeNumber). Nothing for any other text ("1,000", "12abc",
 // "inf", beyond 64 bits), which no print can grow exactly.
 std::optional<int64_t> GrowableTotal(const std::string& stored);
+// The print counts a goods row holds, as stored.
+struct StoredCounts {
+  bool found = false;  // the count names exactly one row
+  std::string lastRun, total;
+};
 // Writes the counts in one GoodsWrite through statements prepared once: all
 // of them or, when a statement or the commit fails, none (connection.LastError()
 // then tells why, and false is returned). A count whose row is gone, whose
@@ -88,17 +93,10 @@ std::optional<int64_t> GrowableTotal(const std::string& stored);
 // stored one read inside the write, so jobs running side by side lose no
 // count. With job, the record of the print service's job that prints these
 // labels is written in the same write: the counts and the record stand or
-// fall together.
+// fall together. now gets, per count, what its row holds once the write is
+// committed, also what another program wrote to it before.
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                       std::vector<CountMiss>* missed, const PrintJobRecord* job = nullptr);
-// The print counts that the goods rows of these counts hold, as stored.
-struct StoredCounts {
-  bool found = false;  // the count names exactly one row
-  std::string lastRun, total;
-};
-// Reads them, one entry per count, as RecordPrintCounts finds the rows.
-// False when a read fails.
-bool ReadPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                     std::vector<StoredCounts>* stored);
+                       std::vector<CountMiss>* missed, const PrintJobRecord* job = nullptr,
+                       std::vector<StoredCounts>* now = nullptr);
 
 }  // namespace goods

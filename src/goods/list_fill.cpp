@@ -206,12 +206,6 @@ void SetMarker(ListView& list, int row) {
   list.scrollTo(list.model()->index(row, 0));
 }
 
-std::string TrimSpaces(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Hands the records read over to the window's thread once there are enough
 // of them, or at the end.
 void HandOver(SharedRows& shared, ReadRows& read, bool last) {
@@ -421,7 +415,7 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
         joined += " " + cells[column];
       }
       const int index = list.AddRow(std::move(cells), *value);
-      if (comboMode && combo) combo->addItem(platform::ToQString(TrimSpaces(joined)), index);
+      if (comboMode && combo) combo->addItem(platform::ToQString(platform::TrimAscii(joined, " ")), index);
       any = true;
     }
     complete = !records->Failed();

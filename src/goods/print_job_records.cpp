@@ -3,14 +3,24 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace goods {
 
+namespace {
+
+// Whether the database has the table; nothing when that cannot be read now.
+std::optional<bool> HasPrintJobTable(platform::DatabaseConnection& connection) {
+  auto table = connection.RunQuery("select name from sqlite_master where type='table' and name='tPrintJob'");
+  if (!table || (table->IsEnd() && table->Failed())) return std::nullopt;
+  return !table->IsEnd();
+}
+
+}  // namespace
+
 void AddPrintJobTable(platform::DatabaseConnection& connection) {
-  {
-    auto records = connection.RunQuery("select name from sqlite_master where type='table' and name='tPrintJob'");
-    if (!records || !records->IsEnd()) return;  // there, or not readable now: the next opening tries again
-  }
+  // There, or not readable now: the next opening tries again.
+  if (HasPrintJobTable(connection).value_or(true)) return;
   // Fails on a read-only file: then no count can be recorded for a printer either.
   connection.ExecuteStatement(
       "create table if not exists [tPrintJob] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [item_server] TEXT, "
@@ -25,12 +35,10 @@ bool AddPrintJobRecord(platform::DatabaseConnection& connection, const PrintJobR
 
 bool ReadPrintJobRecords(platform::DatabaseConnection& connection, std::vector<PrintJobRecord>* records) {
   records->clear();
-  {
-    // A database the table could not be added to holds no record.
-    auto table = connection.RunQuery("select name from sqlite_master where type='table' and name='tPrintJob'");
-    if (!table) return false;
-    if (table->IsEnd()) return !table->Failed();
-  }
+  // A database the table could not be added to holds no record.
+  const std::optional<bool> hasTable = HasPrintJobTable(connection);
+  if (!hasTable) return false;
+  if (!*hasTable) return true;
   auto rows = connection.RunQuery("select [item_server],[item_jobno],[item_tag],[item_hold] from [tPrintJob]");
   if (!rows) return false;
   for (; !rows->IsEnd(); rows->MoveNext()) {

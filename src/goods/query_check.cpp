@@ -349,11 +349,7 @@ struct ConnectionOption {
   std::string name, value;
 };
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& text) { return platform::TrimAscii(text, " \t"); }
 
 // The options as a driver reads the text: split at every ";" (the SQLite
 // driver), or with "{...}" values kept whole (the driver manager, psqlODBC).

@@ -90,10 +90,9 @@ std::vector<PrintedBox> LabelExtents::Drawn() const {
   const auto mm = [this](double pixels, float size) {
     return std::clamp(F32(pixels * 25.4 / surface_.Dpi()), 0.0f, std::max(size, 0.0f));
   };
-  const PrintedBox box{mm(drawn_.left, labelWidth_), mm(drawn_.top, labelHeight_), mm(drawn_.right, labelWidth_),
-                       mm(drawn_.bottom, labelHeight_)};
   if (drawn_.right < 0 || drawn_.left > widthPixels_ || drawn_.bottom < 0 || drawn_.top > heightPixels_) return {};
-  return {box};
+  return {{mm(drawn_.left, labelWidth_), mm(drawn_.top, labelHeight_), mm(drawn_.right, labelWidth_),
+           mm(drawn_.bottom, labelHeight_)}};
 }
 
 std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {

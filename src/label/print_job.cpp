@@ -229,7 +229,8 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
                           std::vector<goods::CountMiss>& missed) {
   if (outcome == PrintOutcome::Printed && goodsConnection) {
     const goods::PrintJobRecord job = JobRecord(report.heldJob);
-    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr)) {
+    std::vector<goods::StoredCounts> now;
+    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr, &now)) {
       outcome = report.held ? PrintOutcome::NotCounted : PrintOutcome::CountsNotRecorded;
       missed.clear();
     } else {
@@ -238,11 +239,8 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
         outcome = PrintOutcome::CountsNotRecorded;
       // The list shows what the goods rows hold now, also what another
       // program wrote to them meanwhile.
-      std::vector<goods::StoredCounts> stored;
-      if (goods::ReadPrintCounts(*goodsConnection, cursor.Counts(), &stored)) {
-        cursor.ShowStored(stored);
-        return outcome;
-      }
+      cursor.ShowStored(now);
+      return outcome;
     }
   }
   if (outcome == PrintOutcome::CountsNotRecorded && !missed.empty()) {

@@ -4,42 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/units.h"
+
 namespace platform {
-namespace {
-
-int32_t RoundToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
-}
-
-}  // namespace
 
 ExtentSurface::ExtentSurface(double dpi) : dpi_(dpi), measure_(1, 1, dpi) {}
 
 int32_t ExtentSurface::DeviceX(int64_t hundredths) const {
-  return RoundToInt32(static_cast<double>(hundredths) * dpi_ / 2540.0);
+  return RoundToInt32(measure_.ToDeviceX(static_cast<double>(hundredths)));
 }
 
 int32_t ExtentSurface::DeviceY(int64_t hundredths) const { return DeviceX(hundredths); }
 
-int32_t ExtentSurface::Pixel(int64_t value) const {
-  if (unit_ == DrawingUnit::Pixels) return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-  return DeviceX(value);
-}
-
 double ExtentSurface::Exact(int32_t value) const {
-  return unit_ == DrawingUnit::Pixels ? value : static_cast<double>(value) * dpi_ / 2540.0;
+  return Unit() == DrawingUnit::Pixels ? value : measure_.ToDeviceX(value);
 }
 
-int32_t ExtentSurface::TextHeight(const std::string& text) {
-  measure_.SetDrawingUnit(unit_);
-  return measure_.TextHeight(text);
-}
+int32_t ExtentSurface::TextHeight(const std::string& text) { return measure_.TextHeight(text); }
 
-int32_t ExtentSurface::TextWidth(const std::string& text) {
-  measure_.SetDrawingUnit(unit_);
-  return measure_.TextWidth(text);
-}
+int32_t ExtentSurface::TextWidth(const std::string& text) { return measure_.TextWidth(text); }
 
 void ExtentSurface::Extent::Include(double x, double y) {
   if (empty) {
@@ -59,13 +42,10 @@ void ExtentSurface::Extent::Unite(const Extent& other) {
 }
 
 void ExtentSurface::IncludeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  // As a painter surface fills it: corners in order, at least one pixel each way.
-  int32_t xl = Pixel(std::min(left, right)), xr = Pixel(std::max(left, right));
-  int32_t yt = Pixel(std::min(top, bottom)), yb = Pixel(std::max(top, bottom));
-  if (xr == xl) ++xr;
-  if (yb == yt) ++yb;
-  drawn_.Include(xl, yt);
-  drawn_.Include(xr, yb);
+  // As a painter surface fills it.
+  const QRect rect = measure_.DeviceRect(left, top, right, bottom);
+  drawn_.Include(rect.left(), rect.top());
+  drawn_.Include(rect.left() + rect.width(), rect.top() + rect.height());
 }
 
 void ExtentSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -74,19 +54,13 @@ void ExtentSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int3
   IncludeRect(left, top, right, bottom);
 }
 
-void ExtentSurface::SetFontEscapement(int32_t tenths) {
-  int32_t e = tenths % 3600;
-  if (e < 0) e += 3600;
-  escapement_ = e;
-}
-
 void ExtentSurface::WriteTextAt(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
   const QRectF ink = measure_.TextInk(text);
   if (ink.isEmpty()) return;
   const double dx = Exact(x), dy = Exact(y);
   // The text turns counterclockwise about its line box's top-left corner; y points down.
-  const double angle = escapement_ / 10.0 * M_PI / 180.0;
+  const double angle = measure_.Escapement() / 10.0 * M_PI / 180.0;
   const double c = std::cos(angle), s = std::sin(angle);
   for (const QPointF& p : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
     drawn_.Include(dx + p.x() * c + p.y() * s, dy - p.x() * s + p.y() * c);
@@ -99,14 +73,14 @@ void ExtentSurface::SetWritePosition(int32_t x, int32_t y) {
 
 void ExtentSurface::WriteText(const std::string& text) {
   WriteTextAt(writeX_, writeY_, text);
-  const Point next = AdvanceAlongBaseline({writeX_, writeY_}, TextWidth(text), escapement_);
+  const Point next = AdvanceAlongBaseline({writeX_, writeY_}, TextWidth(text), measure_.Escapement());
   writeX_ = next.x;
   writeY_ = next.y;
 }
 
 void ExtentSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  drawn_.Include(Pixel(x1), Pixel(y1));
-  drawn_.Include(Pixel(x2), Pixel(y2));
+  drawn_.Include(measure_.DeviceX(x1), measure_.DeviceY(y1));
+  drawn_.Include(measure_.DeviceX(x2), measure_.DeviceY(y2));
 }
 
 void ExtentSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -123,7 +97,7 @@ void ExtentSurface::DrawRoundRectangle(int32_t left, int32_t top, int32_t right,
 }
 
 void ExtentSurface::DrawPolygon(const std::vector<Point>& points) {
-  for (const Point& p : points) drawn_.Include(Pixel(p.x), Pixel(p.y));
+  for (const Point& p : points) drawn_.Include(measure_.DeviceX(p.x), measure_.DeviceY(p.y));
 }
 
 }  // namespace platform

@@ -44,13 +44,13 @@ class ExtentSurface : public ShapeSurface {
   int32_t TextHeight(const std::string& text) override;
   void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   int32_t TextWidth(const std::string& text) override;
-  void SetFontEscapement(int32_t tenths) override;
+  void SetFontEscapement(int32_t tenths) override { measure_.SetFontEscapement(tenths); }
   void WriteTextAt(int32_t x, int32_t y, const std::string& text) override;
   void SetFontSize(int32_t points) override { measure_.SetFontSize(points); }
 
   // ShapeSurface
-  void SetDrawingUnit(DrawingUnit unit) override { unit_ = unit; }
-  DrawingUnit Unit() const override { return unit_; }
+  void SetDrawingUnit(DrawingUnit unit) override { measure_.SetDrawingUnit(unit); }
+  DrawingUnit Unit() const override { return measure_.Unit(); }
   int32_t ConvertUnits(int32_t length, Axis axis, bool toPixels) const override {
     return measure_.ConvertUnits(length, axis, toPixels);
   }
@@ -68,17 +68,16 @@ class ExtentSurface : public ShapeSurface {
   ShapeSurface& TextMeasure() override { return measure_.TextMeasure(); }
 
  private:
-  // A coordinate in the current unit, in device pixels: rounded to a pixel
-  // as shapes are, or exact as text is placed. Both axes have the one dpi.
-  int32_t Pixel(int64_t value) const;
+  // A coordinate in the current unit, in device pixels, exact as text is
+  // placed. Both axes have the one dpi.
   double Exact(int32_t value) const;
   void IncludeRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
   double dpi_;
+  // Measures text, and holds the unit and escapement: where it would put a
+  // pixel is where a page of this dpi puts it.
   ImageSurface measure_;
-  DrawingUnit unit_ = DrawingUnit::Hundredths;
   int32_t brushKind_ = BrushSolid;
-  int32_t escapement_ = 0;
   int32_t writeX_ = 0;
   int32_t writeY_ = 0;
   Extent drawn_;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/qt_text.h"
+#include "platform/units.h"
 
 namespace platform {
 
@@ -29,14 +30,6 @@ Qt::BrushStyle BrushStyleOf(int32_t kind) {
     case BrushVertical: return Qt::VerPattern;
     default: return Qt::NoBrush;
   }
-}
-
-int32_t RoundToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  v = std::round(v);
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int32_t>(v);
 }
 
 }  // namespace

@@ -167,6 +167,12 @@ class PainterSurface : public virtual ShapeSurface {
   double FromDeviceY(double pixels) const { return dpiY_ > 0 ? pixels * 2540.0 / dpiY_ : 0; }
   double DpiX() const { return dpiX_; }
   double DpiY() const { return dpiY_; }
+  // A coordinate or length in the current unit, in device pixels.
+  int DeviceX(int64_t value) const;
+  int DeviceY(int64_t value) const;
+  // The device rectangle that a fill between two corners covers:
+  // normalised, right and bottom edges excluded, at least one pixel each way.
+  QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
 
   // The painter in use, or nullptr when no device is open.
   QPainter* Painter() { return painter_; }
@@ -219,14 +225,8 @@ class PainterSurface : public virtual ShapeSurface {
   FontCache& CurrentFont();
   // The text in the current font; with its runs when they are to be drawn.
   const ShapedText& Shape(const std::string& text, bool toDraw);
-  // A coordinate or length in the current unit, in device pixels.
-  int DeviceX(int64_t value) const;
-  int DeviceY(int64_t value) const;
   // A device pixel length in the current unit.
   int32_t FromDeviceLength(double pixels, Axis axis) const;
-  // The device rectangle between two corners: normalised, right and bottom
-  // edges excluded, at least one pixel each way.
-  QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   // Prepares the painter's pen and brush for an outlined shape.
   bool BeginShape();
   // Draws a text laid out in the current font at a device point, now.

@@ -168,6 +168,12 @@ std::string ToHalfWidth(std::string_view s) {
   return out;
 }
 
+std::string TrimAscii(std::string_view text, std::string_view ends) {
+  const size_t first = text.find_first_not_of(ends);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(ends) - first + 1));
+}
+
 bool IsBlank(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const size_t length = CharacterLength(s, i);

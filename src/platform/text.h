@@ -30,6 +30,10 @@ std::string ToHalfWidth(std::string_view gbk);
 // GBK full-width space (A1 A1).
 bool IsBlank(std::string_view gbk);
 
+// The text without any of the single-byte characters in ends (ASCII ones,
+// which no GBK character holds) at its start and end.
+std::string TrimAscii(std::string_view text, std::string_view ends);
+
 // The leading decimal number of a text after half-width conversion: leading
 // white space, optional sign, digits with optional fraction and exponent;
 // reading stops at the first other character; no number gives 0.

@@ -30,4 +30,7 @@ inline int32_t Trunc(double v) {
 // A computed coordinate: held as a 32-bit float, then truncated toward zero.
 inline int32_t TruncF(double v) { return Trunc(F32(v)); }
 
+// Rounded to the nearest whole number, clamped to the 32-bit range.
+inline int32_t RoundToInt32(double v) { return Trunc(std::round(v)); }
+
 }  // namespace platform
