@@ -96,11 +96,15 @@ void RowCursor::Restore(const std::vector<bool>& keep) {
 }
 
 void RowCursor::ShowStored(const std::vector<goods::StoredCounts>& stored) {
+  // Mostly the cells show what was written already: only the others change.
   std::vector<platform::ListView::CellChange> changes;
+  const auto show = [this, &changes](int row, int column, const std::string& text) {
+    if (list_.CellText(row, column) != text) changes.push_back({row, column, text});
+  };
   for (const Shown& shown : shown_) {
     const bool found = shown.count < stored.size() && stored[shown.count].found;
-    changes.push_back({shown.row, columns_.lastPrinted, found ? stored[shown.count].lastRun : shown.oldLastPrinted});
-    changes.push_back({shown.row, columns_.totalPrinted, found ? stored[shown.count].total : shown.oldTotalPrinted});
+    show(shown.row, columns_.lastPrinted, found ? stored[shown.count].lastRun : shown.oldLastPrinted);
+    show(shown.row, columns_.totalPrinted, found ? stored[shown.count].total : shown.oldTotalPrinted);
   }
   list_.SetCellTexts(changes);
   dirtyFrom_ = SIZE_MAX;
