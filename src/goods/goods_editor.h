@@ -33,14 +33,6 @@ std::string AskBarcodePrefix(const std::string& initial);
 // is told and "" comes back.
 std::string MakeEan13FromNumber(const std::string& number, int width);
 
-// The text to store for a field loaded from stored, shown as shown (every
-// line break as LF) and edited into edited: stored outside the span the
-// user changed, so every line break keeps its form (CR LF, LF or CR); a
-// line break typed takes the form of the stored one before it (else after
-// it; LF in a text without any). edited as it stands when shown is not
-// stored with its line breaks as LF.
-std::string KeepLineBreaks(const std::string& stored, const std::string& shown, const std::string& edited);
-
 class GoodsEditorWindow : public EditorWindow {
  public:
   // The fixed fields in the order of their columns.

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
 
 namespace platform {
 namespace {
@@ -274,6 +276,56 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+namespace {
+
+// Where each byte offset of shown (and its end) lies in stored, when shown
+// is stored with every line break (CR LF, LF or CR) as LF; the form of each
+// of those line breaks, by its offset in shown. False when shown is not so.
+bool MapShownToStored(const std::string& stored, const std::string& shown, std::vector<size_t>& at,
+                      std::map<size_t, std::string>& breaks) {
+  at.assign(shown.size() + 1, 0);
+  size_t s = 0;
+  for (size_t h = 0; h < shown.size(); ++h) {
+    at[h] = s;
+    if (shown[h] == '\n' && s < stored.size() && (stored[s] == '\n' || stored[s] == '\r')) {
+      const size_t length = stored.compare(s, 2, "\r\n") == 0 ? 2 : 1;
+      breaks[h] = stored.substr(s, length);
+      s += length;
+    } else if (s < stored.size() && stored[s] == shown[h]) {
+      ++s;
+    } else {
+      return false;
+    }
+  }
+  at[shown.size()] = s;
+  return s == stored.size();
+}
+
+}  // namespace
+
+std::string KeepLineBreaks(const std::string& stored, const std::string& shown, const std::string& edited) {
+  std::vector<size_t> at;
+  std::map<size_t, std::string> breaks;
+  if (!MapShownToStored(stored, shown, at, breaks)) return edited;
+  // The span the user changed lies between what both texts begin and end with.
+  size_t prefix = 0;
+  while (prefix < shown.size() && prefix < edited.size() && shown[prefix] == edited[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shown.size() - prefix && suffix < edited.size() - prefix &&
+         shown[shown.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
+    ++suffix;
+  // A line break typed takes the form of the stored one before it, else of the one after it.
+  const auto before = breaks.lower_bound(prefix);
+  const auto after = breaks.lower_bound(shown.size() - suffix);
+  const std::string form = before != breaks.begin() ? std::prev(before)->second
+                           : after != breaks.end()   ? after->second
+                                                     : "\n";
+  std::string result = stored.substr(0, at[prefix]);
+  for (size_t i = prefix; i < edited.size() - suffix; ++i)
+    result += edited[i] == '\n' ? form : std::string(1, edited[i]);
+  return result + stored.substr(at[shown.size() - suffix]);
 }
 
 }  // namespace platform

@@ -47,6 +47,14 @@ std::string FormatNumber(double value, int decimals);
 // end dropped, no empty line after a final line feed.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The text to store for a field loaded from stored, shown as shown (every
+// line break as LF) and edited into edited: stored outside the span the
+// user changed, so every line break keeps its form (CR LF, LF or CR); a
+// line break typed takes the form of the stored one before it (else after
+// it; LF in a text without any). edited as it stands when shown is not
+// stored with its line breaks as LF.
+std::string KeepLineBreaks(const std::string& stored, const std::string& shown, const std::string& edited);
+
 // True when the byte starts a character of more than one byte.
 inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
 
