@@ -91,6 +91,7 @@ struct WriteRefusal {
   enum class By { Nothing, Text, File, Folder };
   By by = By::Nothing;
   std::string path;  // the file or the folder; a link's target, not the link
+  bool diskFull = false;  // the file system had no room left (or the user's quota)
 };
 // What refused this thread's last WriteSetting, WriteSettings, EditSettings
 // or DeleteSetting; By::Nothing when it succeeded.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -146,7 +147,9 @@ bool Rewrite(const std::string& file, const std::vector<SettingEdit>& edits, Fil
   for (const SettingEdit& edit : edits) out = EditedText(out, edit.section, edit.key, edit.value);
   if (out == content) return true;
   if (ReplaceFile(locked, out, readers)) return true;
+  const int error = errno;
   if (locked.created) ::unlink(locked.target.c_str());
+  errno = error;
   // The new text could not be made or moved in beside the file.
   return Refuse(WriteRefusal::By::Folder, FolderOf(locked.target));
 }

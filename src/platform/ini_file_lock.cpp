@@ -53,8 +53,9 @@ thread_local WriteRefusal lastRefusal;
 
 void ForgetWriteRefusal() { lastRefusal = {}; }
 
+// Called right after the call that failed, whose errno tells a full disk.
 bool Refuse(WriteRefusal::By by, const std::string& path) {
-  lastRefusal = {by, path};
+  lastRefusal = {by, path, by != WriteRefusal::By::Text && (errno == ENOSPC || errno == EDQUOT)};
   return false;
 }
 
@@ -135,7 +136,10 @@ int TakeLock(const std::string& lockPath) {
 LockResult RefusedLock(const std::string& target) {
   struct stat st {};
   const std::string lockPath = target + ".lock";
-  if (::lstat(lockPath.c_str(), &st) == 0) return RefusedBy(WriteRefusal::By::File, lockPath);
+  const int error = errno;
+  const bool there = ::lstat(lockPath.c_str(), &st) == 0;
+  errno = error;
+  if (there) return RefusedBy(WriteRefusal::By::File, lockPath);
   return RefusedBy(WriteRefusal::By::Folder, FolderOf(target));
 }
 
@@ -219,9 +223,12 @@ bool ReplaceFile(const LockedFile& file, const std::string& text, FileReaders re
   // Made 0600: never wider than the file.
   FileDescriptor fd(::mkostemps(temp.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (fd.Get() < 0) return false;
+  // errno stays that of the call that failed.
   const auto fail = [&] {
+    const int error = errno;
     fd.Reset();
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   };
   // Only root can hand a file to another owner; anyone else keeps their own.
@@ -237,7 +244,9 @@ bool ReplaceFile(const LockedFile& file, const std::string& text, FileReaders re
   }
   if (::fsync(fd.Get()) != 0) return fail();
   if (::close(fd.Release()) != 0 || ::rename(temp.c_str(), file.target.c_str()) != 0) {
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   }
   return true;

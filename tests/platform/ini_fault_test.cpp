@@ -319,6 +319,7 @@ TEST_F(IniFaultTest, OnAFullDiskEveryWriteIsStoredOrReported) {
   // No new text could be made there: the folder refused it.
   EXPECT_EQ(platform::LastWriteRefusal().by, platform::WriteRefusal::By::Folder);
   EXPECT_EQ(platform::LastWriteRefusal().path, disk.Path());
+  EXPECT_TRUE(platform::LastWriteRefusal().diskFull);
   EXPECT_FALSE(WriteSetting(file, "New", "d", "4"));
   const bool deleted = DeleteSetting(file, "Keep", "b");
   EXPECT_EQ(ReadSetting(file, "Keep", "b", "gone"), deleted ? "gone" : "2");
