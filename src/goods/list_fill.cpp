@@ -131,15 +131,23 @@ struct ReadRows {
   std::vector<uint32_t> ends;    // where each of those cells ends in texts
 };
 
+// The most a fill may read before it stops: rows, and bytes of cell text.
+struct ReadLimit {
+  size_t rows = 0;  // 0: no limit
+  size_t bytes = 0;
+};
+
 // Reads the records of a query that ran (nullptr: it failed) into read,
 // which handOver gets after every few records and once more at the end
 // (last true); it takes what it wants out of it. False when the query or a
 // fetch failed (the connection's LastError() tells why); the records read
 // until then are handed over all the same. Reading ends early, and reports
-// success, once stop is set.
-bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumns& columns,
-                  const std::function<void(ReadRows& read, bool last)>& handOver,
-                  const std::atomic<bool>& stop, std::vector<RefusedId>& refused) {
+// success, once stop is set, or (setting tooLarge and stop) once it would
+// read more than limit.
+bool ReadListRows(platform::Recordset* records, const FillColumns& columns,
+                  const std::function<void(ReadRows& read, bool last)>& handOver, std::atomic<bool>& stop,
+                  std::vector<RefusedId>& refused, const ReadLimit& limit = {},
+                  std::atomic<bool>* tooLarge = nullptr) {
   if (!records) return false;
   const size_t count = columns.titles.size();
   const std::vector<int> fields = FieldsByTitle(*records, columns);
@@ -149,19 +157,26 @@ bool ReadListRows(std::unique_ptr<platform::Recordset> records, const FillColumn
   records->ReadOnlyFields(used);
   ReadRows read;
   int64_t record = 0;
+  size_t bytes = 0;
   for (; !records->IsEnd() && !stop.load(std::memory_order_relaxed); records->MoveNext()) {
+    if ((limit.rows && static_cast<size_t>(record) >= limit.rows) || (limit.bytes && bytes >= limit.bytes)) {
+      if (tooLarge) *tooLarge = true;
+      stop = true;
+      break;
+    }
     const std::optional<int64_t> value = AcceptedRowValue(*records, idField, ++record, refused);
     if (!value) continue;
+    const size_t before = read.texts.size();
     read.values.push_back(*value);
     for (size_t column = 1; column < count; ++column) {
       const std::string text = records->Field(fields[column]);
       read.texts += columns.rightAligned[column] ? RightAlignedCellText(text) : text;
       read.ends.push_back(static_cast<uint32_t>(read.texts.size()));
     }
+    bytes += read.texts.size() - before;
     if (read.values.size() % kRowsPerLook == 0) handOver(read, false);
   }
   const bool complete = !records->Failed();
-  records->Close();
   handOver(read, true);
   return complete;
 }
@@ -252,9 +267,10 @@ class ListFill {
     SharedRows shared;
     bool readerComplete = false;
     std::thread thread([&] {
+      const std::unique_ptr<platform::Recordset> records = reader.RunQuery(query);
       readerComplete = ReadListRows(
-          reader.RunQuery(query), columns_, [&shared](ReadRows& read, bool last) { HandOver(shared, read, last); },
-          stop_, refused_);
+          records.get(), columns_, [&shared](ReadRows& read, bool last) { HandOver(shared, read, last); }, stop_,
+          refused_);
       const std::lock_guard<std::mutex> lock(shared.mutex);
       shared.done = true;
       shared.arrived.notify_one();
@@ -273,10 +289,57 @@ class ListFill {
     return readerComplete;
   }
 
+  // Runs a prepared statement and reads it on a thread while the window
+  // takes its messages (pump): stopped, and the list emptied, when the
+  // bounds say so.
+  FillEnd ReadPreparedOnThread(platform::Recordset& records, const FillBounds& bounds) {
+    SharedRows shared;
+    bool readerComplete = false;
+    std::atomic<bool> running = true, tooLarge = false;
+    // The driver's own time limit is a little later than the window's, in
+    // case no interrupt reaches it.
+    records.SetBounds(bounds.timeLimit.count() > 0 ? static_cast<int>(bounds.timeLimit.count()) + 5 : 0,
+                      bounds.maxRows ? bounds.maxRows + 1 : 0);
+    std::thread thread([&] {
+      const bool ran = records.MoveFirst();
+      running = false;
+      readerComplete = ran && ReadListRows(
+                                  &records, columns_,
+                                  [&shared](ReadRows& read, bool last) { HandOver(shared, read, last); }, stop_,
+                                  refused_, {bounds.maxRows, bounds.maxBytes}, &tooLarge);
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.done = true;
+      shared.arrived.notify_one();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + bounds.timeLimit;
+    FillEnd end = FillEnd::Complete;
+    for (bool done = false; !done;) {
+      std::vector<ReadRows> batches = TakeBatches(shared, done);
+      for (ReadRows& batch : batches) MakeRows(batch, columns_.titles.size(), held_);
+      if (done) break;
+      if (end == FillEnd::Complete && tooLarge) end = FillEnd::TooLarge;
+      if (end == FillEnd::Complete && bounds.stopRequested && bounds.stopRequested->load()) end = FillEnd::Stopped;
+      if (end == FillEnd::Complete && bounds.timeLimit.count() > 0 && std::chrono::steady_clock::now() >= deadline)
+        end = FillEnd::TimedOut;
+      if (end != FillEnd::Complete && !stop_.exchange(true)) records.Interrupt(running);
+      // Rows join the list only once the whole result is read: a load that
+      // stops leaves none of its rows.
+      if (std::chrono::steady_clock::now() >= sliceEnd_) {
+        bounds.pump();
+        sliceEnd_ = std::chrono::steady_clock::now() + kFillSlice;
+      }
+    }
+    thread.join();
+    if (end == FillEnd::Complete && tooLarge) end = FillEnd::TooLarge;
+    if (end == FillEnd::Complete && !readerComplete) end = FillEnd::Failed;
+    if (end != FillEnd::Complete && end != FillEnd::Failed) held_.clear();
+    return end;
+  }
+
   // Reads on the window's thread, in slices.
   bool ReadHere(std::unique_ptr<platform::Recordset> records) {
     return ReadListRows(
-        std::move(records), columns_,
+        records.get(), columns_,
         [this](ReadRows& read, bool last) {
           if (Superseded()) return;
           MakeRows(read, columns_.titles.size(), held_);
@@ -343,28 +406,23 @@ class ListFill {
   std::chrono::steady_clock::time_point sliceEnd_;
 };
 
-// A list fill from the query's text, or (query nullptr) from a statement
-// prepared on the connection, which runs after the pending messages went
-// through; none prepared gives a failed fill. report: a failure is told here.
-bool FillList(DatabaseConnection& connection, ListView& list, const std::string* query,
-              std::unique_ptr<platform::Recordset> prepared, int index, bool keepIndex, QWidget* strip,
-              bool hideStrip, bool report) {
+// A list fill from the query's text. A failure is told here.
+bool FillList(DatabaseConnection& connection, ListView& list, const std::string& query, int index, bool keepIndex,
+              QWidget* strip, bool hideStrip) {
   platform::ProcessPendingMessages();
   ListFill fill(list, strip, hideStrip);
   bool complete = false;
   // An open transaction's changes are seen only through its own connection,
   // and a connection that cannot be opened twice is read here, in slices.
   DatabaseConnection reader;
-  if (query && !connection.InTransaction() && reader.OpenLike(connection)) {
-    complete = fill.ReadOnThread(reader, *query);
+  if (!connection.InTransaction() && reader.OpenLike(connection)) {
+    complete = fill.ReadOnThread(reader, query);
     if (!complete && !fill.Superseded()) connection.SetLastError(reader.LastError());
   } else {
-    // A prepared statement runs as it was checked; a run that fails gives none.
-    complete = fill.ReadHere(query ? connection.RunQuery(*query)
-                                   : (prepared && prepared->MoveFirst() ? std::move(prepared) : nullptr));
+    complete = fill.ReadHere(connection.RunQuery(query));
   }
   if (!fill.Finish(index, keepIndex)) return true;
-  if (!complete && report) ReportUnreadList(connection);
+  if (!complete) ReportUnreadList(connection);
   return complete;
 }
 
@@ -378,12 +436,18 @@ void ReportUnreadList(const DatabaseConnection& connection) {
 
 bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip) {
-  return FillList(connection, list, &query, nullptr, index, keepIndex, strip, hideStrip, true);
+  return FillList(connection, list, query, index, keepIndex, strip, hideStrip);
 }
 
-bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
-                          QWidget* strip) {
-  return FillList(connection, list, nullptr, std::move(records), 0, false, strip, true, false);
+FillEnd FillListFromPrepared(ListView& list, std::unique_ptr<platform::Recordset> records, QWidget* strip,
+                             const FillBounds& bounds) {
+  platform::ProcessPendingMessages();
+  ListFill fill(list, strip, true);
+  // A statement that could not be prepared gives a failed fill.
+  const FillEnd end = records ? fill.ReadPreparedOnThread(*records, bounds) : FillEnd::Failed;
+  if (records) records->Close();
+  fill.Finish(0, false);
+  return end;
 }
 
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,

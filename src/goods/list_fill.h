@@ -2,11 +2,15 @@
 // their own while the window keeps repainting.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/list_view.h"
 #include "platform/odbc.h"
+#include "platform/system.h"
 
 class QComboBox;
 class QWidget;
@@ -26,15 +30,29 @@ using platform::ListView;
 // read), and then return false.
 bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std::string& query, int index,
                        bool keepIndex, QWidget* strip, bool hideStrip);
+// How far a fill from a source outside the program may go, and what lets
+// the window's messages through meanwhile.
+struct FillBounds {
+  std::chrono::seconds timeLimit{0};  // 0: none
+  size_t maxRows = 0;                 // 0: none
+  size_t maxBytes = 0;                // of cell text; 0: none
+  const std::atomic<bool>* stopRequested = nullptr;  // set when the user stops it
+  std::function<void()> pump = platform::ProcessPendingMessages;
+};
+// How a fill ended.
+enum class FillEnd { Complete, Failed, TimedOut, Stopped, TooLarge };
 // As FillListFromQuery with the first row current and the strip hidden,
-// from a query prepared on the connection (PrepareQuery) and checked: it
-// runs once the pending messages went through, on the connection, as it
-// was prepared, so the statement checked is the one that runs. records
-// nullptr: a query that could not be prepared. A failure leaves the list
-// empty, or with the rows read, and is the caller's to tell (false;
-// connection.LastError() tells why).
-bool FillListFromPrepared(DatabaseConnection& connection, ListView& list, std::unique_ptr<platform::Recordset> records,
-                          QWidget* strip);
+// from a query prepared on its connection (PrepareQuery) and checked: it
+// runs as it was prepared, so the statement checked is the one that runs.
+// It runs and is read on a thread of its own while bounds.pump lets the
+// window's messages through, and is stopped (SQLite interrupted, another
+// driver asked to cancel) at the time limit, when the user stops it, or
+// when the result grows beyond the bounds; then the list is left empty.
+// records nullptr: a query that could not be prepared. A failure leaves
+// the list empty, or with the rows read, and is the caller's to tell (the
+// connection's LastError() tells why).
+FillEnd FillListFromPrepared(ListView& list, std::unique_ptr<platform::Recordset> records, QWidget* strip,
+                             const FillBounds& bounds);
 // Tells the user that a list could not be read whole, with the driver's message.
 void ReportUnreadList(const DatabaseConnection& connection);
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,

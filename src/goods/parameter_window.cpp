@@ -1,12 +1,14 @@
 // The external data source: the parameter window and filling the print list from it.
 #include "goods/parameter_window.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "core/translation.h"
@@ -39,37 +41,21 @@ constexpr const char* kQueryTemplate = "select * from Table where Condition";
 // mean nothing to the driver manager. The source is only read, so no file is
 // to be made for it and no code loaded into the program: the SQLite driver
 // makes a missing database file unless told NoCreat=1, and loads the
-// libraries that LoadExt names; the first of repeated attributes counts, so
-// both go first, before what the user wrote. Other drivers pass over an
-// attribute they do not know.
+// libraries that LoadExt names; and it reads rows as they are fetched with
+// StepAPI=1 (else it holds the whole result, however large, before the
+// first); the first of repeated attributes counts, so they go first,
+// before what the user wrote. Other drivers pass over an attribute they do
+// not know.
 std::string ConnectionTextForDriver(const std::string& text) {
-  const std::string fixed = "NoCreat=1;LoadExt=;";
+  const std::string fixed = "NoCreat=1;LoadExt=;StepAPI=1;";
   const size_t start = std::min(text.find_first_not_of(' '), text.size());
   if (text.size() - start >= 5 && platform::EqualsIgnoreAsciiCase(text.substr(start, 5), "ODBC;"))
     return fixed + text.substr(start + 5);
   return fixed + text;
 }
 
-// True when a connection text gives a password (PWD or Password with a value).
-bool HasPassword(const std::string& connectionText) {
-  size_t start = 0;
-  while (start < connectionText.size()) {
-    size_t end = connectionText.find(';', start);
-    if (end == std::string::npos) end = connectionText.size();
-    const std::string attribute = connectionText.substr(start, end - start);
-    const size_t equals = attribute.find('=');
-    if (equals != std::string::npos) {
-      std::string key = attribute.substr(0, equals);
-      key.erase(0, std::min(key.find_first_not_of(' '), key.size()));
-      key.erase(key.find_last_not_of(' ') + 1);
-      if ((platform::EqualsIgnoreAsciiCase(key, "PWD") || platform::EqualsIgnoreAsciiCase(key, "Password")) &&
-          !platform::IsBlank(attribute.substr(equals + 1)))
-        return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
+// The limits of every load from the source.
+ExternalLoadLimits loadLimits;
 
 // The source is read inside a transaction that the database keeps from
 // writing where it can, and that is always rolled back, on every path,
@@ -222,20 +208,92 @@ std::string TestSource(const std::string& connectionText, const std::string& que
   return RefusalOf(CheckQuery(connection, query));
 }
 
+// A small window that lets the user stop a load from the source. It shows
+// only once a load takes a while; while it shows it is the one window that
+// takes input, so nothing else starts meanwhile.
+class LoadStopper {
+ public:
+  explicit LoadStopper(QWidget* parent) : parent_(parent), start_(std::chrono::steady_clock::now()) {}
+
+  // Lets the window's messages through.
+  void Pump() {
+    if (!window_ && std::chrono::steady_clock::now() - start_ >= kShowAfter) Show();
+    if (window_)
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+      platform::ProcessPendingMessages();
+  }
+  const std::atomic<bool>& Stopped() const { return stopped_; }
+
+ private:
+  static constexpr auto kShowAfter = std::chrono::milliseconds(500);
+
+  void Show() {
+    window_ = std::make_unique<QDialog>(parent_);
+    window_->setObjectName(QStringLiteral("ExternalLoadWindow"));
+    window_->setWindowModality(Qt::ApplicationModal);
+    window_->setWindowTitle(ToQString(TranslateText("MainWinInfo160", Gbk("读取外部数据"))));
+    window_->setFixedSize(300, 100);
+    auto* label = new QLabel(ToQString(TranslateText("MainWinInfo161", Gbk("正在读取外部数据……"))), window_.get());
+    label->setGeometry(16, 14, 268, 24);
+    auto* stop = new QPushButton(ToQString(TranslateText("MainWinInfo162", Gbk("停止(&S)"))), window_.get());
+    stop->setObjectName(QStringLiteral("StopButton"));
+    stop->setGeometry(107, 56, 86, 26);
+    QObject::connect(stop, &QPushButton::clicked, [this] { stopped_ = true; });
+    // Closing it, or Esc, stops the load too.
+    QObject::connect(window_.get(), &QDialog::rejected, [this] { stopped_ = true; });
+    window_->show();
+  }
+
+  QWidget* parent_;
+  const std::chrono::steady_clock::time_point start_;
+  std::unique_ptr<QDialog> window_;
+  std::atomic<bool> stopped_ = false;
+};
+
+// Why a load that did not end was stopped; "" for one that completed or failed.
+std::string StoppedLoadMessage(FillEnd end) {
+  switch (end) {
+    case FillEnd::TimedOut:
+      return TranslateText("MainWinInfo163", Gbk("外部数据的查询超过了时间限制（")) +
+             std::to_string(loadLimits.time.count()) +
+             TranslateText("MainWinInfo164", Gbk("秒），已停止，列表已清空。"));
+    case FillEnd::Stopped:
+      return TranslateText("MainWinInfo165", Gbk("已停止读取外部数据，列表已清空。"));
+    case FillEnd::TooLarge:
+      return TranslateText("MainWinInfo166", Gbk("外部数据的结果太大，列表无法显示，已停止，列表已清空。"));
+    case FillEnd::Complete:
+    case FillEnd::Failed:
+      break;
+  }
+  return {};
+}
+
 // Fills the print list from the source in a read-only transaction. The
 // statement checked is the one that runs, in the same transaction: what
 // changes in between (a view another program redefines) is checked again as
 // SQLite compiles it anew, and refused. A query the check refuses leaves the
-// list empty, as one that fails does, and says why. False when no
-// transaction could begin: the list keeps its rows.
-bool FillFromSource(platform::DatabaseConnection& connection, const std::string& query, platform::ListView& printList,
-                    QWidget* rowEditorStrip) {
+// list empty, as one that fails does, and says why; so does a load stopped
+// by its limits or by the user. False when no transaction could begin: the
+// list keeps its rows.
+bool FillFromSource(QWidget* parent, platform::DatabaseConnection& connection, const std::string& query,
+                    platform::ListView& printList, QWidget* rowEditorStrip) {
   const ReadOnlyTransaction transaction(connection);
   if (!transaction.Begun()) return Notice(NoTransactionsMessage(), "MainWinInfoa");
   CheckedQuery checked = CheckQuery(connection, query);
   const bool refused = checked.check != QueryCheck::YieldsRows && checked.check != QueryCheck::Fails;
-  if (!FillListFromPrepared(connection, printList, std::move(checked.statement), rowEditorStrip)) {
-    if (refused)
+  LoadStopper stopper(parent);
+  FillBounds bounds;
+  bounds.timeLimit = loadLimits.time;
+  bounds.maxRows = loadLimits.rows;
+  bounds.maxBytes = loadLimits.bytes;
+  bounds.stopRequested = &stopper.Stopped();
+  bounds.pump = [&stopper] { stopper.Pump(); };
+  const FillEnd end = FillListFromPrepared(printList, std::move(checked.statement), rowEditorStrip, bounds);
+  if (end != FillEnd::Complete) {
+    if (!StoppedLoadMessage(end).empty())
+      Notice(StoppedLoadMessage(end), "MainWinInfoa");
+    else if (refused)
       Notice(RefusalOf(checked), "MainWinInfoa");
     else if (!connection.RefusedFunction().empty())
       Notice(RefusedCallMessage(connection.RefusedFunction()), "MainWinInfoa");
@@ -331,10 +389,13 @@ bool ParameterWindow::SaveExternalSource() {
   // the machine, not even for a moment.
   const std::string settings = core::SettingsPath();
   if (!platform::WriteSettings(settings, kSourceSection, {{kSourceConnectionKey, connectionText}, {kSourceQueryKey, query}},
-                               HasPassword(connectionText) ? platform::FileReaders::OwnerOnly
-                                                           : platform::FileReaders::AsBefore)) {
+                               ConnectionTextHasPassword(connectionText) ? platform::FileReaders::OwnerOnly
+                                                                         : platform::FileReaders::AsBefore)) {
     // The file, or the folder that takes no new file: what the user must mend.
     const platform::WriteRefusal refusal = platform::LastWriteRefusal();
+    if (refusal.diskFull)
+      return refuse(TranslateText("ParamWinInfo33", Gbk("参数无法保存，磁盘已满：")) + "\r\n" +
+                    platform::Utf8ToGbk(refusal.path));
     if (refusal.by == platform::WriteRefusal::By::Folder)
       return refuse(TranslateText("ParamWinInfo20", Gbk("参数无法保存，设置文件所在的文件夹无法写入：")) + "\r\n" +
                     platform::Utf8ToGbk(refusal.path));
@@ -342,6 +403,12 @@ bool ParameterWindow::SaveExternalSource() {
   }
   accept();
   return true;
+}
+
+ExternalLoadLimits SetExternalLoadLimits(const ExternalLoadLimits& limits) {
+  const ExternalLoadLimits before = loadLimits;
+  loadLimits = limits;
+  return before;
 }
 
 bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
@@ -365,7 +432,7 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   connection = std::move(opened);
   // A statement written into Settings.ini by hand is not run unless it
   // passes the window's check.
-  const bool filled = FillFromSource(*connection, query, printList, rowEditorStrip);
+  const bool filled = FillFromSource(parent, *connection, query, printList, rowEditorStrip);
   // Whatever the query did to the session (a lock, a setting) ends with it.
   connection->Close();
   return filled;

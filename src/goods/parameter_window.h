@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,17 @@ class ParameterWindow : public QDialog {
   QPushButton* returnButton_;
 };
 
+// How far one load from the external source may go: its time, and the
+// rows and bytes of cell text the print list takes from it.
+struct ExternalLoadLimits {
+  std::chrono::seconds time{60};
+  size_t rows = 1000000;
+  size_t bytes = size_t{256} << 20;
+};
+// Sets the limits of the loads from now on (tests make them small); returns
+// the ones before.
+ExternalLoadLimits SetExternalLoadLimits(const ExternalLoadLimits& limits);
+
 // Fills the print list from the external source. Opens the parameter window
 // first when the stored connection text or query is blank, and stops when
 // they are still blank. A connection text with a refused option
@@ -71,7 +84,10 @@ class ParameterWindow : public QDialog {
 // reported and the list keeps its rows; a successful open replaces
 // connection, which is closed again once the rows are read, so that nothing
 // the query did to the session outlives the load. A query that its check
-// refuses leaves the list empty, with the refusal. True when the list was
+// refuses leaves the list empty, with the refusal. The query runs while the
+// window takes its messages; a load that takes a while shows a window that
+// stops it, and one that reaches its limits (ExternalLoadLimits) stops by
+// itself; either leaves the list empty and says why. True when the list was
 // filled again, from the source.
 bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
                            platform::ListView& printList, QWidget* rowEditorStrip);

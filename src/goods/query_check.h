@@ -9,6 +9,8 @@
 
 namespace goods {
 
+// Every check reads the query as the driver sends it: its UTF-8 bytes.
+
 // True when the text is one statement that only reads, by its form, in
 // every reading of its quotes and comments: no second statement after a
 // ";", no INTO (a SELECT that makes a table), no common table that changes
@@ -26,8 +28,8 @@ std::vector<std::string> RefusedFunctionNames();
 // not in the list (the driver's own refusal).
 Reach ReachOf(std::string_view called);
 
-// The refused function the query's text calls, in lower case; "" when it
-// calls none.
+// The refused function the query's text calls (before "(", or after "."
+// as PostgreSQL's x.f calls f(x)), in lower case; "" when it calls none.
 std::string RefusedFunctionInText(const std::string& query);
 
 // The first name written with escapes (PostgreSQL's U&"..."), as written;
@@ -35,12 +37,28 @@ std::string RefusedFunctionInText(const std::string& query);
 // refused: the check knows functions only by the names it can read.
 std::string EscapedNameInText(const std::string& query);
 
+// How PostgreSQL's lexer reads UTF-8 bytes, with standard_conforming_strings
+// on or off: marks gets one letter per byte, ' ' a blank, 'c' a comment, 's'
+// a text, 'q' a quoted name, 'w' a word, 'n' a number or parameter, 'o' any
+// other sign; the first byte of each token in upper case. False when the
+// server refuses the text itself (a quote or comment that does not end, a
+// number with letters right after it, a NUL byte).
+bool ReadAsPostgres(const std::string& utf8, bool standardConformingStrings, std::string* marks);
+
 // The first option of a connection text that makes the driver run
-// statements or write files (psqlODBC's ConnSettings, pqopt with server
-// settings, its log files; the SQLite driver's TraceFile, JournalMode and
-// LoadExt; the driver manager's SAVEFILE), by its name as written; "" when
-// there is none. The text is read both as the SQLite driver reads it (every
-// ";" ends an option) and as the others do ("{...}" kept whole).
+// statements, write files or change how the server reads text (psqlODBC's
+// ConnSettings, a pqopt with more than where and how to connect, its log
+// files; the SQLite driver's TraceFile, JournalMode and LoadExt; the driver
+// manager's SAVEFILE), by its name as written; "" when there is none. The
+// text is read as the SQLite driver reads it (every ";" ends an option), as
+// the driver manager does ("{...}" kept whole) and as psqlODBC does ("}}"
+// inside braces standing for "}"); pqopt's value as libpq reads it, a URI
+// refused whole.
 std::string RefusedConnectionOption(const std::string& connectionText);
+
+// True when the connection text gives a password in any option, in any of
+// those readings: PWD or Password with a value, or one inside a value
+// (libpq's password=, a URI's user:password@, percent-encoded or not).
+bool ConnectionTextHasPassword(const std::string& connectionText);
 
 }  // namespace goods

@@ -195,6 +195,16 @@ class Recordset {
   // True after a failed run or fetch.
   bool Failed() const { return failed_; }
 
+  // Bounds for the next runs of a prepared query, where the driver takes
+  // them: the driver's query timeout in seconds and the most rows it reads.
+  void SetBounds(int seconds, size_t maxRows);
+  // Stops the statement that another thread runs or fetches from, as soon
+  // as the database can: SQLite is interrupted (at any time); another
+  // driver is asked to cancel only while running is true (the statement
+  // runs, no row is being fetched), as a cancel at another time closes it
+  // under the fetching thread.
+  void Interrupt(bool running);
+
   int FieldCount() const { return static_cast<int>(names_.size()); }
   // Field names as GBK texts, as the query names them: an alias in full
   // (dots included), a plain column without its table.

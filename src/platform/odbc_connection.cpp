@@ -42,6 +42,7 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
   guard_->attached = false;
+  guard_->db = nullptr;
   guard_->called.clear();
   openingGuard = guard_->names.empty() ? nullptr : guard_.get();
   SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -116,6 +117,7 @@ void DatabaseConnection::Close() {
     env_ = nullptr;
   }
   connected_ = false;
+  guard_->db = nullptr;
   connectionText_.clear();
 }
 

@@ -40,6 +40,7 @@ int AttachGuard(sqlite3* db, const char**, const sqlite3_api_routines*) {
   if (openingGuard) {
     sqlite3_set_authorizer(db, AuthorizeCall, openingGuard);
     openingGuard->attached = true;
+    openingGuard->db = db;
   }
   return SQLITE_OK;
 }
@@ -62,6 +63,10 @@ void ConfigureSqliteOnce() {
     // After the settings: this starts SQLite.
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AttachGuard));
   });
+}
+
+void InterruptSqlite(void* db) {
+  if (db) sqlite3_interrupt(static_cast<sqlite3*>(db));
 }
 
 }  // namespace odbc_detail

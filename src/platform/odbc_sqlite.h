@@ -15,6 +15,7 @@ struct DatabaseConnection::FunctionGuard {
   std::vector<std::string> names;
   std::string called;     // the last refused call, lower case
   bool attached = false;  // SQLite took the guard on the open connection
+  void* db = nullptr;     // the connection's sqlite3, while it is open
 };
 
 namespace odbc_detail {
@@ -26,6 +27,10 @@ extern thread_local DatabaseConnection::FunctionGuard* openingGuard;
 // Makes SQLite's process-wide settings and hooks the guard into every
 // connection it opens; once per process, before the first connect.
 void ConfigureSqliteOnce();
+
+// Makes SQLite stop what the connection runs; safe from any thread while the
+// connection stays open.
+void InterruptSqlite(void* db);
 
 }  // namespace odbc_detail
 

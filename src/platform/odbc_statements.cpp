@@ -290,6 +290,21 @@ void Recordset::ReadOnlyFields(const std::vector<int>& indices) {
   }
 }
 
+void Recordset::SetBounds(int seconds, size_t maxRows) {
+  if (!stmt_) return;
+  // A driver that does not take one says so and goes on as before.
+  SQLSetStmtAttr(H(stmt_), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+  SQLSetStmtAttr(H(stmt_), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRows)), 0);
+}
+
+void Recordset::Interrupt(bool running) {
+  if (!stmt_ || !connection_) return;
+  if (connection_->guard_->db)
+    odbc_detail::InterruptSqlite(connection_->guard_->db);
+  else if (running)
+    SQLCancel(H(stmt_));
+}
+
 bool Recordset::MoveNext() {
   if (!stmt_ || end_) return false;
   return FetchCurrent();

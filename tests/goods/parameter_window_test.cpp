@@ -682,6 +682,36 @@ TEST_F(ExternalSourceTest, APasswordIsNeverReadableByOthers) {
   EXPECT_EQ(Stored("Databaseconn"), SourceText() + "PWD=s3cret;");
 }
 
+// A password in any option of the connection text, however written, makes
+// the file readable by its owner only, as PWD= does; a text without one
+// leaves the file's mode as it was.
+TEST_F(ExternalSourceTest, APasswordInAnyOptionMakesTheFilePrivate) {
+  struct Case {
+    const char* options;
+    bool password;
+  };
+  const Case cases[] = {
+      {"pqopt={password=s3cret};", true},
+      {"pqopt={host=127.0.0.1 password = 's3 cret'};", true},
+      {"D5={sslpassword=s3cret};", true},
+      {"Password={s3;cret};", true},
+      {" pwd = s3cret ;", true},
+      {"pqopt={application_name=printer};", false},
+      {"PWD=;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    ::chmod(dir_.SettingsPath().c_str(), 0644);
+    ParameterWindow window;
+    window.ConnectionTextEdit().SetText(SourceText() + c.options);
+    window.SourceQueryEdit().SetText("select * from ext");
+    EXPECT_TRUE(window.SaveExternalSource()) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir_.SettingsPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.password ? 0600u : 0644u);
+  }
+}
+
 TEST(WrappingLineEditTest, HoldsOneLine) {
   goods::WrappingLineEdit edit;
   edit.show();

@@ -42,6 +42,11 @@ class PostgresRefusalsTest : public testsupport::PageTest {
     // Where the server has dblink its calls would reach the other server;
     // where it has not, they are refused by name all the same.
     Server({"create extension dblink"}, false);
+    // What a call of dblink_exec would run in another session of the
+    // server, where the read-only transaction does not reach.
+    ASSERT_TRUE(Server({"create table jobs (c text, q text)",
+                        "insert into jobs values ('host=127.0.0.1 port=" + std::to_string(server_->Port()) +
+                            " dbname=postgres user=stelvane', 'insert into target values (1)')"}));
   }
   void TearDown() override {
     server_.reset();
@@ -88,10 +93,15 @@ class PostgresRefusalsTest : public testsupport::PageTest {
     return messages.empty() ? "" : messages[0];
   }
   // The query stored by hand and loaded: the messages and the list's rows.
-  std::pair<std::vector<std::string>, int> Load(const std::string& query) {
+  // The source is written into the file as it stands (a bare CR included).
+  std::pair<std::vector<std::string>, int> Load(const std::string& query, const std::string& options = "") {
     window_.reset();
-    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", server_->ConnectionText());
-    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
+    std::string settings = testsupport::ReadFileBytes(dir_.SettingsPath());
+    const size_t section = settings.find("[Databaseparameter]");
+    if (section != std::string::npos) settings.erase(section, settings.find("\n[", section) - section);
+    testsupport::WriteFileBytes(dir_.SettingsPath(), settings + "\r\n[Databaseparameter]\r\nDatabaseconn=" +
+                                                         server_->ConnectionText() + options +
+                                                         "\r\nDatatablefin=" + query + "\r\n");
     app::MainWindow& w = Create();
     w.ShowPage(3);
     dialogs_.shown.clear();
@@ -270,6 +280,82 @@ TEST_F(PostgresRefusalsTest, AWritingFunctionInAViewFailsInTheReadOnlyTransactio
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(ServerState(), before);
+}
+
+// The ways past the check that a reading of other bytes or other rules
+// left open, each stored by hand and loaded: every one is refused, the
+// list stays empty (or keeps its rows, for a refused connection text) and
+// the server is as it was. Without the refusal each runs dblink_exec in
+// another session (2 rows) or ends another session.
+TEST_F(PostgresRefusalsTest, TheCheckReadsTheQueryAsTheServerDoes) {
+  platform::DatabaseConnection other;
+  ASSERT_TRUE(other.OpenConnection(server_->ConnectionText()));
+  ASSERT_TRUE(Server({"insert into goods select * from goods"}));  // two rows: each would run the call once
+  const std::string before = ServerState();
+  struct Case {
+    std::string query, message;
+  };
+  const Case cases[] = {
+      // (x).f and x.f call f(x).
+      {"select (s.c).dblink_connect as a, (s.q).dblink_exec as b, g.* from jobs s, goods g",
+       kOtherServers + "[dblink_connect]"},
+      {"select s.c.dblink_connect as a from jobs s", kOtherServers + "[dblink_connect]"},
+      {"select (p.pid) . \"pg_terminate_backend\" as t, g.* from pg_stat_activity p, goods g "
+       "where p.pid <> pg_backend_pid() and p.datname = 'postgres'",
+       kSignalsServer + "[pg_terminate_backend]"},
+      // The GBK bytes of 乗 end in 0x5C; the server reads UTF-8, where no
+      // backslash closes the E'' text early.
+      {Gbk("select E'乗' as a, (array[dblink_exec(s.c, s.q), 'x'])[1] as b, g.* from jobs s, goods g -- '"),
+       kOtherServers + "[dblink_exec]"},
+      // A "--" comment ends at a carriage return.
+      {"select g.* -- \r, dblink_exec(s.c, s.q) as b from jobs s, goods g", kOtherServers + "[dblink_exec]"},
+      // Read with standard_conforming_strings off, as a server may have it.
+      {"select 'a\\' as x, ' , 1 # 1 as y, dblink_exec(s.c, s.q) as b, g.* from jobs s, goods g -- '",
+       kOtherServers + "[dblink_exec]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::GbkToUtf8(c.query));
+    const auto [messages, rows] = Load(c.query);
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(ServerState(), before);
+    EXPECT_TRUE(other.RunQuery("select 1") != nullptr) << "another session was ended";
+  }
+  // The server's own setting off: the same query is refused all the same.
+  ASSERT_TRUE(Server({"alter database postgres set standard_conforming_strings = off"}));
+  const auto [messages, rows] = Load(cases[5].query);
+  EXPECT_EQ(messages, std::vector<std::string>{cases[5].message});
+  EXPECT_EQ(ServerState(), before);
+}
+
+// Options in pqopt that would turn standard_conforming_strings off (and so
+// hide a call behind a backslash) are refused however pqopt spells them: a
+// URI with percent-encoding, "}}" inside braces. The list keeps its rows
+// and the server is as it was.
+TEST_F(PostgresRefusalsTest, PqoptIsReadAsTheDriverAndLibpqReadIt) {
+  const std::string refused = Gbk("连接文本中的选项会执行语句或写入文件，不能使用：");
+  const std::string query =
+      "select 'a\\' as x, ' , 1 # 1 as y, dblink_exec(s.c, s.q) as b, g.* from jobs s, goods g -- '";
+  const char* cases[] = {
+      "pqopt={postgresql://?%6Fptions=%2Dc%20standard_conforming_strings%3Doff};",
+      "pqopt={application_name=a}}; options='-cstandard_conforming_strings=off'};",
+      "pqopt={client_encoding=SJIS};",
+      "D5={service=x};",
+      "pqopt={application_name = 'a b' dbname='options=-cstandard_conforming_strings=off'};",
+  };
+  const std::string before = ServerState();
+  for (const char* options : cases) {
+    SCOPED_TRACE(options);
+    const auto [messages, rows] = Load(query, options);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find(refused), 0u) << platform::GbkToUtf8(messages[0]);
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(ServerState(), before);
+  }
+  // What only says how to connect is taken.
+  const auto [messages, rows] = Load("select * from goods", "pqopt={application_name='label printer' connect_timeout=5};");
+  EXPECT_TRUE(messages.empty()) << platform::GbkToUtf8(messages.empty() ? "" : messages[0]);
+  EXPECT_EQ(rows, 1);
 }
 
 }  // namespace

@@ -261,7 +261,53 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   EXPECT_EQ(output, "rows 30 labels 90\n");
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
   EXPECT_EQ(testsupport::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
-      "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list]\n2\n"));
+      "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] "
+      "[--external]\n2\n"));
+}
+
+// With --external the tool fills its list from the external source stored
+// in Settings.ini, as 外部数据 does, and counts the labels by goods number;
+// a load that is refused or stopped ends it with the message and prints
+// nothing.
+TEST(PrintLabelsPdfTool, PrintsTheExternalSourceAsTheProgramDoes) {
+  const std::string tool = PrintTool();
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  TempProgramDir program;
+  UseShippedLabel(program);
+  const std::string source = program.File("source.db");
+  {
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(connection.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(source) + ";"));
+    ASSERT_TRUE(connection.ExecuteStatement(platform::Gbk("create table ext (ID integer, [商品编号] text, [品名] text, [条码] text)")));
+    ASSERT_TRUE(connection.ExecuteStatement(
+        platform::Gbk("insert into ext values (1, '0003', '外部茶', '6901234567892'), (2, '0004', '外部水', '6901234567892')")));
+  }
+  const auto run = [&](const std::string& query) {
+    platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Databaseconn",
+                           platform::SqliteConnectionText(source));
+    platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Datatablefin", query);
+    return testsupport::CommandOutput("timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+                                      " --external --out " + testsupport::Quoted(program.File("tool.pdf")) +
+                                      " --quantity 2 2>&1; echo \"exit $?\"");
+  };
+  const std::string printed = run("select * from ext");
+  EXPECT_NE(printed.find("rows 2 labels 4\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("exit 0"), std::string::npos) << printed;
+  {
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    auto records = connection.RunQuery("select item_no, item_totalpri from tGoods where item_no in ('0003', '0004') "
+                                       "order by item_no");
+    ASSERT_TRUE(records);
+    std::string counts;
+    for (; !records->IsEnd(); records->MoveNext()) counts += records->Field(0) + "=" + records->Field(1) + ";";
+    EXPECT_EQ(counts, "0003=2;0004=2;");
+  }
+  std::filesystem::remove(program.File("tool.pdf"));
+  const std::string refused = run("select * from ext; delete from ext");
+  EXPECT_NE(refused.find("exit 1"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("查询语句只能读取数据"), std::string::npos) << refused;
+  EXPECT_FALSE(std::filesystem::exists(program.File("tool.pdf")));
 }
 
 // The tool fills its list as the program does, user columns included, so a

@@ -7,6 +7,7 @@
 #include "goods/list_columns.h"
 #include "goods/list_queries.h"
 #include "goods/list_rows.h"
+#include "goods/parameter_window.h"
 #include "goods/user_columns.h"
 #include "label/label_settings.h"
 #include "platform/dialogs.h"
@@ -35,7 +36,7 @@ std::vector<std::string> ShownPrintCounts(platform::ListView& list) {
 }
 
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList,
-                               const std::string& printer) {
+                               const std::string& printer, bool external) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -55,7 +56,12 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   AddPrintPageColumns(list);
   int userColumns = 0;
   goods::AddPrintListUserColumns(list, &userColumns);
-  result.listRead = goods::FillPrintList(connection, list, "", nullptr);
+  if (external) {
+    std::unique_ptr<platform::DatabaseConnection> source;
+    result.listRead = goods::LoadExternalPrintList(nullptr, source, list, nullptr) && dialogs.shown.empty();
+  } else {
+    result.listRead = goods::FillPrintList(connection, list, "", nullptr);
+  }
   if (!result.listRead) {
     keepMessages();
     return result;
@@ -83,7 +89,8 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   else
     surface.SetPrinterName(printer);
   surface.SetCoalescing(coalescing);
-  result.outcome = label::PrintLabels(surface, list, &connection, settings);
+  result.outcome = label::PrintLabels(surface, list, &connection, settings, nullptr,
+                                      external ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
   result.jobId = surface.LastDocument().jobId;
   keepMessages();
   return result;

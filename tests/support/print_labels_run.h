@@ -44,7 +44,11 @@ struct PdfPrintResult {
 // drawing call, as a reference for the pages drawn with fewer calls.
 // showList: the print list is shown, 1,000 x 600 pixels, while the job runs.
 // printer: a queue of the print service to print to instead of the file.
+// external: the list is filled from the external source stored in
+// Settings.ini, as 外部数据 fills it, and the rows are counted by their
+// goods numbers; a load that shows a message (refused, failed, stopped)
+// counts as a list not read.
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false,
-                               const std::string& printer = "");
+                               const std::string& printer = "", bool external = false);
 
 }  // namespace testsupport

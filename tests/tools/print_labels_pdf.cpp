@@ -1,7 +1,9 @@
-// print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list]
+// print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] [--external]
 //
 // Opens the program directory, fills the print list from its goods database
-// with every row marked at quantity N (default 1) and runs the print job into
+// (with --external from the external source stored in its Settings.ini, as
+// 外部数据 does, counting the rows by their goods numbers) with every row
+// marked at quantity N (default 1) and runs the print job into
 // a PDF file, or through the print service to the queue NAME, with no
 // dialog; --show-list shows the list (1,000 x 600) on the screen meanwhile,
 // as the print page does. Every message goes to stderr, and so does the job
@@ -26,7 +28,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] "
-               "[--show-list]\n");
+               "[--show-list] [--external]\n");
   return 2;
 }
 
@@ -35,11 +37,15 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string programDir, out, printer;
   long quantity = 1;
-  bool showList = false;
+  bool showList = false, external = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--show-list") {
       showList = true;
+      continue;
+    }
+    if (arg == "--external") {
+      external = true;
       continue;
     }
     if (i + 1 >= argc) return Usage();
@@ -70,7 +76,7 @@ int main(int argc, char** argv) {
   }
 
   const testsupport::PdfPrintResult result =
-      testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer);
+      testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer, external);
   if (!result.opened) {
     std::fprintf(stderr, "cannot open the goods database: %s\n", platform::GbkToUtf8(result.error).c_str());
     return 1;

@@ -1,0 +1,188 @@
+// A load from the external source runs while the window takes its
+// messages. It stops at its time limit, when the user stops it, or when its
+// result grows beyond what the list may take, says why, and leaves nothing
+// of itself in the list; memory stays bounded meanwhile.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "goods/parameter_window.h"
+#include "platform/ini.h"
+#include "support/page_test_fixture.h"
+#include "support/postgres_server.h"
+
+namespace {
+
+using platform::Gbk;
+using Clock = std::chrono::steady_clock;
+
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::string TimedOut(int seconds) {
+  return Gbk("外部数据的查询超过了时间限制（") + std::to_string(seconds) + Gbk("秒），已停止，列表已清空。");
+}
+const std::string kStopped = Gbk("已停止读取外部数据，列表已清空。");
+const std::string kTooLarge = Gbk("外部数据的结果太大，列表无法显示，已停止，列表已清空。");
+
+// Endless recursions on SQLite: one that never yields a row, one that
+// yields rows without end.
+const std::string kNoRowEver = "with recursive r(n) as (select 1 union all select n + 1 from r) "
+                               "select n as ID, n as [商品编号] from r where n < 0";
+const std::string kRowsWithoutEnd = Gbk("with recursive r(n) as (select 1 union all select n + 1 from r) "
+                                        "select n as ID, n as [商品编号], 'x' as [品名] from r");
+
+class ExternalLoadTest : public testsupport::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    before_ = goods::SetExternalLoadLimits({std::chrono::seconds(3), 1000000, size_t{256} << 20});
+    sourcePath_ = dir_.File("source.db");
+    platform::DatabaseConnection source;
+    ASSERT_TRUE(source.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";"));
+    ASSERT_TRUE(source.ExecuteStatement("create table ext (ID integer)"));
+  }
+  void TearDown() override {
+    goods::SetExternalLoadLimits(before_);
+    PageTest::TearDown();
+  }
+
+  struct Outcome {
+    std::vector<std::string> messages;
+    int rows = 0;
+    int ticks = 0;  // of a 50 ms timer during the load
+    double seconds = 0;
+    size_t grown = 0;  // resident memory after the load over before it
+  };
+  // Loads the source with a timer ticking; with stopAfter, the user presses
+  // the load window's stop button once that time has passed.
+  Outcome LoadFrom(const std::string& connectionText, const std::string& query,
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+    window_.reset();
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", connectionText);
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    Outcome outcome;
+    const Clock::time_point start = Clock::now();
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      ++outcome.ticks;
+      outcome.grown = std::max(outcome.grown, ResidentBytes());
+      if (!stopAfter || Clock::now() - start < *stopAfter) return;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "ExternalLoadWindow" && top->isVisible())
+          if (auto* button = top->findChild<QPushButton*>("StopButton")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            stopAfter.reset();
+          }
+    });
+    const size_t before = ResidentBytes();
+    timer.start();
+    ChooseExternalData(w);
+    timer.stop();
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.grown = outcome.grown > before ? outcome.grown - before : 0;
+    outcome.messages = Messages();
+    outcome.rows = w.PrintList().RowCount();
+    return outcome;
+  }
+
+  goods::ExternalLoadLimits before_;
+  std::string sourcePath_;
+};
+
+// A query that would run for ever stops at the time limit, at the user's
+// stop, or once its rows pass the limit; the window took its messages all
+// along, and memory stayed bounded. The connection text without StepAPI is
+// read row by row all the same.
+TEST_F(ExternalLoadTest, AnEndlessSqliteQueryStopsAndLeavesTheListEmpty) {
+  const std::string stepping = platform::SqliteConnectionText(sourcePath_);
+  const std::string plain = "Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";";
+  struct Case {
+    const char* name;
+    std::string connection, query;
+    goods::ExternalLoadLimits limits;
+    std::optional<std::chrono::milliseconds> stopAfter;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"time limit", stepping, kNoRowEver, {std::chrono::seconds(3)}, std::nullopt, TimedOut(3)},
+      {"stopped by the user", stepping, kNoRowEver, {std::chrono::seconds(600)}, std::chrono::milliseconds(1500),
+       kStopped},
+      {"too many rows", plain, kRowsWithoutEnd, {std::chrono::seconds(600), 20000}, std::nullopt, kTooLarge},
+      {"too many bytes", plain, kRowsWithoutEnd, {std::chrono::seconds(600), 1000000, 100000}, std::nullopt,
+       kTooLarge},
+      {"rows until the time limit", plain, kRowsWithoutEnd, {std::chrono::seconds(3)}, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    goods::SetExternalLoadLimits(c.limits);
+    const Outcome outcome = LoadFrom(c.connection, c.query, c.stopAfter);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    if (c.message.empty())
+      EXPECT_TRUE(outcome.messages[0] == TimedOut(3) || outcome.messages[0] == kTooLarge)
+          << platform::GbkToUtf8(outcome.messages[0]);
+    else
+      EXPECT_EQ(outcome.messages[0], c.message) << platform::GbkToUtf8(outcome.messages[0]);
+    EXPECT_EQ(outcome.rows, 0);
+    EXPECT_GE(outcome.ticks, 10);
+    EXPECT_LT(outcome.seconds, 120);
+    EXPECT_LT(outcome.grown, size_t{600} << 20);
+  }
+  // Within the limits the rows fill the list.
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome outcome = LoadFrom(plain, kRowsWithoutEnd + " limit 500");
+  EXPECT_TRUE(outcome.messages.empty());
+  EXPECT_EQ(outcome.rows, 500);
+}
+
+// On a PostgreSQL server a query that sleeps past the time limit ends with
+// the message while the window takes its messages, and the server stops it
+// too: no session is left sleeping.
+TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
+  const std::string unavailable = testsupport::PostgresServer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  testsupport::PostgresServer server((previous_ / ("postgres-load-" + std::to_string(::getpid()))).string());
+  ASSERT_TRUE(server.Start()) << server.Error();
+  platform::DatabaseConnection db;
+  ASSERT_TRUE(db.OpenConnection(server.ConnectionText()));
+  ASSERT_TRUE(db.ExecuteStatement(Gbk("create table goods (\"ID\" integer, \"商品编号\" text)")));
+  ASSERT_TRUE(db.ExecuteStatement("insert into goods values (1, 'P1'), (2, 'P2')"));
+  const auto sleeping = [&db] {
+    auto records = db.RunQuery("select count(*) from pg_stat_activity where query like '%pg_sleep(40)%' "
+                               "and pid <> pg_backend_pid()");
+    return records ? records->Field(0) : "(failed)";
+  };
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome outcome = LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods");
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{TimedOut(3)});
+  EXPECT_EQ(outcome.rows, 0);
+  EXPECT_GE(outcome.ticks, 10);
+  EXPECT_LT(outcome.seconds, 30);
+  const Clock::time_point waited = Clock::now();
+  while (sleeping() != "0" && Clock::now() - waited < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(sleeping(), "0");
+  // Stopped by the user instead.
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome stopped =
+      LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods", std::chrono::milliseconds(1500));
+  EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
+  EXPECT_EQ(stopped.rows, 0);
+  EXPECT_LT(stopped.seconds, 30);
+}
+
+}  // namespace
