@@ -136,8 +136,10 @@ class SqlScanner {
 // Reads a statement into tokens as PostgreSQL's lexer does, with
 // standard_conforming_strings on or off; marks (when given) gets one letter
 // for each byte: what it belongs to (query_check.h). False where the server
-// refuses the text itself: a quote or comment that does not end, a number
-// with letters right after it, a U&'' text with the setting off.
+// refuses the text itself: a quote or comment that does not end, a U&''
+// text with the setting off. A number with letters right after it, which
+// servers refuse or (0x1F, from version 16) read as one number, ends before
+// them: no text or comment begins or ends differently for it.
 class PostgresScanner {
  public:
   PostgresScanner(const std::string& sql, bool standardStrings, std::vector<Token>* tokens, std::string* marks)
@@ -315,7 +317,6 @@ class PostgresScanner {
     if (i_ + 1 < n_ && IsDigit(sql_[i_ + 1])) {
       j = i_ + 1;
       while (j < n_ && IsDigit(sql_[j])) ++j;
-      if (j < n_ && IsIdentStart(sql_[j])) return false;
       tokens_->push_back({Token::Word, sql_.substr(i_, j - i_)});
       i_ = j;
       *mark = 'n';
@@ -337,11 +338,11 @@ class PostgresScanner {
     if (j < n_ && (sql_[j] == 'e' || sql_[j] == 'E')) {
       size_t k = j + 1;
       if (At(k, '+') || At(k, '-')) ++k;
-      if (k >= n_ || !IsDigit(sql_[k])) return false;
-      while (k < n_ && IsDigit(sql_[k])) ++k;
-      j = k;
+      if (k < n_ && IsDigit(sql_[k])) {
+        while (k < n_ && IsDigit(sql_[k])) ++k;
+        j = k;
+      }
     }
-    if (j < n_ && IsIdentStart(sql_[j])) return false;
     tokens_->push_back({Token::Word, sql_.substr(i_, j - i_)});
     i_ = j;
     return true;

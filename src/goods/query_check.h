@@ -42,7 +42,7 @@ std::string EscapedNameInText(const std::string& query);
 // a text, 'q' a quoted name, 'w' a word, 'n' a number or parameter, 'o' any
 // other sign; the first byte of each token in upper case. False when the
 // server refuses the text itself (a quote or comment that does not end, a
-// number with letters right after it, a NUL byte).
+// U&'' text with the setting off, a NUL byte).
 bool ReadAsPostgres(const std::string& utf8, bool standardConformingStrings, std::string* marks);
 
 // The first option of a connection text that makes the driver run

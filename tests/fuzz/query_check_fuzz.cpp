@@ -15,6 +15,7 @@
 
 #include "goods/query_check.h"
 #include "platform/odbc.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -336,8 +337,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool listed = false;
     for (const std::string& name : goods::RefusedFunctionNames())
       listed = listed || platform::MatchesFunctionName(name, refused);
-    for (const char c : refused)
-      if (c >= 'A' && c <= 'Z') std::abort();
+    // In lower case: ASCII letters, not the trail bytes of GBK characters.
+    if (platform::LowerAscii(refused) != refused) std::abort();
     if (!listed) std::abort();
   }
   if (goods::IsReadingStatement("delete from t;" + query)) std::abort();
