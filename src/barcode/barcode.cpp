@@ -48,10 +48,9 @@ const std::array<const char*, kSymbologyCount> kSymbologyNames = {
     "Planet Barcode",
 };
 
-void DrawBarcode(const BarcodeRequest& r) {
+void EncodeBarcode(const BarcodeRequest& r) {
   if (r.surface == nullptr) return;
   DrawingSurface& s = *r.surface;
-
   auto listA = [&](auto encoder) {
     encoder(s, r.symbology, r.data, r.rotation, r.showText, r.textSide, r.groupText, r.groupSeparator,
             r.groupSizes, r.textAlign, r.box, r.scale);
@@ -129,6 +128,13 @@ void DrawBarcode(const BarcodeRequest& r) {
     default:
       return;
   }
+}
+
+DataCheck DrawBarcode(const BarcodeRequest& r) {
+  // No symbol carries a code other than its data's.
+  const DataCheck check = CheckBarcodeData(r.symbology, r.data, r.addCheckDigit);
+  if (check.Encodable()) EncodeBarcode(r);
+  return check;
 }
 
 }  // namespace barcode

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "barcode/barcode_types.h"
+#include "barcode/data_check.h"
 
 namespace barcode {
 
@@ -30,9 +31,11 @@ struct BarcodeRequest {
   float scale = 1.0f;
 };
 
-// Calls the encoder of request.symbology with the request's values. An index
-// outside 0 to 39 draws nothing; so does a rotation other than 0, 90, 180, 270.
-void DrawBarcode(const BarcodeRequest& request);
+// Calls the encoder of request.symbology with the request's values, when the
+// entry encodes the data exactly (CheckBarcodeData); otherwise draws nothing
+// and says why. An index outside 0 to 39 draws nothing; so does a rotation
+// other than 0, 90, 180, 270.
+DataCheck DrawBarcode(const BarcodeRequest& request);
 
 // The symbology list as shown to the user; the index is the SymbologyIndex.
 extern const std::array<const char*, kSymbologyCount> kSymbologyNames;

@@ -114,8 +114,7 @@ std::vector<int32_t> Code128DataValues(std::string& text, int32_t set) {
   // The printable ASCII characters, and in set A its control characters NUL
   // to US as the values 64 to 95; "`" to "~" follow a Shift in set A.
   const bool setA = set != kCode128SetB;
-  text = setA ? KeepIf(text, [](unsigned char c) { return c <= 0x7E; })
-              : KeepIf(text, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+  text = KeepIf(text, setA ? InCode128SetA : InCode128SetB);
   std::vector<int32_t> values;
   values.reserve(text.size());
   for (char c : text) {

@@ -22,6 +22,11 @@ inline constexpr int32_t kCode128Shift = 98;
 inline constexpr int32_t kCode128CodeB = 100;  // in set C
 inline constexpr const char* kCode128StopModules = "1100011101011";
 
+// The bytes sets A and B encode: set A NUL to "~" (its control characters
+// directly, "`" to "~" through a Shift), set B the space to "~".
+inline bool InCode128SetA(unsigned char c) { return c <= 0x7E; }
+inline bool InCode128SetB(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
 // Pattern of the value whose key is `key` (a Set B character, a number
 // "00" to "106" or a name such as "Fnc 1"); "" when no key matches.
 std::string Code128KeyModules(const std::string& key);

@@ -1,6 +1,8 @@
 // Every encoder of the symbology list, with the parameter list through which
 // DrawBarcode calls it (lists A to H). Each draws through the surface alone,
-// returns nothing, keeps nothing and validates nothing.
+// returns nothing and keeps nothing; DrawBarcode hands it only data it
+// encodes exactly (CheckBarcodeData). Called with other data, an encoder
+// leaves out what it cannot encode.
 #pragma once
 
 #include <string>
@@ -8,6 +10,12 @@
 #include "barcode/barcode_types.h"
 
 namespace barcode {
+
+// The entry's encoder called with the request's values, whatever the data:
+// what DrawBarcode does once the data passed its check. Outside the engine
+// only its tests call it.
+struct BarcodeRequest;
+void EncodeBarcode(const BarcodeRequest& request);
 
 // List A
 void DrawAustraliaPost4State(DrawingSurface& surface, int32_t symbology, const std::string& data,

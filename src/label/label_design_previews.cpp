@@ -43,6 +43,8 @@ std::vector<ItemOverrun> LabelDesignWindow::ItemsOffLabel() const {
   return MeasureDesignLabel(ShapeControls(c_), ItemControls(c_)).overruns;
 }
 
+PreviewBarcode LabelDesignWindow::PreviewBarcodeSample() const { return CheckPreviewBarcode(ItemControls(c_)); }
+
 void LabelDesignWindow::DrawLabelPreview() {
   ++labelPreviewDraws_;
   LabelPreviewInput input;

@@ -11,6 +11,7 @@
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/print_items.h"
+#include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -79,6 +80,13 @@ void LabelDesignWindow::SaveDesignSettings() {
   if (const std::vector<ItemOverrun> overruns = ItemsOffLabel(); !overruns.empty())
     platform::ShowMessage(core::Translated("ProjectWinInfo50", "标签上有项目超出了标签的边缘，打印时会被切掉，这样的标签将不会打印，请调整这些项目的位置和大小：") +
                               OverrunLines(overruns),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+  // Nor does it print a code other than the data's, which the preview's
+  // sample tells of the same way.
+  if (const PreviewBarcode sample = PreviewBarcodeSample(); !sample.check.Encodable())
+    platform::ShowMessage(core::Translated("ProjectWinInfo51", "标签预览中的示例条码不能用所选的码制准确编码，这样的条码将不会打印：") +
+                              "\r\n" + sample.data + BarcodeFaultText(sample.check),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   const int nameCount = ItemNameCount();

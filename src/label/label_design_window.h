@@ -190,6 +190,9 @@ class LabelDesignWindow : public QDialog {
   // The items that run past the label's edges as the label preview shows
   // them, drawn as the print draws them.
   std::vector<ItemOverrun> ItemsOffLabel() const;
+  // The barcode sample the label preview draws, and whether the chosen
+  // symbology encodes it as the print would.
+  PreviewBarcode PreviewBarcodeSample() const;
   // How often each preview was redrawn (tests).
   int LabelPreviewDraws() const { return labelPreviewDraws_; }
   int LayoutPreviewDraws() const { return layoutPreviewDraws_; }

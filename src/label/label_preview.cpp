@@ -175,6 +175,16 @@ float PreviewFitScale(int32_t cw, int32_t ch, int32_t lw, int32_t lh) {
   return sx < sy ? sx : sy;
 }
 
+PreviewBarcode CheckPreviewBarcode(const LabelItemControls& controls) {
+  PreviewBarcode sample;
+  const bool drawn = std::any_of(controls.PrintItemList.begin(), controls.PrintItemList.end(),
+                                 [](const PreviewItemRow& row) { return IsBarcodeItem(row.Number); });
+  if (!drawn) return sample;
+  sample.data = SampleBarcodeData(controls.SymbologyList);
+  sample.check = barcode::CheckBarcodeData(controls.SymbologyList, sample.data, controls.CheckDigitCheckBox ? 1 : 0);
+  return sample;
+}
+
 std::string SampleBarcodeData(int32_t symbology) {
   switch (symbology) {
     case 0: case 1: case 22: case 23: return "12345678";
@@ -189,7 +199,7 @@ std::string SampleBarcodeData(int32_t symbology) {
     case 10: return "1234567";
     case 11: return "12345";
     case 12: return "6926652385187";  // complete, also when no check digit is added
-    case 13: return "6901234";
+    case 13: return "69012341";  // complete, also when no check digit is added
     case 14: case 15: case 16: return "123456";
     case 17: case 18: return "12345";
     case 19: return "1234567890";
@@ -201,7 +211,7 @@ std::string SampleBarcodeData(int32_t symbology) {
     case 27: return "ABC123RM";
     case 28: return "020711721";
     case 29: return "1540014128876";
-    case 30: return "00123456789";
+    case 30: return "001234567895";  // complete, as EAN-8
     case 31: return "123456";
     case 32: case 33: return "012345";
     case 34: return "12";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode/data_check.h"
 #include "label/label_extents.h"
 #include "label/page_plan.h"
 #include "platform/preview_canvas.h"
@@ -108,6 +109,15 @@ float PreviewFitScale(int32_t cw, int32_t ch, int32_t lw, int32_t lh);
 
 // The sample data shown for a symbology index; "692665238518" outside 0-39.
 std::string SampleBarcodeData(int32_t symbology);
+
+// The barcode item's sample as the label preview draws it, and whether the
+// chosen symbology encodes it exactly with the check flag (as the print
+// checks each row's data); encodable when no item is the barcode.
+struct PreviewBarcode {
+  std::string data;
+  barcode::DataCheck check;
+};
+PreviewBarcode CheckPreviewBarcode(const LabelItemControls& controls);
 
 // Clears the scratch canvas and draws the label shape of wholeWidth x
 // wholeHeight whole millimetres at scale s, filled with the colour mode's

@@ -20,6 +20,7 @@
 #include "label/print_messages.h"
 #include "label/print_rows.h"
 #include "label/print_slot.h"
+#include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -293,6 +294,14 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     return PrintOutcome::NothingToPrint;
   }
   const std::vector<PrintItem> items = LoadPrintItems(printList);
+  // No label carries a code other than its row's: rows whose barcode data
+  // the symbology cannot encode exactly stop the print.
+  if (const std::vector<RefusedBarcode> refused =
+          UnencodableBarcodes(printList, columns, nameColumn, items, job, quantity);
+      !refused.empty()) {
+    ShowUnencodableBarcodesNotice(refused, job.symbology);
+    return PrintOutcome::BarcodeRefused;
+  }
   // No label goes out cut: items that run past the label's edges stop the print.
   LabelExtents extents(F32(SettingNumber(settings.labelSetup.LabelWidth)),
                        F32(SettingNumber(settings.labelSetup.LabelHeight)), job);

@@ -131,6 +131,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::ItemsOffLabel:
     case PrintOutcome::NothingToPrint:
     case PrintOutcome::QuantityRefused:
+    case PrintOutcome::BarcodeRefused:
       break;  // told before the job began
     case PrintOutcome::NoPrinter:
       ShowPrintNotice(core::Translated("MainWinInfo70", "没有指定打印机，打印服务也没有默认打印机，没有打印任何标签。请设置默认打印机，或在打印项目中取消“使用系统默认打印机”，打印时在打印对话框中选择打印机。"),

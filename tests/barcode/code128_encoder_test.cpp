@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "barcode/code128.h"
 #include "platform/recording_surface.h"
 
@@ -38,7 +39,7 @@ std::string DrawnModules(BarcodeRequest r, size_t modules) {
   r.rotation = 0;
   r.showText = 0;
   r.box = {0, 0, static_cast<int32_t>(modules) * kModule, 1000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   std::string out(modules, '0');
   for (const auto& rect : surface.Rectangles()) {
     if (rect[2] - rect[0] != kModule || rect[0] % kModule != 0 || rect[1] != 0 || rect[3] != 1000)
@@ -149,7 +150,7 @@ std::string SpreadText(BarcodeRequest r) {
   r.showText = 1;
   r.textAlign = AlignSpread;
   r.box = {0, 0, 20000, 2000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   std::string written;
   for (const auto& call : surface.Only(RecordingSurface::Op::WriteTextAt)) written += call.text;
   return written;
@@ -212,7 +213,7 @@ TEST(Code128Text, PlacementOfCode128Row) {
   r.showText = 1;
   r.textAlign = AlignLeft;
   r.box = {1000, 2000, 1000 + 57 * 20, 3000};  // m = 20
-  DrawBarcode(r);
+  EncodeBarcode(r);
   const auto rects = surface.Rectangles();
   ASSERT_FALSE(rects.empty());
   EXPECT_EQ(rects.front(), (std::vector<int32_t>{1000, 2000, 1020, 2500}));
@@ -243,7 +244,7 @@ TEST(Code128Text, PlacementOfGs1RowsByRotation) {
       r.textAlign = AlignLeft;
       r.rotation = rotation;
       r.box = {0, 0, c.modules * 20, 1000};
-      DrawBarcode(r);
+      EncodeBarcode(r);
       const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
       ASSERT_EQ(writes.size(), 1u);
       EXPECT_EQ(writes[0].a, rotation == 0 ? 26 * 20 : c.modules * 20 - 13 * 20);
@@ -259,7 +260,7 @@ TEST(Code128Text, Sscc18BandFromTheData) {
   r.surface = &surface;
   r.showText = 1;
   r.box = {0, 0, 6000, 1000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   for (const auto& rect : surface.Rectangles()) EXPECT_EQ(rect[3], 800);
   const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
   ASSERT_FALSE(writes.empty());
@@ -279,7 +280,7 @@ TEST(Code128Geometry, Rotations) {
     r.rotation = rotation;
     const bool horizontal = rotation == 0 || rotation == 180;
     r.box = horizontal ? BarcodeRect{0, 0, n * kModule, 500} : BarcodeRect{0, 0, 500, n * kModule};
-    DrawBarcode(r);
+    EncodeBarcode(r);
     std::string got(expected.size(), '0');
     for (const auto& rect : surface.Rectangles()) {
       int32_t i = (horizontal ? rect[0] : rect[1]) / kModule;
@@ -299,7 +300,7 @@ TEST(Code128Geometry, OtherRotationsDrawNothing) {
       r.showText = 1;
       r.rotation = rotation;
       r.box = {0, 0, 5000, 1000};
-      DrawBarcode(r);
+      EncodeBarcode(r);
       EXPECT_TRUE(surface.Only(RecordingSurface::Op::FillRectangle).empty());
       EXPECT_TRUE(surface.Only(RecordingSurface::Op::WriteTextAt).empty());
     }
@@ -315,7 +316,7 @@ TEST(Code128Geometry, EveryEntryDrawsThroughTheDispatch) {
     r.surface = &surface;
     r.showText = 1;
     r.box = {0, 0, 5000, 1000};
-    DrawBarcode(r);
+    EncodeBarcode(r);
     EXPECT_FALSE(surface.Only(RecordingSurface::Op::FillRectangle).empty());
     EXPECT_FALSE(surface.Only(RecordingSurface::Op::WriteTextAt).empty());
   }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 
 using barcode::BarcodeRequest;
@@ -26,7 +27,7 @@ BarcodeRequest Request(RecordingSurface& s, int32_t symbology, const std::string
 TEST(DrawBarcode, IndexOutsideTheListDrawsNothing) {
   for (int32_t symbology : {40, 47, 55, 56, 100, -1}) {
     RecordingSurface s;
-    DrawBarcode(Request(s, symbology, "123456789012"));
+    EncodeBarcode(Request(s, symbology, "123456789012"));
     EXPECT_TRUE(s.Calls().empty()) << symbology;
   }
 }
@@ -37,7 +38,7 @@ TEST(DrawBarcode, UnknownRotationDrawsNothingForAnyEntry) {
       RecordingSurface s;
       BarcodeRequest r = Request(s, symbology, "1234567");
       r.rotation = rotation;
-      DrawBarcode(r);
+      EncodeBarcode(r);
       EXPECT_TRUE(s.Only(RecordingSurface::Op::FillRectangle).empty()) << symbology << "@" << rotation;
       EXPECT_TRUE(s.Only(RecordingSurface::Op::WriteTextAt).empty()) << symbology << "@" << rotation;
     }
@@ -55,8 +56,8 @@ TEST(DrawBarcode, SharedEntriesDrawAlike) {
       BarcodeRequest ra = Request(sa, a, data);
       BarcodeRequest rb = Request(sb, b, data);
       ra.rotation = rb.rotation = rotation;
-      DrawBarcode(ra);
-      DrawBarcode(rb);
+      EncodeBarcode(ra);
+      EncodeBarcode(rb);
       EXPECT_EQ(sa.Calls(), sb.Calls()) << a << " vs " << b;
     }
   }
@@ -75,7 +76,7 @@ TEST(DrawBarcode, RequestIsUnchangedAndNoEntryCrashesOnHostileInput) {
           r.box = box;
           r.scale = scale;
           const BarcodeRequest before = r;
-          DrawBarcode(r);
+          EncodeBarcode(r);
           EXPECT_EQ(r.data, before.data);
         }
       }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 
 namespace eanupctest {
@@ -32,7 +33,7 @@ inline barcode::BarcodeRequest Request(int32_t symbology, const std::string& dat
 inline RecordingSurface Record(barcode::BarcodeRequest r) {
   RecordingSurface s;
   r.surface = &s;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   return s;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 #include "support/readback.h"
 
@@ -96,7 +97,7 @@ TEST_P(Gs1Number, ShowsWhatIsEncoded) {
   RecordingSurface surface;
   BarcodeRequest r = Request(c);
   r.surface = &surface;
-  DrawBarcode(r);
+  EncodeBarcode(r);
   const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].text, c.shown);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 #include "support/readback.h"
 
@@ -31,7 +32,7 @@ inline barcode::BarcodeRequest Request(int32_t symbology, const std::string& dat
 inline platform::RecordingSurface Draw(barcode::BarcodeRequest request) {
   platform::RecordingSurface surface;
   request.surface = &surface;
-  barcode::DrawBarcode(request);
+  barcode::EncodeBarcode(request);
   return surface;
 }
 

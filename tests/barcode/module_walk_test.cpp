@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 
 namespace barcode {
@@ -49,7 +50,7 @@ void Draw(RecordingSurface& surface, const WalkCase& c, int32_t rotation, int32_
   r.rotation = rotation;
   r.showText = 0;
   r.box = Box(rotation, length);
-  DrawBarcode(r);
+  EncodeBarcode(r);
 }
 
 // The bars along the symbol, merged where rectangles touch or overlap, as
@@ -214,7 +215,7 @@ TEST(ModuleWalk, FarEdgeOfAKnownSymbol) {
   r.data = "AB";
   r.showText = 0;
   r.box = {0, 0, 1273, 1000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   std::vector<int32_t> farEdges;
   for (const auto& call : surface.Calls())
     if (call.op == RecordingSurface::Op::FillRectangle) farEdges.push_back(call.c);

@@ -316,7 +316,7 @@ TEST(AustraliaPostDraw, EveryEntryDrawsItsFormat) {
     // Bar width 100 in each: 37, 52 and 67 bars need 73, 103 and 133 widths.
     const BarcodeRect box{0, 0, static_cast<int32_t>(c.length), 2100};
     RecordingSurface surface;
-    barcode::DrawBarcode(Request(c.symbology, "12345678", surface, box));
+    barcode::EncodeBarcode(Request(c.symbology, "12345678", surface, box));
     EXPECT_EQ(postaltest::FourStateBarsDrawn(surface, 0, 2100), Encode(c.kind, "12345678").pattern);
     EXPECT_EQ(surface.Rectangles()[1][0], 200) << c.symbology;
 
@@ -325,7 +325,7 @@ TEST(AustraliaPostDraw, EveryEntryDrawsItsFormat) {
     r.showText = 1;
     r.textAlign = barcode::AlignLeft;
     r.addCheckDigit = 0;  // not handed over: the parity is always there
-    barcode::DrawBarcode(r);
+    barcode::EncodeBarcode(r);
     const auto writes = text.Only(RecordingSurface::Op::WriteTextAt);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].text, c.text);
@@ -339,7 +339,7 @@ TEST(AustraliaPostDraw, PublishedStandardCustomerBarcodesThroughTheDispatcher) {
   for (const auto& [data, bars] : {Example{"96184209", "1301013020012211020030320032121231213"},
                                    Example{"39549554", "1301011030121130121211331210131132213"}}) {
     RecordingSurface surface;
-    barcode::DrawBarcode(Request(0, data, surface));
+    barcode::EncodeBarcode(Request(0, data, surface));
     EXPECT_EQ(postaltest::FourStateBarsDrawn(surface, 0, 2100), bars);
   }
 }
@@ -348,7 +348,7 @@ TEST(AustraliaPostDraw, SpreadTextAndTheTextBand) {
   RecordingSurface surface;
   BarcodeRequest r = Request(0, "12345678", surface);
   r.showText = 1;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   // Band 0..1600 below the text of 300 + 200.
   EXPECT_EQ(surface.Rectangles().front(), (std::vector<int32_t>{0, 0, 100, 990}));  // start ascender
   const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
@@ -367,7 +367,7 @@ TEST(AustraliaPostDraw, TurnedSymbols) {
   RecordingSurface upside;
   BarcodeRequest r = Request(0, "12345678", upside);
   r.rotation = 180;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(upside.Rectangles().front(), (std::vector<int32_t>{0, 800, 100, 1300}));
   EXPECT_EQ(upside.Rectangles().back(), (std::vector<int32_t>{7200, 800, 7300, 2100}));
 
@@ -375,7 +375,7 @@ TEST(AustraliaPostDraw, TurnedSymbols) {
   RecordingSurface turned;
   r = Request(0, "12345678", turned, {0, 0, 2100, 7300});
   r.rotation = 90;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(turned.Rectangles().front(), (std::vector<int32_t>{800, 0, 2100, 100}));
   EXPECT_EQ(turned.Rectangles()[1], (std::vector<int32_t>{800, 200, 1300, 300}));
 }
@@ -393,7 +393,7 @@ TEST(AustraliaPostDraw, DataOfAnotherLengthDrawsOnlyItsTextInsideTheBox) {
           r.rotation = rotation;
           r.textAlign = align;
           r.textSide = side;
-          barcode::DrawBarcode(r);
+          barcode::EncodeBarcode(r);
           EXPECT_TRUE(surface.Rectangles().empty());
           std::string shown;
           for (const auto& w : surface.Only(RecordingSurface::Op::WriteTextAt)) {
@@ -424,7 +424,7 @@ TEST(AustraliaPostDraw, TheTextIsWhatTheBarsCarry) {
   const std::string published = "1301013020012211020030320032121231213";  // DPID 96184209
   for (const std::string data : {"96A18" "\xD6\xD0" "4209", "96184209 ", "\x81\x30\x81\x30" "96-184209"}) {
     RecordingSurface surface;
-    barcode::DrawBarcode(Request(0, data, surface));
+    barcode::EncodeBarcode(Request(0, data, surface));
     const std::string bars = postaltest::FourStateBarsDrawn(surface, 0, 2100);
     EXPECT_EQ(bars, published) << data;
 
@@ -432,7 +432,7 @@ TEST(AustraliaPostDraw, TheTextIsWhatTheBarsCarry) {
     BarcodeRequest r = Request(0, data, text);
     r.showText = 1;
     r.textAlign = barcode::AlignLeft;
-    barcode::DrawBarcode(r);
+    barcode::EncodeBarcode(r);
     const auto writes = text.Only(RecordingSurface::Op::WriteTextAt);
     ASSERT_EQ(writes.size(), 1u) << data;
     EXPECT_EQ(writes[0].text, "11 " + SortingCodeOfBars(bars) + Encode(0, "96184209").parityText) << data;
@@ -443,7 +443,7 @@ TEST(AustraliaPostDraw, TheTextIsWhatTheBarsCarry) {
   BarcodeRequest r = Request(0, "1234567A", surface);
   r.showText = 1;
   r.textAlign = barcode::AlignLeft;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_TRUE(surface.Rectangles().empty());
   ASSERT_EQ(surface.Only(RecordingSurface::Op::WriteTextAt).size(), 1u);
   EXPECT_EQ(surface.Only(RecordingSurface::Op::WriteTextAt)[0].text, " 1234567");
@@ -460,7 +460,7 @@ TEST(AustraliaPostDraw, UnknownSymbologyOrRotationDrawsNothingUnsafe) {
   BarcodeRequest r = Request(0, "12345678", slanted);
   r.showText = 1;
   r.rotation = 45;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(slanted.Transcript(), "");
 }
 

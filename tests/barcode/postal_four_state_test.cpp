@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 #include "platform/recording_surface.h"
 
@@ -38,7 +39,7 @@ std::string DrawnWith(int32_t symbology, const std::string& data, int32_t addChe
   r.starredText = starredText;
   r.wideRatio = wideRatio;
   r.scale = scale;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   return surface.Transcript();
 }
 
@@ -210,7 +211,7 @@ TEST(PostalEntries, AnyInputDrawsWithoutFault) {
             r.rotation = rotation;
             r.showText = showText;
             r.scale = 0.0f;
-            barcode::DrawBarcode(r);
+            barcode::EncodeBarcode(r);
             if (rotation == 45) {
               EXPECT_EQ(surface.Transcript(), "");
             }

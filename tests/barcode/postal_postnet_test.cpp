@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 #include "platform/recording_surface.h"
 
@@ -34,7 +35,7 @@ BarcodeRequest Request(int32_t symbology, const std::string& data, RecordingSurf
 // at lo, "0" does not.
 std::string BarsDrawn(int32_t symbology, const std::string& data, int32_t lo = 1000) {
   RecordingSurface surface;
-  barcode::DrawBarcode(Request(symbology, data, surface));
+  barcode::EncodeBarcode(Request(symbology, data, surface));
   Rects rects = surface.Rectangles();
   std::sort(rects.begin(), rects.end());
   std::string bars;
@@ -102,7 +103,7 @@ TEST(PostNetSymbol, EdgeCasesOfTheData) {
 TEST(PostNetSymbol, BarWidthSplitsTheLengthIntoBarsAndGaps) {
   // 12345: 32 bars, p = 6300 / 63 = 100; bar k starts at 200 k.
   RecordingSurface surface;
-  barcode::DrawBarcode(Request(kPostNet, "12345", surface));
+  barcode::EncodeBarcode(Request(kPostNet, "12345", surface));
   const Rects rects = surface.Rectangles();
   ASSERT_EQ(rects.size(), 32u);
   for (size_t k = 0; k < rects.size(); ++k) {
@@ -111,7 +112,7 @@ TEST(PostNetSymbol, BarWidthSplitsTheLengthIntoBarsAndGaps) {
   }
   // Empty data: 7 bars, p = 6500 / 13 = 500; the last ends on the far edge.
   RecordingSurface empty;
-  barcode::DrawBarcode(Request(kPlanet, "", empty, {0, 0, 6500, 1000}));
+  barcode::EncodeBarcode(Request(kPlanet, "", empty, {0, 0, 6500, 1000}));
   EXPECT_EQ(empty.Rectangles().back(), (std::vector<int32_t>{6000, 0, 6500, 1000}));
 }
 
@@ -167,7 +168,7 @@ TEST(PostNetText, DisplaysTheDataWithItsCorrectionDigit) {
   BarcodeRequest r = Request(kPostNet, "12345", surface);
   r.showText = 1;
   r.addCheckDigit = 0;  // not read: the digit is always there
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   // Band 1000..1500; text at y = 2000 - 300 - 100; spread from 2 bar widths in,
   // step trunc((6300 - 4 x 100) / 6) = 983.
   const std::string bars = "1" "00011" "00101" "00110" "01001" "01010" "01010" "1";
@@ -191,7 +192,7 @@ TEST(PostNetText, ShowsOnlyTheDigitsDrawn) {
     BarcodeRequest r = Request(symbology, "12A3" "\x81\x30\x81\x30" "4", surface);  // a four-byte character too
     r.showText = 1;
     r.textAlign = barcode::AlignLeft;
-    barcode::DrawBarcode(r);
+    barcode::EncodeBarcode(r);
     const auto texts = surface.Only(RecordingSurface::Op::WriteTextAt);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "12340");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "barcode/postal/postal.h"
 #include "platform/recording_surface.h"
 
@@ -35,7 +36,7 @@ BarcodeRequest Request(int32_t symbology, const std::string& data, RecordingSurf
 // Bar states drawn at 0 degrees in a band 0..2100 (splits at 800 and 1300).
 std::string BarsDrawn(int32_t symbology, const std::string& data, int32_t addCheckDigit = 1) {
   RecordingSurface surface;
-  barcode::DrawBarcode(Request(symbology, data, surface, addCheckDigit));
+  barcode::EncodeBarcode(Request(symbology, data, surface, addCheckDigit));
   return postaltest::FourStateBarsDrawn(surface, 0, 2100);
 }
 
@@ -45,7 +46,7 @@ std::string TextShown(int32_t symbology, const std::string& data, int32_t addChe
   BarcodeRequest r = Request(symbology, data, surface, addCheckDigit);
   r.showText = 1;
   r.textAlign = barcode::AlignLeft;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
   return writes.size() == 1 ? writes[0].text : "<" + std::to_string(writes.size()) + " writes>";
 }
@@ -94,7 +95,7 @@ TEST(Kix, BarsOfTheDataAlone) {
 TEST(Kix, BarWidthAndText) {
   // 36 bars in 7100 units: bar width 100, bar k from 200 k.
   RecordingSurface surface;
-  barcode::DrawBarcode(Request(kKix, "ABC123KIX", surface));
+  barcode::EncodeBarcode(Request(kKix, "ABC123KIX", surface));
   const Rects rects = surface.Rectangles();
   ASSERT_EQ(rects.size(), 36u);
   EXPECT_EQ(rects[1][0], 200);
@@ -110,7 +111,7 @@ TEST(Kix, BarWidthAndText) {
   r.showText = 1;
   r.starredText = 1;
   r.textAlign = barcode::AlignLeft;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(text.Only(RecordingSurface::Op::WriteTextAt)[0].a, 0);
   EXPECT_EQ(text.Only(RecordingSurface::Op::WriteTextAt)[0].text, "AB");
 }
@@ -120,7 +121,7 @@ TEST(Kix, EmptyDataStillCallsTheTextStep) {
   BarcodeRequest r = Request(kKix, "", surface);
   r.showText = 1;
   r.textAlign = barcode::AlignLeft;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(surface.Transcript(), "escapement 0\ntext 0 2000 0 \"\"\n");
 }
 
@@ -190,27 +191,27 @@ TEST(RoyalMail, SymbolsAndTexts) {
 TEST(RoyalMail, GeometryOfShortAndTurnedSymbols) {
   // "ABC123RM" with its check: 38 bars, bar width = length / 75.
   RecordingSurface surface;
-  barcode::DrawBarcode(Request(kRoyalMail, "ABC123RM", surface, 1, {0, 0, 7500, 2100}));
+  barcode::EncodeBarcode(Request(kRoyalMail, "ABC123RM", surface, 1, {0, 0, 7500, 2100}));
   ASSERT_EQ(surface.Rectangles().size(), 38u);
   EXPECT_EQ(surface.Rectangles()[1][0], 200);
 
   // Empty data without check: two bars a third of the length wide.
   RecordingSurface empty;
-  barcode::DrawBarcode(Request(kRoyalMail, "", empty, 0, {0, 0, 3000, 2100}));
+  barcode::EncodeBarcode(Request(kRoyalMail, "", empty, 0, {0, 0, 3000, 2100}));
   EXPECT_EQ(empty.Rectangles(), (Rects{{0, 0, 1000, 1300}, {2000, 0, 3000, 2100}}));
 
   // 90 degrees: the start ascender is at the top and reaches the right edge.
   RecordingSurface turned;
   BarcodeRequest r = Request(kRoyalMail, "", turned, 0, {0, 0, 2100, 3000});
   r.rotation = 90;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(turned.Rectangles(), (Rects{{800, 0, 2100, 1000}, {0, 2000, 2100, 3000}}));
 
   // 180 degrees: the stop bar is at the left, the start ascender at the right reaching down.
   RecordingSurface upside;
   r = Request(kRoyalMail, "", upside, 0, {0, 0, 3000, 2100});
   r.rotation = 180;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(upside.Rectangles(), (Rects{{0, 0, 1000, 2100}, {2000, 800, 3000, 2100}}));
 }
 
@@ -219,7 +220,7 @@ TEST(RoyalMail, TextUsesItsMarginsInBarWidths) {
   RecordingSurface surface;
   BarcodeRequest r = Request(kRoyalMail, "ABC123RM", surface, 1, {0, 0, 7500, 2100});
   r.showText = 1;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   const auto writes = surface.Only(RecordingSurface::Op::WriteTextAt);
   ASSERT_EQ(writes.size(), 9u);
   for (size_t k = 0; k < 9; ++k) {
@@ -234,7 +235,7 @@ TEST(RoyalMail, TextUsesItsMarginsInBarWidths) {
   RecordingSurface empty;
   r = Request(kRoyalMail, "", empty, 1, {0, 0, 7500, 2100});
   r.showText = 1;
-  barcode::DrawBarcode(r);
+  barcode::EncodeBarcode(r);
   EXPECT_EQ(empty.Rectangles().back()[3], 2100 - 200);
   EXPECT_EQ(empty.Only(RecordingSurface::Op::WriteTextAt)[0].text, "Z");
 }
@@ -247,10 +248,10 @@ TEST(RoyalMail, SingaporeDrawsExactlyWhatRoyalMailDraws) {
         BarcodeRequest r = Request(kRoyalMail, data, royal, check);
         r.rotation = rotation;
         r.showText = 1;
-        barcode::DrawBarcode(r);
+        barcode::EncodeBarcode(r);
         r.surface = &singapore;
         r.symbology = kSingapore;
-        barcode::DrawBarcode(r);
+        barcode::EncodeBarcode(r);
         EXPECT_EQ(royal.Calls(), singapore.Calls()) << data << rotation << check;
         EXPECT_FALSE(royal.Rectangles().empty());
       }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "barcode/twoof5/two_of_five.h"
 #include "platform/recording_surface.h"
 
@@ -45,7 +46,7 @@ std::string DrawnPattern(int32_t symbology, const std::string& data, int32_t che
   r.rotation = rotation;
   const int32_t length = static_cast<int32_t>(n) * 100;
   r.box = Horizontal(rotation) ? BarcodeRect{0, 0, length, 1000} : BarcodeRect{0, 0, 1000, length};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   std::string modules(n, '0');
   for (const auto& f : s.Rectangles()) {
     const int32_t a = Horizontal(rotation) ? f[0] : f[1];
@@ -70,7 +71,7 @@ std::string ShownText(int32_t symbology, const std::string& data, int32_t check,
   r.groupText = groupText;
   r.groupSeparator = separator;
   r.groupSizes = sizes;
-  DrawBarcode(r);
+  EncodeBarcode(r);
   const auto writes = s.Only(RecordingSurface::Op::WriteTextAt);
   if (writes.size() != 1) return "<" + std::to_string(writes.size()) + " writes>";
   return writes[0].text;
@@ -178,7 +179,7 @@ TEST(TwoOfFiveEncoders, IndustrialAt180StartsOneModuleIn) {
   BarcodeRequest r = Request(s, kIndustrial, "1", 0);
   r.rotation = 180;
   r.box = {0, 0, 2800, 1000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   ASSERT_FALSE(s.Rectangles().empty());
   EXPECT_EQ(s.Rectangles().front(), (std::vector<int32_t>{100, 0, 200, 1000}));
 }
@@ -233,7 +234,7 @@ TEST(TwoOfFiveEncoders, InterleavedGeometryAtTheFourRotations) {
     r.showText = 1;
     r.textSide = g.textSide;
     r.box = g.box;
-    DrawBarcode(r);
+    EncodeBarcode(r);
     EXPECT_EQ(s.Transcript(), g.transcript) << "rotation " << g.rotation;
   }
 }
@@ -265,7 +266,7 @@ TEST(TwoOfFiveEncoders, TextUsesTheRowOfEachEncoder) {
     r.textAlign = p.textAlign;
     r.textSide = p.textSide;
     r.box = p.box;
-    DrawBarcode(r);
+    EncodeBarcode(r);
     std::string texts;
     for (const auto& w : s.Only(RecordingSurface::Op::WriteTextAt))
       texts += "text " + std::to_string(w.a) + " " + std::to_string(w.b) + " " + std::to_string(w.escapement) +
@@ -291,7 +292,7 @@ TEST(TwoOfFiveEncoders, TextBandIsMeasuredOnTheData) {
   BarcodeRequest r = Request(s, kInterleaved, "", 1);
   r.showText = 1;
   r.box = {0, 0, 2200, 1000};
-  DrawBarcode(r);
+  EncodeBarcode(r);
   ASSERT_FALSE(s.Rectangles().empty());
   for (const auto& f : s.Rectangles()) EXPECT_EQ(f[3], 800);
   EXPECT_EQ(s.Transcript().substr(s.Transcript().find("escapement")),
@@ -304,7 +305,7 @@ TEST(TwoOfFiveEncoders, NoTextUnlessShowTextIsOne) {
       RecordingSurface s;
       BarcodeRequest r = Request(s, symbology, "123456", 1);
       r.showText = showText;
-      DrawBarcode(r);
+      EncodeBarcode(r);
       EXPECT_TRUE(s.Only(RecordingSurface::Op::WriteTextAt).empty());
       EXPECT_TRUE(s.Only(RecordingSurface::Op::SetFontEscapement).empty());
       ASSERT_FALSE(s.Rectangles().empty());
@@ -323,7 +324,7 @@ TEST(TwoOfFiveEncoders, OtherRotationsDrawNothing) {
       BarcodeRequest r = Request(s, symbology, "123456", 1);
       r.showText = 1;
       r.rotation = rotation;
-      DrawBarcode(r);
+      EncodeBarcode(r);
       EXPECT_TRUE(s.Rectangles().empty());
       EXPECT_TRUE(s.Only(RecordingSurface::Op::WriteTextAt).empty());
     }
@@ -357,8 +358,8 @@ TEST(TwoOfFiveEncoders, Itf14DrawsTheInterleavedSymbolOfItsFourteenDigits) {
         rb.symbology = kItf14;
         rb.data = data;
         rb.addCheckDigit = check;
-        DrawBarcode(ra);
-        DrawBarcode(rb);
+        EncodeBarcode(ra);
+        EncodeBarcode(rb);
         // Drawing calls only: the text band is measured on each one's data.
         EXPECT_FALSE(a.Rectangles().empty());
         EXPECT_EQ(a.Transcript(), b.Transcript()) << data << " " << check << " " << rotation;
@@ -391,7 +392,7 @@ TEST(TwoOfFiveEncoders, AnyInputDrawsWithoutFault) {
             r.showText = 1;
             r.box = box;
             const std::string before = r.data;
-            DrawBarcode(r);
+            EncodeBarcode(r);
             EXPECT_EQ(r.data, before);
             EXPECT_FALSE(s.Rectangles().empty());  // start and stop at least
           }

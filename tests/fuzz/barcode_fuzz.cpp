@@ -1,9 +1,11 @@
 // DrawBarcode over all 40 symbology entries with any data bytes, rotation,
-// box, scale and text options, on the recording surface. A fault is a crash,
-// a sanitizer report, a hang or runaway memory.
+// box, scale and text options, on the recording surface, and the encoders
+// themselves with the same request whatever its data. A fault is a crash,
+// a sanitizer report, a hang, runaway memory or refused data drawn.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/recording_surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.quietZoneMarkers = input.ConsumeIntegralInRange<int32_t>(-1, 2);
   request.starredText = input.ConsumeIntegralInRange<int32_t>(-1, 2);
   request.data = input.ConsumeRemainingBytesAsString();
-  barcode::DrawBarcode(request);
+  if (!barcode::DrawBarcode(request).Encodable() && !surface.Calls().empty()) __builtin_trap();
+  surface.Clear();
+  barcode::EncodeBarcode(request);
   return 0;
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "barcode/barcode.h"
 #include "label/label_preview.h"
+#include "label/print_items.h"
 #include "label_test_fixture.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
@@ -92,7 +94,7 @@ TEST(PreviewFitScale, ALabelThatFitsKeepsItsTrueSizeAndALargerOneShrinks) {
 TEST(SampleBarcodeData, EachSymbologyHasItsSample) {
   const std::pair<int32_t, std::string> cases[] = {
       {0, "12345678"},        {2, "A12345678B"},    {4, "EX CODE 39"},
-      {9, "12345678"},        {12, "6926652385187"}, {13, "6901234"},
+      {9, "12345678"},        {12, "6926652385187"}, {13, "69012341"},
       {16, "123456"},         {18, "12345"},        {21, "1234567890123"},
       {23, "12345678"},       {24, "2100000144000000918388"},
       {26, "00718908562723189"}, {29, "1540014128876"}, {33, "012345"},
@@ -100,6 +102,23 @@ TEST(SampleBarcodeData, EachSymbologyHasItsSample) {
       {-1, "692665238518"},   {40, "692665238518"},
   };
   for (const auto& [symbology, sample] : cases) EXPECT_EQ(label::SampleBarcodeData(symbology), sample) << symbology;
+}
+
+// The preview draws its sample through the same check as the print: every
+// symbology encodes its sample exactly with the check flag on and off, so
+// the preview shows a whole symbol and OK warns of nothing.
+TEST(SampleBarcodeData, EverySymbologyEncodesItsSampleWithAndWithoutTheCheckFlag) {
+  for (int32_t symbology = -1; symbology <= barcode::kSymbologyCount; ++symbology)
+    for (bool checkDigit : {true, false}) {
+      label::LabelItemControls controls;
+      controls.SymbologyList = symbology;
+      controls.CheckDigitCheckBox = checkDigit;
+      controls.PrintItemList = {label::PreviewItemRow{.Name = "x", .Number = label::kBarcodeItemNumber}};
+      const label::PreviewBarcode sample = label::CheckPreviewBarcode(controls);
+      EXPECT_EQ(sample.data, label::SampleBarcodeData(symbology));
+      EXPECT_TRUE(sample.check.Encodable()) << symbology << (checkDigit ? " with" : " without") << " check: "
+                                            << static_cast<int>(sample.check.fault);
+    }
 }
 
 TEST(SelectedShape, TheFirstSelectedRadioWinsAndNoneIsARectangle) {
@@ -467,6 +486,9 @@ TEST_F(LabelPreviewPictureTest, EverySampleReadsBackWithTheChosenOptions) {
       {24, true, 0, "Code128", "2100000144000000918388"},
       {30, true, 0, "UPC-A", "001234567895"},
       {29, true, 0, "ITF", "15400141288763"},
+      // Complete numbers: the same symbols without the check flag.
+      {13, false, 0, "EAN-8", "69012341"},
+      {30, false, 0, "UPC-A", "001234567895"},
   };
   constexpr double kDpi = 400;
   platform::PreviewCanvas fine{nullptr, 967, 796, kDpi};

@@ -265,8 +265,8 @@ TEST_F(PrintTotalsTest, RowsOfOneGoodsNumberShowTheirOneStoredTotal) {
     list.SetCellText(row, last, "0");
     list.SetCellText(row, total, shownTotal);
     list.SetCellText(row, number, "0001");
-    // A whole symbol: an empty one's guard bars reach past the label.
-    list.SetCellText(row, barcode, "690123456789");
+    // A whole symbol, with the check digit on or off.
+    list.SetCellText(row, barcode, "6901234567892");
     list.SetRowChecked(row, true);
   }
   EXPECT_EQ(Print(label::CountRowsBy::GoodsNumber), label::PrintOutcome::Printed);

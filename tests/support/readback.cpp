@@ -1,3 +1,4 @@
+#include "barcode/encoders.h"
 #include "support/readback.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ QImage RenderBarcode(barcode::BarcodeRequest request, double dpi, int32_t margin
   const int32_t dx = marginUnits - std::min(box.left, box.right);
   const int32_t dy = marginUnits - std::min(box.top, box.bottom);
   request.box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-  barcode::DrawBarcode(request);
+  barcode::EncodeBarcode(request);
   return surface.Image().copy();
 }
 

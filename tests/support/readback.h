@@ -10,8 +10,9 @@
 
 namespace testsupport {
 
-// Renders the request (its surface is replaced) into a white image of the
-// box plus a margin, at the given resolution. The box is taken in 0.01 mm
+// Renders the request (its surface is replaced) with the entry's encoder,
+// whatever its data (EncodeBarcode), into a white image of the box plus a
+// margin, at the given resolution. The box is taken in 0.01 mm
 // and placed with a 5 mm quiet margin around it.
 QImage RenderBarcode(barcode::BarcodeRequest request, double dpi = 600, int32_t marginUnits = 500);
 

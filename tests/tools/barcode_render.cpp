@@ -10,6 +10,7 @@
 #include <string>
 
 #include "barcode/barcode.h"
+#include "barcode/encoders.h"
 #include "platform/painter_surface.h"
 #include "platform/recording_surface.h"
 #include "platform/text.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   if (rects) {
     platform::RecordingSurface surface;
     request.surface = &surface;
-    barcode::DrawBarcode(request);
+    barcode::EncodeBarcode(request);
     const std::string transcript = platform::GbkToUtf8(surface.Transcript());
     if (out.empty() || out == "-") {
       std::cout << transcript;
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   font.points = static_cast<int>(fontSize * request.scale);  // whole points, as the preview sets them
   surface.SetFont(font);
   request.surface = &surface;
-  barcode::DrawBarcode(request);
+  barcode::EncodeBarcode(request);
   if (!surface.Image().save(QString::fromStdString(out), "PNG")) Fail("cannot write " + out);
   return 0;
 }

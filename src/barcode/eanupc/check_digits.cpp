@@ -26,12 +26,16 @@ std::string Gs1CheckDigit(const std::string& text) {
 
 std::string Ean13CheckDigit(const std::string& text) { return Gs1CheckDigit(text); }
 
-std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
-                            const std::string& identifier) {
+std::string Gs1NumberText(const std::string& data, const std::string& identifier) {
   std::string text = platform::ToHalfWidth(data);
   const std::string prefix = "(" + identifier + ")";
   if (!identifier.empty() && text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
-  std::string digits = KeepInSet(text, kDecimalDigits);
+  return text;
+}
+
+std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
+                            const std::string& identifier) {
+  std::string digits = KeepInSet(Gs1NumberText(data, identifier), kDecimalDigits);
   if (length == 0) return digits;
   if (withCheckDigit && digits.size() == length) digits.pop_back();
   const size_t given = withCheckDigit ? length - 1 : length;

@@ -19,6 +19,9 @@ std::string Ean13CheckDigit(const std::string& text);
 // dropped: with the check digit, length - 1 digits get it, length digits get
 // it worked out again, more get it appended; without it, the digits stand as
 // given. Fewer digits get leading "0"s, so the digits keep their weights.
+// The data of such a number as it is read: half-width, without a leading
+// "(" identifier ")".
+std::string Gs1NumberText(const std::string& data, const std::string& identifier);
 std::string Gs1NumberDigits(const std::string& data, size_t length, bool withCheckDigit,
                             const std::string& identifier);
 // Positions from the left: odd ones doubled with the product's digits added,

@@ -21,8 +21,8 @@ constexpr std::array<const char*, 20> kElements = {"NnNnNwW", "NnNnWwN", "NnNwNn
                                                    "NnNwWnN", "NnWwNnN", "WnNnWnW", "WnWnNnW", "WnWnWnN",
                                                    "NnWnWnW", "NnWwNwN", "NwNwNnW", "NnNwNwW", "NnNwWwN"};
 
-constexpr std::string_view kStartStopSet = "ABCDENT*";
-constexpr std::string_view kDataSet = "0123456789-$:/.+";
+constexpr std::string_view kStartStopSet = kCodabarStartStopCharacters;
+constexpr std::string_view kDataSet = kCodabarDataCharacters;
 constexpr std::string_view kAllKeys = "0123456789-$:/.+ABCDENT*";
 
 // The k-th character of the start/stop set, k drawn from 1 to 8.

@@ -3,8 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace barcode {
+
+// The characters of the body, and those that start or end the symbol.
+inline constexpr std::string_view kCodabarDataCharacters = "0123456789-$:/.+";
+inline constexpr std::string_view kCodabarStartStopCharacters = "ABCDENT*";
 
 // 1 when c is one of "A", "B", "C", "D", "E", "N", "T", "*"; else 0.
 int32_t IsCodabarStartStop(const std::string& c);

@@ -12,7 +12,7 @@
 namespace barcode {
 namespace {
 
-constexpr std::string_view kCharacters = "0123456789-";
+constexpr std::string_view kCharacters = kCode11Characters;
 constexpr std::array<const char*, 11> kModules = {"101011",  "1101011", "1001011", "1100101",
                                                   "1011011", "1101101", "1001101", "1010011",
                                                   "1101001", "110101",  "101101"};

@@ -12,8 +12,8 @@
 namespace barcode {
 namespace {
 
-// The 43 data characters in value order; "*" follows as the 44th key.
-constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+// "*" follows the 43 data characters as the 44th key.
+constexpr std::string_view kCharacters = kCode39Characters;
 
 constexpr std::array<const char*, 44> kElements = {
     "NnNwWnWnN", "WnNwNnNnW", "NnWwNnNnW", "WnWwNnNnN", "NnNwWnNnW", "WnNwWnNnN", "NnWwWnNnN", "NnNwNnWnW",

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace barcode {
+
+// The 43 data characters in value order.
+inline constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 // Value 0 to 42 of one of the 43 data characters; -1 for any other text,
 // "*" included.

@@ -14,7 +14,7 @@
 namespace barcode {
 namespace {
 
-constexpr std::string_view kDataCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+constexpr std::string_view kDataCharacters = kCode93Characters;
 constexpr std::array<std::string_view, 4> kShiftKeys = {"($)", "(%)", "(/)", "(+)"};
 // The shifts as the full-ASCII rewrite writes them, and as symbol characters.
 constexpr std::string_view kShiftsAsWritten = "$%/+";

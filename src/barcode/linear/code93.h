@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace barcode {
+
+// The 43 data characters in value order (those of Code 39).
+inline constexpr std::string_view kCode93Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 // Value 0 to 46 of a Code 93 key: the 43 data characters by themselves, the
 // shift characters as "($)", "(%)", "(/)" and "(+)". -1 for any other text,

@@ -3,8 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace barcode {
+
+// The characters Code 11 and PZN encode.
+inline constexpr std::string_view kCode11Characters = "0123456789-";
+inline constexpr std::string_view kPznCharacters = "0123456789-";
 
 // The value of a byte in the digit check sums: "0" to "9" their digit, any
 // other byte 0.

@@ -49,7 +49,7 @@ BARCODE_LIST_C(DrawPzn) {
   (void)wideRatio, (void)starredText, (void)scale;
   // Characters outside the set are left out of the bars, the check and the
   // text alike before the number is formed.
-  const std::string base = FilledAndCut(KeepInSet(data, "0123456789-"), 6);
+  const std::string base = FilledAndCut(KeepInSet(data, kPznCharacters), 6);
   const std::string number = FilledAndCut(addCheckDigit != 0 ? base + PznCheckDigit(base) : base, 7);
   const std::string encoded = "-" + number;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "barcode/barcode_types.h"
 
@@ -37,6 +38,10 @@ std::string PostNetDigitBars(const std::string& character);
 std::string PlanetDigitBars(const std::string& character);
 
 // --- RM4SCC, KIX and Royal Mail -------------------------------------------
+
+// The 36 characters in check-value order: index i has row value
+// (i / 6 + 1) mod 6 and column value (i mod 6 + 1) mod 6.
+inline constexpr std::string_view kRm4sccCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // The four bars of a letter or digit ("(" and ")" give the start and stop
 // bar); "" for any other text.

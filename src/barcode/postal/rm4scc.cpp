@@ -11,9 +11,6 @@
 namespace barcode {
 namespace {
 
-// The 36 characters in check-value order: index i has row value
-// (i / 6 + 1) mod 6 and column value (i mod 6 + 1) mod 6.
-constexpr std::string_view kRm4sccCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 constexpr const char* kRm4sccBars[36] = {
     "3300", "3210", "3201", "2310", "2301", "2211", "3120", "3030", "3021", "2130",  // 0-9
