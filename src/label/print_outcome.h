@@ -17,6 +17,7 @@ enum class PrintOutcome {
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
   QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed
+  NotWritten,         // the document's file could not be written whole; nothing printed or handed over, no count changed
 };
 
 }  // namespace label
