@@ -215,17 +215,19 @@ QPagedPaintDevice* PrintSurface::OpenOutput(const std::string& queue, bool dialo
   queue_.clear();
   chosenOptions_.clear();
   std::string path;
-  if (!pdfPath_.empty() && !dialogShown) {
+  // Without the dialog no printer is made: making one asks the service
+  // without a time limit.
+  QPrinter* printer = dialogShown ? &Printer() : nullptr;
+  if (!dialogShown && !pdfPath_.empty()) {
     path = QFile::encodeName(QString::fromStdString(pdfPath_)).toStdString();
-  } else if (QPrinter& printer = Printer();
-             printer.outputFormat() != QPrinter::NativeFormat && !printer.outputFileName().isEmpty()) {
-    path = QFile::encodeName(printer.outputFileName()).toStdString();  // a PDF file
+  } else if (printer && printer->outputFormat() != QPrinter::NativeFormat && !printer->outputFileName().isEmpty()) {
+    path = QFile::encodeName(printer->outputFileName()).toStdString();  // a PDF file
   } else {
-    const bool native = printer.outputFormat() == QPrinter::NativeFormat;
-    queue_ = dialogShown ? (native ? printer.printerName().toStdString() : std::string()) : queue;
+    const bool native = printer && printer->outputFormat() == QPrinter::NativeFormat;
+    queue_ = printer ? (native ? printer->printerName().toStdString() : std::string()) : queue;
     if (queue_.empty()) return nullptr;  // no printer at all
     report_.queue = Utf8ToGbk(queue_);
-    if (dialogShown) chosenOptions_ = ChosenOptions(printer);
+    if (printer) chosenOptions_ = ChosenOptions(*printer);
     spool_ = SpoolFolder::Create(spoolOwner_);
     if (!spool_) {
       const int error = errno;
@@ -274,8 +276,7 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     if (const DocumentStart found = FindPrinter(showDialog, &queue); found != DocumentStart::Started) return found;
   }
   int chosenCopies = 1;
-  // A PDF file with no dialog needs no printer: making one asks the service.
-  if (pdfPath_.empty() || showDialog) {
+  if (showDialog) {
     QPrinter& printer = Printer();
     if (!pdfPath_.empty()) {
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -283,16 +284,14 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     } else {
       printer.setOutputFileName(QString());  // a file of an earlier document
       // The dialog shows the queue named when Qt knows it.
-      if (showDialog && !requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
+      if (!requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
     }
     ApplyPaper(printer);
     printer.setDocName(ToQString(documentName_));
-    if (showDialog) {
-      const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
-      if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
-      // The dialog may have changed the page; keep the label paper.
-      ApplyPaper(printer);
-    }
+    const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
+    if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
+    // The dialog may have changed the page; keep the label paper.
+    ApplyPaper(printer);
     printer.setCopyCount(1);
   }
   output_ = OpenOutput(queue, showDialog);

@@ -117,7 +117,7 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   int PageCount() const { return pagesClaimed_; }
 
   // What the printer dialog shows and sets: a queue and its options, or a
-  // PDF file. Made at its first use: making it asks the print service
+  // PDF file. Made only for the dialog: making it asks the print service
   // without a time limit.
   QPrinter& Printer();
 

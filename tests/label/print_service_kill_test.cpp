@@ -475,8 +475,11 @@ TEST_F(PrintServiceKillTest, AStartOfAnotherProgramFolderLeavesAKilledRunsCounte
       testsupport::TempProgramDir other;
       NextStart();
     }
-    for (const auto& [id, state] : server.JobStates())
-      if (id >= firstJob) EXPECT_EQ(state, kJobHeld) << "the other folder's start settled job " << id;
+    for (const auto& [id, state] : server.JobStates()) {
+      if (id >= firstJob) {
+        EXPECT_EQ(state, kJobHeld) << "the other folder's start settled job " << id;
+      }
+    }
     NextStart();
     EXPECT_EQ(TotalPrinted() - before, kGoods);
     EXPECT_EQ(LabelsThatPrint(firstJob), kGoods);

@@ -606,7 +606,9 @@ TEST_F(PrintServiceTest, AServiceThatStopsAnsweringEndsThePrintWithinTheLimitAnd
     EXPECT_EQ(ShownCounts(), shownBefore);
     EXPECT_TRUE(AnyMessageHas("没有应答")) << ::testing::PrintToString(messages);
     EXPECT_TRUE(AnyMessageHas("没有打印任何标签")) << ::testing::PrintToString(messages);
-    if (!dialog) EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
+    if (!dialog) {
+      EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
+    }
     EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
                              [](const auto& shown) { return shown.kind == "printer"; }));
     EXPECT_EQ(server.JobCount(), jobsBefore);
@@ -673,8 +675,11 @@ TEST_F(PrintServiceTest, ACancelTheServiceDoesNotAnswerIsNotReportedAsDone) {
   EXPECT_EQ(TotalPrinted(), before);
 
   label::FinishLeftPrintJobs(connection);
-  for (const auto& [id, state] : server.JobStates())
-    if (id >= firstJob) EXPECT_EQ(server.WaitForJob(id), 7) << id;
+  for (const auto& [id, state] : server.JobStates()) {
+    if (id >= firstJob) {
+      EXPECT_EQ(server.WaitForJob(id), 7) << id;
+    }
+  }
   EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
   EXPECT_EQ(TotalPrinted(), before);
 }
