@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "goods/goods_database.h"
 #include "goods/print_job_records.h"
 #include "platform/print_service.h"
 #include "platform/print_spool.h"
@@ -66,12 +67,14 @@ bool CancelUncountedJobs(const std::string& tag, const std::string& service,
 
 }  // namespace
 
+std::string PrintSpoolOwner() { return platform::SpoolOwner(goods::ResolveGoodsDatabasePath()); }
+
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection) {
   // Records that cannot be read now (the file locked, say) could stand for
   // counted jobs: nothing is settled until the next start reads them.
   std::vector<goods::PrintJobRecord> records;
   if (!goods::ReadPrintJobRecords(goodsConnection, &records)) return;
-  LeftFolders left = platform::TakeLeftSpoolFolders();
+  LeftFolders left = platform::TakeLeftSpoolFolders(PrintSpoolOwner());
   // Nothing was left: the print service is not asked.
   if (left.empty() && records.empty()) return;
   const std::string service = platform::ServiceName();

@@ -2,16 +2,24 @@
 // a crash, a service that stopped answering), settled at the next start.
 #pragma once
 
+#include <string>
+
 #include "platform/odbc.h"
 
 namespace label {
 
+// The owner of the spool folders of this run's jobs for the print service:
+// named after the goods database their counts go to.
+std::string PrintSpoolOwner();
+
 // A job whose counts the goods database recorded and that still waits held
 // is let go to print (or kept held when the user asked for that); a held job
 // of this program whose counts were not recorded is cancelled; and the spool
-// folders of earlier runs, with their job files, are removed. What belongs
-// to a copy of the program still running is left alone, and so is what the
-// print service cannot be asked about now: the next start tries again.
+// folders of earlier runs, with their job files, are removed. Only the jobs
+// and folders of runs that counted in this goods database are settled; what
+// belongs to a copy of the program still running, or to another goods
+// database, is left alone, and so is what the print service cannot be asked
+// about now: the next start tries again.
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection);
 
 }  // namespace label

@@ -14,6 +14,7 @@
 #include "goods/goods_writes.h"
 #include "goods/list_rows.h"
 #include "label/label_extents.h"
+#include "label/left_print_jobs.h"
 #include "label/page_plan.h"
 #include "label/print_items.h"
 #include "label/print_job_settings.h"
@@ -172,6 +173,13 @@ bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int c
   return whole;
 }
 
+// Why a document did not come out: its file could not be written, the
+// print service did not take it, or the printer failed.
+PrintOutcome DocumentFailure(const platform::DocumentReport& report) {
+  if (report.notWritten) return PrintOutcome::NotWritten;
+  return report.refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+}
+
 // Starts the document on the sheet's paper and prints the labels into it.
 DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& settings, const PrintSheet& sheet,
                           const PrintJobSettings& job, int64_t quantity, SlotContext& context, RowCursor& cursor,
@@ -188,7 +196,7 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
     progress.End();
     if (start == platform::DocumentStart::Cancelled) run.outcome = PrintOutcome::Cancelled;
     else if (start == platform::DocumentStart::NoPrinter) run.outcome = PrintOutcome::NoPrinter;
-    else run.outcome = surface.LastDocument().refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+    else run.outcome = DocumentFailure(surface.LastDocument());
     return run;
   }
   progress.Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
@@ -205,7 +213,7 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   progress.End();
   if (failed) {
     const platform::DocumentReport report = surface.LastDocument();
-    run.outcome = report.refused ? PrintOutcome::NotAccepted : PrintOutcome::Failed;
+    run.outcome = DocumentFailure(report);
     // A document for the print service comes out whole or not at all.
     if (!report.queue.empty()) run.printed = 0;
   }
@@ -322,6 +330,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     platform::WaitCursor waitCursor;
     progress->Begin();
     surface.SetDocumentName(kDocumentName);
+    surface.SetSpoolOwner(PrintSpoolOwner());
     SlotContext context;
     context.surface = &surface;
     context.printList = &printList;

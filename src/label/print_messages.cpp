@@ -139,6 +139,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       break;
     case PrintOutcome::NotAccepted:
     case PrintOutcome::NotCounted:
+    case PrintOutcome::NotWritten:
       break;  // told by ShowPrintServiceOutcome
   }
 }
@@ -152,8 +153,24 @@ bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentRepor
                                                          report.queue;
   const std::string job = "\r\n" + core::Translated("MainWinInfo67", "作业：") + " " + std::to_string(report.jobId);
   const std::string why = "\r\n" + core::Translated("MainWinInfo63", "原因：") + " ";
-  if (outcome == PrintOutcome::NotAccepted && report.timedOut) {
+  // A job the service made says "cancelled" only when the service confirmed it.
+  const std::string stillHeld =
+      "\r\n" + core::Translated("MainWinInfo102", "作业仍挂起在打印队列中，程序下次启动时取消。");
+  if (outcome == PrintOutcome::NotWritten) {
+    ShowPrintNotice(core::Translated("MainWinInfo100", "打印文件没能完整写入，没有打印任何标签，打印数量也没有记录。") +
+                        "\r\n" + core::Translated("MainWinInfo101", "文件：") + " " + report.file + why + report.reason +
+                        printer,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::NotAccepted && report.timedOut && report.jobLeft) {
+    ShowPrintNotice(core::Translated("MainWinInfo103", "打印服务没有应答，没有打印任何标签，打印数量也没有记录。") +
+                        stillHeld + printer,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::NotAccepted && report.timedOut) {
     ShowPrintNotice(core::Translated("MainWinInfo72", "打印服务没有应答，打印已取消，没有打印任何标签，打印数量也没有记录。") + printer,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::NotCounted && report.jobLeft) {
+    ShowPrintNotice(core::Translated("MainWinInfo104", "打印数量没能记入商品数据库，打印服务没有确认取消打印作业；没有打印任何标签，打印数量也没有记录。") +
+                        stillHeld + printer + why + (goodsConnection ? goodsConnection->LastError() : std::string()),
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::NotAccepted) {
     std::string text = core::Translated("MainWinInfo61", "打印服务没有接受这次打印，没有打印任何标签，打印数量也没有记录。") +

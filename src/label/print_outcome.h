@@ -18,6 +18,7 @@ enum class PrintOutcome {
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
   QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed
   BarcodeRefused,     // printed rows' barcode data the symbology cannot encode exactly; nothing was printed
+  NotWritten,         // the document's file could not be written whole; nothing printed or handed over, no count changed
 };
 
 }  // namespace label

@@ -4,13 +4,17 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/cups_library.h"
@@ -73,8 +77,63 @@ struct FileClose {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// One call to the service, run on a thread of its own so that no wait inside
+// the library (it looks up queues and defaults on connections of its own,
+// with waits of its own) can hold the caller longer than the time limit.
+struct CallWatch {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  std::atomic<std::chrono::steady_clock::rep> lastProgress{0};
+
+  void Progress() { lastProgress = std::chrono::steady_clock::now().time_since_epoch().count(); }
+  std::chrono::steady_clock::duration Silent() const {
+    return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(lastProgress.load());
+  }
+};
+
+// The watch of the call running on this thread, if any.
+thread_local CallWatch* currentWatch = nullptr;
+
+// The caller gives up a little after the session's own limit would have
+// ended a wait, so that a library that honours it answers first.
+constexpr auto kGiveUpGrace = std::chrono::seconds(2);
+
+// Runs call on a thread of its own while this one lets the window's pending
+// messages through. False when the call went the time limit without
+// progress: it is left to end alone, and whatever it would have answered is
+// dropped (call must own everything it touches).
+template <typename Call>
+bool RunWatched(Call call, int limitSeconds = kServiceTimeLimitSeconds) {
+  auto watch = std::make_shared<CallWatch>();
+  watch->Progress();
+  std::thread worker([watch, call = std::move(call)]() mutable {
+    currentWatch = watch.get();
+    call();
+    currentWatch = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(watch->mutex);
+      watch->finished = true;
+    }
+    watch->changed.notify_all();
+  });
+  const auto limit = std::chrono::seconds(limitSeconds) + kGiveUpGrace;
+  for (;;) {
+    ProcessPendingMessages();
+    std::unique_lock<std::mutex> lock(watch->mutex);
+    if (watch->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return watch->finished; })) break;
+    if (watch->Silent() > limit) {
+      lock.unlock();
+      worker.detach();
+      return false;
+    }
+  }
+  worker.join();
+  return true;
+}
+
 // One connection to the service whose every wait ends after the time limit
-// without progress; meanwhile the window's pending messages are let through.
+// without progress.
 class Session {
  public:
   Session(const CupsLibrary& cups, int limitSeconds) : cups_(cups), limit_(std::chrono::seconds(limitSeconds)) {
@@ -94,7 +153,10 @@ class Session {
   http_t* Http() const { return http_; }
   bool TimedOut() const { return timedOut_; }
   // The service moved on: the time limit starts again.
-  void Progress() { lastProgress_ = std::chrono::steady_clock::now(); }
+  void Progress() {
+    lastProgress_ = std::chrono::steady_clock::now();
+    if (currentWatch) currentWatch->Progress();
+  }
 
   // Why the session failed, into answer: no connection, the time limit, or
   // the service's last word.
@@ -137,10 +199,7 @@ class Session {
  private:
   static int Stalled(http_t*, void* data) {
     auto* session = static_cast<Session*>(data);
-    if (std::chrono::steady_clock::now() - session->lastProgress_ < session->limit_) {
-      ProcessPendingMessages();
-      return 1;
-    }
+    if (std::chrono::steady_clock::now() - session->lastProgress_ < session->limit_) return 1;
     session->timedOut_ = true;
     return 0;
   }
@@ -294,15 +353,7 @@ bool SendDocument(const CupsLibrary& cups, Session& session, const std::string& 
 // A service that stopped answering is given a few seconds to cancel the job.
 constexpr int kCancelAfterTimeoutSeconds = 5;
 
-}  // namespace
-
-std::string ServiceName() {
-  ServiceAnswer ignored;
-  const CupsLibrary* cups = Library(ignored);
-  return cups ? cups->cupsServer() : std::string();
-}
-
-QueueLookup FindQueue(const std::string& queue) {
+QueueLookup FindQueueNow(const std::string& queue) {
   QueueLookup lookup;
   const CupsLibrary* cups = Library(lookup.answer);
   if (!cups) return lookup;
@@ -323,7 +374,9 @@ QueueLookup FindQueue(const std::string& queue) {
   return lookup;
 }
 
-ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held) {
+bool CancelHeldJobNow(const HeldJob& job, int limitSeconds);
+
+ServiceAnswer SubmitPdfJobNow(const PdfJob& job, HeldJob* held) {
   ServiceAnswer answer;
   const CupsLibrary* loaded = Library(answer);
   if (!loaded) return answer;
@@ -367,7 +420,7 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held) {
   if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
     made.queueUri = uri;
   if (!SendDocument(cups, session, name, jobId, job, file.get(), answer)) {
-    answer.jobLeft = !CancelHeldJob(made, answer.timedOut ? kCancelAfterTimeoutSeconds : kServiceTimeLimitSeconds);
+    answer.jobLeft = !CancelHeldJobNow(made, answer.timedOut ? kCancelAfterTimeoutSeconds : kServiceTimeLimitSeconds);
     return answer;
   }
   answer.jobId = jobId;
@@ -375,9 +428,7 @@ ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held) {
   return answer;
 }
 
-bool ReleaseHeldJob(const HeldJob& job, ServiceAnswer* answer) {
-  ServiceAnswer ignored;
-  if (!answer) answer = &ignored;
+bool ReleaseHeldJobNow(const HeldJob& job, ServiceAnswer* answer) {
   answer->jobId = job.jobId;
   const CupsLibrary* cups = Library(*answer);
   if (!cups) return false;
@@ -401,7 +452,7 @@ bool ReleaseHeldJob(const HeldJob& job, ServiceAnswer* answer) {
   return true;
 }
 
-bool CancelHeldJob(const HeldJob& job, int limitSeconds) {
+bool CancelHeldJobNow(const HeldJob& job, int limitSeconds) {
   ServiceAnswer answer;
   const CupsLibrary* cups = Library(answer);
   if (!cups || job.server != cups->cupsServer()) return false;
@@ -414,8 +465,7 @@ bool CancelHeldJob(const HeldJob& job, int limitSeconds) {
   return session.Http() && !session.TimedOut() && cups->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
-bool ListTaggedJobs(std::vector<TaggedJob>* jobs) {
-  jobs->clear();
+bool ListTaggedJobsNow(std::vector<TaggedJob>* jobs) {
   ServiceAnswer answer;
   const CupsLibrary* cups = Library(answer);
   if (!cups) return false;
@@ -448,6 +498,76 @@ bool ListTaggedJobs(std::vector<TaggedJob>* jobs) {
   }
   take();
   cups->ippDelete(response);
+  return true;
+}
+
+}  // namespace
+
+std::string ServiceName() {
+  ServiceAnswer ignored;
+  const CupsLibrary* cups = Library(ignored);
+  return cups ? cups->cupsServer() : std::string();
+}
+
+QueueLookup FindQueue(const std::string& queue) {
+  auto lookup = std::make_shared<QueueLookup>();
+  if (RunWatched([queue, lookup] { *lookup = FindQueueNow(queue); })) return *lookup;
+  QueueLookup silent;
+  silent.answer.timedOut = true;
+  return silent;
+}
+
+ServiceAnswer SubmitPdfJob(const PdfJob& job, HeldJob* held) {
+  struct Submission {
+    ServiceAnswer answer;
+    HeldJob held;
+  };
+  auto submission = std::make_shared<Submission>();
+  if (RunWatched([job, submission] { submission->answer = SubmitPdfJobNow(job, &submission->held); })) {
+    if (held && submission->answer.jobId > 0) *held = submission->held;
+    return submission->answer;
+  }
+  // The service may have made the job: the next start cancels it by its tag.
+  ServiceAnswer silent;
+  silent.timedOut = true;
+  silent.jobLeft = true;
+  return silent;
+}
+
+bool ReleaseHeldJob(const HeldJob& job, ServiceAnswer* answer) {
+  ServiceAnswer ignored;
+  if (!answer) answer = &ignored;
+  struct Release {
+    ServiceAnswer answer;
+    bool released = false;
+  };
+  auto release = std::make_shared<Release>();
+  if (RunWatched([job, release] { release->released = ReleaseHeldJobNow(job, &release->answer); })) {
+    *answer = release->answer;
+    return release->released;
+  }
+  *answer = ServiceAnswer();
+  answer->jobId = job.jobId;
+  answer->timedOut = true;
+  return false;
+}
+
+bool CancelHeldJob(const HeldJob& job, int limitSeconds) {
+  auto cancelled = std::make_shared<bool>(false);
+  return RunWatched([job, limitSeconds, cancelled] { *cancelled = CancelHeldJobNow(job, limitSeconds); },
+                    limitSeconds) &&
+         *cancelled;
+}
+
+bool ListTaggedJobs(std::vector<TaggedJob>* jobs) {
+  jobs->clear();
+  struct Listing {
+    std::vector<TaggedJob> jobs;
+    bool listed = false;
+  };
+  auto listing = std::make_shared<Listing>();
+  if (!RunWatched([listing] { listing->listed = ListTaggedJobsNow(&listing->jobs); }) || !listing->listed) return false;
+  *jobs = std::move(listing->jobs);
   return true;
 }
 

@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QRadioButton>
 #include <QSet>
 #include <QWidget>
 #include <malloc.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dialogs.h"
 #include "platform/pdf_page_box.h"
@@ -151,17 +155,15 @@ double Points(int32_t hundredths) { return hundredths / 100.0 * 72.0 / 25.4; }
 
 }  // namespace
 
-PrintSurface::PrintSurface() {
+PrintSurface::PrintSurface() : spoolOwner_(SpoolOwner(std::string())) {
   // A long print sends a glyph run per text and a call per barcode, not one
   // per character and module.
   SetCoalescing(true);
 }
 
 PrintSurface::~PrintSurface() {
-  Unbind();
-  if (painter_ && painter_->isActive()) painter_->end();
-  // A held job that nobody let go is not wanted.
-  CancelJob();
+  // A document not ended, or a held job that nobody let go, is not wanted.
+  DiscardDocument();
 }
 
 QPrinter& PrintSurface::Printer() {
@@ -209,25 +211,53 @@ DocumentStart PrintSurface::FindPrinter(bool showDialog, std::string* queue) {
   return DocumentStart::Failed;
 }
 
-QPrinter* PrintSurface::OpenOutput(const std::string& queue, bool dialogShown) {
+QPagedPaintDevice* PrintSurface::OpenOutput(const std::string& queue, bool dialogShown) {
   queue_.clear();
   chosenOptions_.clear();
-  QPrinter& printer = Printer();
-  const bool native = printer.outputFormat() == QPrinter::NativeFormat;
-  if (!native && !printer.outputFileName().isEmpty()) return &printer;  // a PDF file
-  queue_ = dialogShown ? (native ? printer.printerName().toStdString() : std::string()) : queue;
-  if (queue_.empty()) return nullptr;  // no printer at all
-  report_.queue = Utf8ToGbk(queue_);
-  if (dialogShown) chosenOptions_ = ChosenOptions(printer);
-  spool_ = SpoolFolder::Create();
-  if (!spool_) return nullptr;
-  jobPdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  jobPdf_->setOutputFormat(QPrinter::PdfFormat);
-  jobPdf_->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(spool_->Path() + "/job.pdf")));
-  jobPdf_->setDocName(ToQString(documentName_));
-  jobPdf_->setCopyCount(1);
-  ApplyPaper(*jobPdf_);
-  return jobPdf_.get();
+  std::string path;
+  // Without the dialog no printer is made: making one asks the service
+  // without a time limit.
+  QPrinter* printer = dialogShown ? &Printer() : nullptr;
+  if (!dialogShown && !pdfPath_.empty()) {
+    path = QFile::encodeName(QString::fromStdString(pdfPath_)).toStdString();
+  } else if (printer && printer->outputFormat() != QPrinter::NativeFormat && !printer->outputFileName().isEmpty()) {
+    path = QFile::encodeName(printer->outputFileName()).toStdString();  // a PDF file
+  } else {
+    const bool native = printer && printer->outputFormat() == QPrinter::NativeFormat;
+    queue_ = printer ? (native ? printer->printerName().toStdString() : std::string()) : queue;
+    if (queue_.empty()) return nullptr;  // no printer at all
+    report_.queue = Utf8ToGbk(queue_);
+    if (printer) chosenOptions_ = ChosenOptions(*printer);
+    spool_ = SpoolFolder::Create(spoolOwner_);
+    if (!spool_) {
+      const int error = errno;
+      report_.notWritten = true;
+      report_.file = Utf8ToGbk(TemporaryFolder());
+      report_.reason = Utf8ToGbk(std::strerror(error));
+      return nullptr;
+    }
+    path = spool_->Path() + "/job.pdf";
+  }
+  file_ = std::make_unique<WholeFile>(path);
+  if (!file_->Begin()) {
+    ReportNotWritten();
+    return nullptr;
+  }
+  writer_ = std::make_unique<QPdfWriter>(file_.get());
+  writer_->setResolution(1200);  // as a high-resolution QPrinter writes PDF
+  writer_->setTitle(ToQString(documentName_));
+  const bool landscape = orientation_ == PaperOrientation::Landscape;
+  writer_->setPageLayout(QPageLayout(
+      QPageSize(QSizeF(paperWidthHundredths_ / 100.0, paperHeightHundredths_ / 100.0), QPageSize::Millimeter,
+                QString(), QPageSize::ExactMatch),
+      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  return writer_.get();
+}
+
+void PrintSurface::ReportNotWritten() {
+  report_.notWritten = true;
+  report_.file = Utf8ToGbk(file_->Path());
+  report_.reason = Utf8ToGbk(file_->Reason());
 }
 
 DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
@@ -245,25 +275,25 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
   if (pdfPath_.empty()) {
     if (const DocumentStart found = FindPrinter(showDialog, &queue); found != DocumentStart::Started) return found;
   }
-  QPrinter& printer = Printer();
-  if (!pdfPath_.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdfPath_));
-  } else {
-    printer.setOutputFileName(QString());  // a file of an earlier document
-    // The dialog shows the queue named when Qt knows it.
-    if (showDialog && !requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
-  }
-  ApplyPaper(printer);
-  printer.setDocName(ToQString(documentName_));
   int chosenCopies = 1;
   if (showDialog) {
+    QPrinter& printer = Printer();
+    if (!pdfPath_.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdfPath_));
+    } else {
+      printer.setOutputFileName(QString());  // a file of an earlier document
+      // The dialog shows the queue named when Qt knows it.
+      if (!requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
+    }
+    ApplyPaper(printer);
+    printer.setDocName(ToQString(documentName_));
     const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
     if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
     // The dialog may have changed the page; keep the label paper.
     ApplyPaper(printer);
+    printer.setCopyCount(1);
   }
-  printer.setCopyCount(1);
   output_ = OpenOutput(queue, showDialog);
   if (!output_) {
     CloseOutput();
@@ -286,10 +316,7 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
   return DocumentStart::Started;
 }
 
-bool PrintSurface::Printing() const {
-  return painter_ && output_ && !failed_ && output_->printerState() != QPrinter::Error &&
-         output_->printerState() != QPrinter::Aborted;
-}
+bool PrintSurface::Printing() const { return painter_ && output_ && !failed_ && file_ && !file_->Failed(); }
 
 void PrintSurface::BeforeDrawing() {
   if (pageOpen_ || !painter_) return;
@@ -321,7 +348,8 @@ bool PrintSurface::StartNextCopy() {
 }
 
 void PrintSurface::CloseOutput() {
-  jobPdf_.reset();
+  writer_.reset();
+  file_.reset();  // a file not committed goes
   if (!report_.held) spool_.reset();
   output_ = nullptr;
 }
@@ -329,7 +357,7 @@ void PrintSurface::CloseOutput() {
 bool PrintSurface::Submit() {
   PdfJob job;
   job.queue = queue_;
-  job.pdfPath = QFile::encodeName(jobPdf_->outputFileName()).toStdString();
+  job.pdfPath = file_->Path();
   job.title = GbkToUtf8(documentName_);
   job.tag = spool_->Tag();
   job.chosen = chosenOptions_;
@@ -345,6 +373,7 @@ bool PrintSurface::Submit() {
   report_.reason = Utf8ToGbk(answer.reason);
   // A job the service made but could not cancel is cancelled by the next
   // start, which finds its folder left.
+  report_.jobLeft = answer.jobLeft;
   if (answer.jobLeft) spool_->LetGo();
   return answer.jobId > 0;
 }
@@ -355,19 +384,33 @@ bool PrintSurface::EndDocument() {
   Unbind();
   const bool ended = painter_->end();
   painter_.reset();
+  writer_.reset();
   pageOpen_ = false;
-  bool done = printing && ended && output_->printerState() != QPrinter::Error;
+  bool done = printing && ended && file_->FlushBuffer();
   if (done) {
     // Qt states page sizes in whole points; the paper is known to 0.01 mm.
     const bool landscape = orientation_ == PaperOrientation::Landscape;
-    SetExactPageSize(QFile::encodeName(output_->outputFileName()).toStdString(),
-                     Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_),
+    SetExactPageSize(file_->TemporaryPath(), Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_),
                      Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_));
   }
+  // Nothing counts before every byte is in the file.
+  done = done && file_->Commit();
+  if (file_->Failed()) ReportNotWritten();
   // A job for a printer is handed over when the print service has taken it.
-  if (jobPdf_) done = done && Submit();
+  if (!queue_.empty()) done = done && Submit();
   CloseOutput();
   return done;
+}
+
+bool PrintSurface::DiscardDocument() {
+  if (painter_) {
+    Unbind();
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+    pageOpen_ = false;
+  }
+  CloseOutput();
+  return CancelJob();
 }
 
 bool PrintSurface::ReleaseJob() {
@@ -387,6 +430,7 @@ bool PrintSurface::CancelJob() {
   if (!report_.held) return true;
   const bool cancelled = CancelHeldJob(report_.heldJob);
   report_.held = false;
+  report_.jobLeft = !cancelled;
   if (!cancelled && spool_) spool_->LetGo();
   spool_.reset();
   return cancelled;

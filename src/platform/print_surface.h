@@ -4,8 +4,10 @@
 // copy count set to 1 since the job draws every copy itself. A page opens
 // with its first drawing, so no blank page trails.
 //
-// A document for a printer is written as a PDF of its own and handed to the
-// print service whole when it ends, as a job the service holds until the
+// Every document is written as a PDF through a WholeFile: into the PDF file
+// chosen, or into a spool file of its own for a printer, so that a write
+// that fails ends it with nothing handed over and no partial file left. A
+// document for a printer is handed to the print service whole when it ends, as a job the service holds until the
 // print job lets it go (ReleaseJob) or cancels it. It goes to the printer
 // chosen in the dialog, the one named, or the default printer, never to
 // another. The options that would drop, repeat or shrink pages never go
@@ -16,9 +18,12 @@
 #include <memory>
 #include <string>
 
+class QPdfWriter;
+
 #include "platform/painter_surface.h"
 #include "platform/print_service.h"
 #include "platform/print_spool.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -39,13 +44,19 @@ struct DocumentReport {
   bool refused = false;       // the service took no job for the document
   bool unreachable = false;   // no service answered
   bool timedOut = false;      // the service stopped answering
-  std::string reason;         // why the service took no job, as it says (GBK)
+  bool jobLeft = false;       // a job the service made was not cancelled: it waits held for the next start
+  bool notWritten = false;    // the document's file could not be written whole: nothing was handed over
+  std::string file;           // that file (GBK)
+  std::string reason;         // why the service took no job, as it says, or why the file was not written (GBK)
 };
 
 class PrintTarget : public virtual ShapeSurface {
  public:
   // The name the document carries in the print queue (GBK).
   virtual void SetDocumentName(const std::string& name) = 0;
+  // The goods database whose counts the jobs for the print service go with
+  // (SpoolOwner): their spool folders carry it.
+  virtual void SetSpoolOwner(const std::string& owner) {}
   // Starts a document on paper of the given size in 0.01 mm (as portrait;
   // the orientation turns it), with the printer dialog first when asked.
   // copies receives the count chosen in the dialog (1 without it). Every
@@ -70,6 +81,11 @@ class PrintTarget : public virtual ShapeSurface {
   // The job that the print service holds is cancelled: nothing of it
   // prints. False when the service did not do it (the next start does).
   virtual bool CancelJob() { return true; }
+  // Nothing of the document comes out: a document still open ends without
+  // its file (a PDF file that stood at its path stays as it was), and a job
+  // that the service holds is cancelled. False when that job's cancel was
+  // not confirmed (the next start cancels it).
+  virtual bool DiscardDocument() { return CancelJob(); }
 };
 
 class PrintSurface : public PainterSurface, public PrintTarget {
@@ -93,12 +109,15 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   DocumentReport LastDocument() const override { return report_; }
   bool ReleaseJob() override;
   bool CancelJob() override;
+  bool DiscardDocument() override;
+
+  void SetSpoolOwner(const std::string& owner) override { spoolOwner_ = owner; }
 
   // Pages emitted so far in this document.
   int PageCount() const { return pagesClaimed_; }
 
   // What the printer dialog shows and sets: a queue and its options, or a
-  // PDF file. Made at its first use: making it asks the print service
+  // PDF file. Made only for the dialog: making it asks the print service
   // without a time limit.
   QPrinter& Printer();
 
@@ -113,19 +132,23 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // whether it answers at all before the dialog asks it without one.
   DocumentStart FindPrinter(bool showDialog, std::string* queue);
   // The device the pages go to: the PDF file chosen, or a PDF of the job
-  // for the queue. Null when there is neither.
-  QPrinter* OpenOutput(const std::string& queue, bool dialogShown);
+  // for the queue. Null when there is neither, or the file cannot be made.
+  QPagedPaintDevice* OpenOutput(const std::string& queue, bool dialogShown);
   // Lets the document's device go, with the job's PDF and, unless the
-  // service holds the job, its folder.
+  // service holds the job, its folder; a file not committed goes.
   void CloseOutput();
+  // The file's failure, into the report.
+  void ReportNotWritten();
   bool Printing() const;
   // Hands the finished job to the service; true when it took it.
   bool Submit();
 
   std::unique_ptr<QPrinter> printer_;
-  std::unique_ptr<QPrinter> jobPdf_;       // the job for the print service
-  std::unique_ptr<SpoolFolder> spool_;     // where it is written, until the service's job is settled
-  QPrinter* output_ = nullptr;             // printer_ or jobPdf_
+  std::unique_ptr<WholeFile> file_;        // the document's PDF file, or the job's for the print service
+  std::unique_ptr<QPdfWriter> writer_;     // writes it
+  std::unique_ptr<SpoolFolder> spool_;     // where the job's is written, until the service's job is settled
+  QPagedPaintDevice* output_ = nullptr;    // writer_
+  std::string spoolOwner_;
   std::string pdfPath_;                    // SetPdfOutput's (UTF-8)
   std::string requestedQueue_;             // SetPrinterName's (UTF-8)
   std::string queue_;                      // the document's queue (UTF-8)

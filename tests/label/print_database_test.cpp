@@ -21,6 +21,7 @@
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "support/disk_faults.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
 #include "support/readback.h"
@@ -374,6 +375,52 @@ TEST(PrintLabelsPdfTool, AListThatCannotBeReadEndsItWithTheMessage) {
   EXPECT_NE(output.find("malformed"), std::string::npos) << output;
   EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
   EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// A PDF file on a full disk: the print fails, naming the file and the
+// system's reason, and counts nothing; a file that stood at the path before
+// stays as it was, and no part of the new one stays.
+TEST_F(PrintDatabaseTest, APdfFileThatCannotBeWrittenWholeCountsNothingAndLeavesNoPart) {
+  struct Case {
+    int freeKilobytes;
+    std::string before;  // the file at the path before; "" for none
+  };
+  const Case cases[] = {{0, ""}, {16, ""}, {0, "%PDF-1.4 an earlier print\n"}, {16, "%PDF-1.4 an earlier print\n"}};
+  std::vector<std::pair<std::string, std::string>> countsBefore;
+  for (const std::string& number : AllGoodsNumbers()) countsBefore.push_back(Counts(number));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.freeKilobytes) + " KB free, " + (c.before.empty() ? "no file" : "a file") + " before");
+    testsupport::SmallDisk disk(program.File("small-" + std::to_string(n++)), 256);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string out = disk.File("labels.pdf");
+    if (!c.before.empty()) testsupport::WriteFileBytes(out, c.before);
+    ASSERT_TRUE(disk.Fill());
+    if (c.freeKilobytes > 0)
+      std::filesystem::resize_file(disk.File("filler"),
+                                   std::filesystem::file_size(disk.File("filler")) - c.freeKilobytes * 1024);
+    const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(out, 1);
+    ASSERT_TRUE(result.opened);
+    EXPECT_EQ(result.outcome, label::PrintOutcome::NotWritten);
+    ASSERT_EQ(result.messages.size(), 1u);
+    const std::string message = platform::GbkToUtf8(result.messages[0]);
+    EXPECT_NE(message.find("没有打印任何标签"), std::string::npos) << message;
+    EXPECT_NE(message.find(out), std::string::npos) << message;
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(message.find("完成"), std::string::npos) << message;
+    std::vector<std::pair<std::string, std::string>> counts;
+    for (const std::string& number : AllGoodsNumbers()) counts.push_back(Counts(number));
+    EXPECT_EQ(counts, countsBefore);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    if (c.before.empty()) {
+      EXPECT_EQ(left, std::vector<std::string>{"filler"});
+    } else {
+      EXPECT_EQ(left, (std::vector<std::string>{"filler", "labels.pdf"}));
+      EXPECT_EQ(testsupport::ReadFileBytes(out), c.before);
+    }
+  }
 }
 
 }  // namespace

@@ -219,14 +219,17 @@ TEST_F(PrintPdfTest, ATurnedPageMirrorsTheLabelsThroughItsCentre) {
 
 namespace {
 
-TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsAPrinterFailure) {
+// The message names the file and the system's reason.
+TEST_F(PrintPdfTest, AFileThatCannotBeMadePrintsAndCountsNothing) {
   SheetSettings();
-  surface.SetPdfOutput(Dir() + "/no such folder/labels.pdf");
+  const std::string path = Dir() + "/no such folder/labels.pdf";
+  surface.SetPdfOutput(path);
   AddRows(2, "1");
-  EXPECT_EQ(Print(), PrintOutcome::Failed);
+  EXPECT_EQ(Print(), PrintOutcome::NotWritten);
   EXPECT_EQ(list.CellText(0, labeltest::ColLastPrinted), "0");
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, platform::Gbk("打印机出错，没有打印任何标签！"));
+  EXPECT_EQ(dialogs.shown[0].text, platform::Gbk("打印文件没能完整写入，没有打印任何标签，打印数量也没有记录。\r\n文件： ") +
+                                       path + platform::Gbk("\r\n原因： No such file or directory"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // labels in the jobs that will print are exactly the labels the goods
 // database counted, and no job of the program waits held in a queue. The
 // spool folders that earlier runs left go at that start, unless a running
-// copy still uses them.
+// copy still uses them or they belong to another goods database.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -314,7 +314,7 @@ TEST_F(PrintServiceKillTest, TheNextStartReleasesRecordedJobsAndCancelsUnrecorde
   std::vector<int> jobIds;
   for (const Left& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create();
+    std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create(label::PrintSpoolOwner());
     ASSERT_TRUE(folder);
     const platform::HeldJob held = SubmitHeld(pdf, *folder, c.hold);
     ASSERT_GT(held.jobId, 0);
@@ -358,7 +358,7 @@ TEST_F(PrintServiceKillTest, AStartThatCannotReadTheRecordsLeavesTheJobsForTheNe
   }
   platform::DatabaseConnection connection;
   ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
-  std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create();
+  std::unique_ptr<platform::SpoolFolder> folder = platform::SpoolFolder::Create(label::PrintSpoolOwner());
   ASSERT_TRUE(folder);
   const platform::HeldJob held = SubmitHeld(pdf, *folder);
   ASSERT_GT(held.jobId, 0);
@@ -382,21 +382,42 @@ TEST_F(PrintServiceKillTest, AStartThatCannotReadTheRecordsLeavesTheJobsForTheNe
   EXPECT_EQ(SpoolFolders(), std::vector<std::string>{});
 }
 
-// A folder with a job file that an ended run left goes; one that a running
-// copy holds stays, and so do another user's and any other folder.
+// A folder with a job file that an ended run of this goods database left
+// goes; one that a running copy holds stays, and so do another user's,
+// another goods database's, and any folder the program did not make, however
+// like its name.
 TEST_F(PrintServiceKillTest, SpoolFoldersOfEndedRunsGoAtTheNextStartAndNoOther) {
-  const auto makeFolder = [&](const std::string& name) {
+  const std::string owner = label::PrintSpoolOwner();
+  const std::string otherOwner = platform::SpoolOwner(program.File("elsewhere/StelvaneDB.db"));
+  ASSERT_NE(owner, otherOwner);
+  // A folder as a killed run leaves it: its job file, and the program's
+  // marker naming the goods database (none when marker is empty).
+  const auto makeFolder = [&](const std::string& name, const std::string& marker) {
     const std::string path = temp + "/" + name;
     fs::create_directories(path);
     testsupport::WriteFileBytes(path + "/job.pdf", std::string(1 << 20, 'x'));
+    if (!marker.empty()) testsupport::WriteFileBytes(path + "/.stelvane-spool", marker);
     return path;
   };
-  makeFolder("stelvane-print-Ended1");
-  makeFolder("stelvane-print-Ended2");
-  const std::string running = makeFolder("stelvane-print-Runnin");
-  const std::string otherUser = makeFolder("stelvane-print-Others");
+  const std::string prefix = "stelvane-print-" + owner + "-";
+  makeFolder(prefix + "Ended1", owner);
+  makeFolder(prefix + "Ended2", owner);
+  const std::string running = makeFolder(prefix + "Runnin", owner);
+  const std::string otherUser = makeFolder(prefix + "Others", owner);
   ASSERT_EQ(::chown(otherUser.c_str(), 65534, 65534), 0);
-  makeFolder("not-stelvane-print-x");
+  const std::vector<std::string> kept = {
+      "stelvane-print-" + otherOwner + "-Ended3",  // another goods database's
+      prefix + "NoMark",                           // not made by the program
+      prefix + "Ended45",                          // not mkdtemp's name
+      "stelvane-print-mynotes",
+      "stelvane-print-Ended6",  // the form of earlier versions: whose database is not known
+  };
+  makeFolder(kept[0], otherOwner);
+  makeFolder(kept[1], "");
+  makeFolder(kept[2], owner);
+  makeFolder(kept[3], "");
+  makeFolder(kept[4], "");
+  makeFolder("not-stelvane-print-x", "");
   // As a running copy holds its folder.
   const int held = ::open(running.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
@@ -406,9 +427,71 @@ TEST_F(PrintServiceKillTest, SpoolFoldersOfEndedRunsGoAtTheNextStartAndNoOther) 
   ::close(held);
   std::vector<std::string> left = SpoolFolders();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"stelvane-print-Others", "stelvane-print-Runnin"}));
+  std::vector<std::string> expected = kept;
+  expected.push_back(prefix + "Others");
+  expected.push_back(prefix + "Runnin");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(temp + "/" + name + "/job.pdf")) << name;
   EXPECT_TRUE(fs::exists(running + "/job.pdf"));
   EXPECT_TRUE(fs::exists(temp + "/not-stelvane-print-x/job.pdf"));
+}
+
+// Two program folders print through one service from one temporary folder.
+// A run of the first killed after its counts were written and before its
+// job was let go leaves that job to its own next start: a start of the
+// second folder leaves it alone, and the first one's start lets it print,
+// counted once.
+TEST_F(PrintServiceKillTest, AStartOfAnotherProgramFolderLeavesAKilledRunsCountedJobAlone) {
+  // On a machine so quick that the job was let go before the service was
+  // stopped, the print is tried again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    fs::remove(server.QueueOutput(kQueue));
+    const int firstJob = server.LastJobId() + 1;
+    const int64_t before = TotalPrinted();
+    const size_t offset = server.LogSize("access_log");
+    RunningTool run = StartPrint(1);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(server.WaitForLogLine("access_log", "Send-Document successful-ok", offset, 300, run.pid))
+        << server.LogTail();
+    // The job's release waits on the stopped service; its counts are
+    // written meanwhile, and then the run is killed.
+    server.Pause();
+    bool counted = false;
+    for (int waited = 0; waited < 60000 && !counted; waited += 20) {
+      counted = TotalPrinted() > before;
+      if (!counted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    End(run);
+    server.Resume();
+    bool held = false;
+    for (const auto& [id, state] : server.JobStates()) held |= id >= firstJob && state == kJobHeld;
+    if (!counted || !held) {
+      NextStart();
+      continue;
+    }
+    {
+      testsupport::TempProgramDir other;
+      NextStart();
+    }
+    for (const auto& [id, state] : server.JobStates()) {
+      if (id >= firstJob) {
+        EXPECT_EQ(state, kJobHeld) << "the other folder's start settled job " << id;
+      }
+    }
+    NextStart();
+    EXPECT_EQ(TotalPrinted() - before, kGoods);
+    EXPECT_EQ(LabelsThatPrint(firstJob), kGoods);
+    EXPECT_EQ(SpoolFolders(), std::vector<std::string>{});
+    std::vector<goods::PrintJobRecord> records;
+    platform::DatabaseConnection connection;
+    ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+    ASSERT_TRUE(goods::ReadPrintJobRecords(connection, &records));
+    EXPECT_TRUE(records.empty());
+    return;
+  }
+  FAIL() << "the job was let go before the service could be stopped, five times";
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 // printer dialog hold; and what the queue wrote is read back label by label.
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
+#include <thread>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -409,20 +415,25 @@ TEST_F(PrintServiceTest, WithTheDialogOffTheJobGoesToTheDefaultPrinterOrNowhere)
 
 // A queue that the service does not know is never replaced by another one,
 // not even by the default printer: nothing prints, nothing is counted, and
-// the tool ends with status 1.
+// the tool ends with status 1. The tool prints as the program does with the
+// dialog off, whatever Settings.ini says of the dialog.
 TEST_F(PrintServiceTest, TheToolPrintsToNoOtherQueueThanTheOneNamed) {
   const std::string tool = fs::read_symlink("/proc/self/exe").parent_path().string() + "/print_labels_pdf";
   if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
   ASSERT_TRUE(server.SetDefault(kQueue));
-  const int64_t before = TotalPrinted();
-  const std::string output = testsupport::CommandOutput(
-      "timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
-      " --printer NOSUCHQ --quantity 1 2>&1; echo \"exit $?\"");
-  EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
-  EXPECT_NE(output.find("NOSUCHQ"), std::string::npos) << output;
-  EXPECT_NE(output.find("没有打印任何标签"), std::string::npos) << output;
-  EXPECT_EQ(server.JobCount(), 0);
-  EXPECT_EQ(TotalPrinted(), before);
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "SelectPrinter=1" : "SelectPrinter=0");
+    LabelPrinterSettings(dialog);
+    const int64_t before = TotalPrinted();
+    const std::string output = testsupport::CommandOutput(
+        "timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
+        " --printer NOSUCHQ --quantity 1 2>&1; echo \"exit $?\"");
+    EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+    EXPECT_NE(output.find("NOSUCHQ"), std::string::npos) << output;
+    EXPECT_NE(output.find("没有打印任何标签"), std::string::npos) << output;
+    EXPECT_EQ(server.JobCount(), 0);
+    EXPECT_EQ(TotalPrinted(), before);
+  }
 }
 
 // Once a queue has taken the job, the program cannot know whether labels
@@ -547,6 +558,130 @@ TEST_F(PrintServiceTest, AJobTheUserAskedToHoldIsCountedAndStaysHeld) {
   EXPECT_EQ(server.JobState(jobId), 4);
   ASSERT_TRUE(server.Run("lp -i " + std::to_string(jobId) + " -H resume")) << server.LogTail();
   ExpectQueueGot(kQueue, jobId, 2, 1);
+}
+
+// A window that counts how often it was painted.
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A service that stops answering before the job is made, with the dialog off
+// (a queue named) or on: the print ends after the time limit, not after each
+// of the library's own waits, with the message that the service did not
+// answer and no dialog; nothing is counted, and the window paints meanwhile.
+TEST_F(PrintServiceTest, AServiceThatStopsAnsweringEndsThePrintWithinTheLimitAndTheWindowPaints) {
+  ASSERT_TRUE(server.SetDefault(kQueue));
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "dialog on" : "dialog off");
+    LabelPrinterSettings(dialog);
+    surface = std::make_unique<platform::PrintSurface>();
+    if (!dialog) UseQueue(kQueue);
+    Mark(30, 1);
+    const int64_t before = TotalPrinted();
+    const std::vector<std::string> shownBefore = ShownCounts();
+    const int jobsBefore = server.JobCount();
+    PaintCounter window;
+    window.resize(200, 100);
+    window.show();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &window, [&window] { window.update(); });
+    ticker.start(100);
+    ActingDialogs dialogs;
+    server.Pause();
+    const auto start = std::chrono::steady_clock::now();
+    const PrintOutcome outcome = Print(dialogs);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    server.Resume();
+    ticker.stop();
+    // The limit is about half a minute; each of the library's own waits
+    // would add as much again.
+    EXPECT_LT(seconds, 75) << "the print waited on the service for " << seconds << " s";
+    EXPECT_GT(window.paints, 20) << "in " << seconds << " s";
+    EXPECT_EQ(outcome, PrintOutcome::NotAccepted);
+    EXPECT_EQ(TotalPrinted(), before);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    EXPECT_TRUE(AnyMessageHas("没有应答")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(AnyMessageHas("没有打印任何标签")) << ::testing::PrintToString(messages);
+    if (!dialog) {
+      EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
+    }
+    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
+                             [](const auto& shown) { return shown.kind == "printer"; }));
+    EXPECT_EQ(server.JobCount(), jobsBefore);
+  }
+}
+
+// The spool file of a job on a full disk: the print fails with the file and
+// the system's reason named, nothing is handed to the service or counted,
+// and nothing of the file stays.
+TEST_F(PrintServiceTest, AJobWhoseSpoolFileCannotBeWrittenIsNotHandedOver) {
+  std::optional<std::string> previousTemp;
+  if (const char* previous = std::getenv("TMPDIR")) previousTemp = previous;
+  for (const int freeKilobytes : {0, 16}) {
+    SCOPED_TRACE(std::to_string(freeKilobytes) + " KB free");
+    testsupport::SmallDisk disk(server.Folder() + "/small-tmp-" + std::to_string(freeKilobytes), 256);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk can be mounted here";
+    ASSERT_TRUE(disk.Fill());
+    if (freeKilobytes > 0)
+      fs::resize_file(disk.File("filler"), fs::file_size(disk.File("filler")) - freeKilobytes * 1024);
+    ::setenv("TMPDIR", disk.Path().c_str(), 1);
+    Mark(30, 1);
+    const int64_t before = TotalPrinted();
+    const std::vector<std::string> shownBefore = ShownCounts();
+    const int jobsBefore = server.JobCount();
+    platform::ScriptedDialogs dialogs;
+    const PrintOutcome outcome = Print(dialogs);
+    if (previousTemp) ::setenv("TMPDIR", previousTemp->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(outcome, PrintOutcome::NotWritten);
+    ExpectNothingPrinted(outcome, before, shownBefore);
+    EXPECT_TRUE(AnyMessageHas(disk.Path())) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(AnyMessageHas("No space left on device")) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(AnyMessageHas("已交给打印服务")) << ::testing::PrintToString(messages);
+    EXPECT_EQ(server.JobCount(), jobsBefore);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(disk.Path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
+  }
+}
+
+// Counts the database does not take, and a service that does not answer the
+// cancel of the job: the message does not say the job was cancelled but
+// that it waits held until the next start, which cancels it.
+TEST_F(PrintServiceTest, ACancelTheServiceDoesNotAnswerIsNotReportedAsDone) {
+  Mark(3, 1);
+  const int64_t before = TotalPrinted();
+  const int firstJob = server.LastJobId() + 1;
+  auto other = std::make_unique<testsupport::OtherProgram>(program.DatabasePath());
+  ASSERT_TRUE(other->Holding());
+  // The service stops answering once it has the document, while the job
+  // waits for the database.
+  const size_t offset = server.LogSize("access_log");
+  std::thread stopper([&] {
+    if (server.WaitForLogLine("access_log", "Send-Document successful-ok", offset, 120)) server.Pause();
+  });
+  platform::ScriptedDialogs dialogs;
+  const PrintOutcome outcome = Print(dialogs);
+  stopper.join();
+  server.Resume();
+  other.reset();
+  EXPECT_EQ(outcome, PrintOutcome::NotCounted);
+  EXPECT_TRUE(AnyMessageHas("下次启动时取消")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(AnyMessageHas("已取消")) << ::testing::PrintToString(messages);
+  EXPECT_EQ(TotalPrinted(), before);
+
+  label::FinishLeftPrintJobs(connection);
+  for (const auto& [id, state] : server.JobStates()) {
+    if (id >= firstJob) {
+      EXPECT_EQ(server.WaitForJob(id), 7) << id;
+    }
+  }
+  EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
+  EXPECT_EQ(TotalPrinted(), before);
 }
 
 }  // namespace

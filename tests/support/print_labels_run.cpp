@@ -17,6 +17,21 @@
 
 namespace testsupport {
 
+namespace {
+
+// Prints as the program does with the printer dialog off, whatever
+// Settings.ini says: to the queue named (or the file), never to one that a
+// dialog would put in its place.
+class NoDialogSurface : public platform::PrintSurface {
+ public:
+  platform::DocumentStart StartDocument(bool, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
+                                        platform::PaperOrientation orientation, int* copies) override {
+    return PrintSurface::StartDocument(false, paperWidthHundredths, paperHeightHundredths, orientation, copies);
+  }
+};
+
+}  // namespace
+
 void AddPrintPageColumns(platform::ListView& list) {
   goods::AddPrintListColumns(list);
   core::TranslateListColumns(list, "e");
@@ -45,7 +60,6 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   }
   result.opened = true;
   platform::ScriptedDialogs dialogs;
-  dialogs.printerAnswers.push_back({true, 1});
   platform::ScopedDialogProvider provider(&dialogs);
   const auto keepMessages = [&] {
     for (const auto& shown : dialogs.shown)
@@ -83,7 +97,7 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
 
   label::LabelSettings& settings = label::ProgramLabelSettings();
   label::LoadLabelSettings(settings);
-  platform::PrintSurface surface;
+  NoDialogSurface surface;
   if (printer.empty())
     surface.SetPdfOutput(pdfPath);
   else

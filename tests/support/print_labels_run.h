@@ -2,7 +2,8 @@
 // print page would: the print list, user columns included, filled by the
 // print page's own fill from the goods database with every row marked at
 // one quantity, then the real print job on a PDF print surface
-// with the printer dialog answered (one copy). Every message is answered and
+// with no printer dialog, whatever Settings.ini says, as the program prints
+// with the dialog off. Every message is answered and
 // recorded, from the list fill on; a list that cannot be read whole is not
 // printed.
 #pragma once

@@ -1,0 +1,56 @@
+// A file that appears whole or not at all. Its bytes go into a new file
+// beside it, every write checked; only when all of them reached the disk is
+// it put in the file's place by rename. A write that fails (a full disk, a
+// quota, an I/O error, the folder gone) is kept with the system's reason,
+// and Discard leaves no trace: a file that stood at the path before stays
+// as it was.
+#pragma once
+
+#include <QIODevice>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class WholeFile : public QIODevice {
+ public:
+  // path: local file name bytes.
+  explicit WholeFile(std::string path);
+  ~WholeFile() override;  // discards what was not committed
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  // Makes the new file beside the path and opens this device for writing;
+  // false (with Reason()) when it cannot be made.
+  bool Begin();
+  // Writes out what is buffered, so that the new file (TemporaryPath())
+  // holds every byte written so far; false when a write failed.
+  bool FlushBuffer();
+  // Puts the new file in the path's place once every byte is on the disk;
+  // false (with Reason(), and the new file gone) when a write failed.
+  bool Commit();
+  // Removes the new file; the path keeps what it had.
+  void Discard();
+
+  bool Failed() const { return error_ != 0; }
+  // The system's reason for the first failure, "" when none.
+  std::string Reason() const;
+  const std::string& Path() const { return path_; }
+  const std::string& TemporaryPath() const { return temporary_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 length) override;
+
+ private:
+  void Fail(int error);
+  void CloseFile();
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+  std::vector<char> buffer_;
+};
+
+}  // namespace platform
