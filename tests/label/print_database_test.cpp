@@ -261,7 +261,8 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   EXPECT_EQ(output, "rows 30 labels 90\n");
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
   EXPECT_EQ(testsupport::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
-      "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list]\n2\n"));
+      "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] "
+      "[--wait-report FILE]\n2\n"));
 }
 
 // The tool fills its list as the program does, user columns included, so a
