@@ -1,7 +1,8 @@
 // Prints 1,000, 10,000 and 100,000 labels (EAN-13 and four text items on A4
 // sheets of 3 x 8), one label for each goods item of the database, into a PDF
 // file through print_labels_pdf, and reports labels per second, the tool's
-// peak memory and its disk syncs. Each size is printed once more from the
+// peak memory, its disk syncs and the longest time its event loop waited for
+// a turn during the print (the window could not repaint meanwhile). Each size is printed once more from the
 // window path: the print list shown (1,000 x 600) while the job runs, as the
 // print page shows it. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
@@ -91,13 +92,16 @@ struct Run {
   double cpuSeconds = 0;  // user and system time of the tool
   long peakKb = 0;
   long syncs = 0;
+  double longestWaitMs = 0;  // the event loop's, during the print
 };
 
 // Runs the tool once on the program directory; false when it failed.
 bool RunTool(const std::string& programDir, const std::string& pdf, bool showList, Run& run) {
   const std::string tool = ToolPath();
   const std::string syncFile = programDir + "/syncs.txt";
-  std::vector<std::string> args = {tool, "--program-dir", programDir, "--out", pdf, "--quantity", "1"};
+  const std::string waitFile = programDir + "/wait.txt";
+  std::vector<std::string> args = {tool, "--program-dir", programDir, "--out", pdf, "--quantity", "1",
+                                   "--wait-report", waitFile};
   if (showList) args.push_back("--show-list");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -122,6 +126,7 @@ bool RunTool(const std::string& programDir, const std::string& pdf, bool showLis
   envp.push_back(nullptr);
 
   fs::remove(syncFile);
+  fs::remove(waitFile);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
@@ -133,6 +138,7 @@ bool RunTool(const std::string& programDir, const std::string& pdf, bool showLis
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.syncs = std::atol(ReadText(syncFile).c_str());
+  run.longestWaitMs = std::atof(ReadText(waitFile).c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -165,6 +171,7 @@ void PrintLabelsToPdf(benchmark::State& state, bool showList) {
     total.cpuSeconds += run.cpuSeconds;
     total.peakKb = std::max(total.peakKb, run.peakKb);
     total.syncs = std::max(total.syncs, run.syncs);
+    total.longestWaitMs = std::max(total.longestWaitMs, run.longestWaitMs);
     ++runs;
   }
   if (runs == 0) return;
@@ -178,6 +185,7 @@ void PrintLabelsToPdf(benchmark::State& state, bool showList) {
   state.counters["cpu_s"] = total.cpuSeconds;
   state.counters["peak_memory_MB"] = static_cast<double>(total.peakKb) / 1024.0;
   state.counters["disk_syncs"] = static_cast<double>(total.syncs);
+  state.counters["longest_wait_ms"] = total.longestWaitMs;
   state.counters["pdf_MB"] = static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0);
 }
 
@@ -229,11 +237,15 @@ bool Summarise() {
   bool ok = true;
   std::printf("\n");
   for (const auto& [labels, run] : results)
-    std::printf("%7d labels: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB, %ld disk syncs\n", labels,
-                run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0, run.syncs);
+    std::printf(
+        "%7d labels: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB, %ld disk syncs, "
+        "longest event-loop wait %.0f ms\n",
+        labels, run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0, run.syncs, run.longestWaitMs);
   for (const auto& [labels, run] : windowResults) {
-    std::printf("%7d labels from the window: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB", labels,
-                run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0);
+    std::printf(
+        "%7d labels from the window: %7.2f s (processor %6.2f s), %6.0f labels/s, peak %6.1f MB, longest event-loop "
+        "wait %.0f ms",
+        labels, run.seconds, run.cpuSeconds, labels / run.seconds, run.peakKb / 1024.0, run.longestWaitMs);
     const auto hidden = results.find(labels);
     if (hidden != results.end()) std::printf(", %.2f times the time with the list hidden", run.seconds / hidden->second.seconds);
     std::printf("\n");

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/translation.h"
 #include "goods/sql_text.h"
+#include "platform/message_pace.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -102,55 +105,63 @@ std::optional<int64_t> GrowableTotal(const std::string& stored) {
 
 namespace {
 
-// How many IDs one read of stored counts asks for.
+// How many IDs one read of stored totals asks for.
 constexpr size_t kIdChunk = 256;
 
-// The reads of the counted rows: their ID and then the fields given, by
-// a chunk of IDs and by goods number.
+// The totals the rows counted by ID hold, as they can grow (GrowableTotal),
+// ordered by ID: a print of 100,000 goods keeps one per row through the write.
+using StoredTotals = std::vector<std::pair<int64_t, std::optional<int64_t>>>;
+
+// The reads of the counted rows: their ID and stored total by a chunk of
+// IDs and by goods number, and both counts as stored by ID.
 struct CountReads {
-  std::unique_ptr<platform::PreparedStatement> byIds, byNumber;
+  std::unique_ptr<platform::PreparedStatement> byIds, byNumber, stored;
 };
 
-CountReads PrepareCountReads(DatabaseConnection& connection, const std::string& fields) {
+CountReads PrepareCountReads(DatabaseConnection& connection) {
   std::string markers = "?";
   for (size_t k = 1; k < kIdChunk; ++k) markers += ",?";
-  const std::string rows = "select [ID]," + fields + " from tGoods where ";
-  return {connection.Prepare(rows + "[ID] in (" + markers + ")"), connection.Prepare(rows + "[item_no]=?")};
+  const std::string rows = "select [ID],[item_totalpri] from tGoods where ";
+  return {connection.Prepare(rows + "[ID] in (" + markers + ")"), connection.Prepare(rows + "[item_no]=?"),
+          connection.Prepare("select [item_prinum],[item_totalpri] from tGoods where [ID]=?")};
 }
 
-// Reads the fields after the ID of the rows counted by ID, a chunk of IDs
-// at a time. False when a read fails.
-bool ReadRowsById(platform::PreparedStatement& byIds, const std::vector<PrintCount>& counts,
-                  std::unordered_map<int64_t, std::vector<std::string>>& storedById) {
+// Reads the stored totals of the rows counted by ID, a chunk of IDs at a
+// time. False when a read fails.
+bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintCount>& counts,
+                    StoredTotals& storedById) {
   std::vector<std::string> fields;
   std::vector<platform::PreparedStatement::Value> ids;
+  platform::MessagePace pace;
   for (size_t i = 0; i < counts.size(); ++i) {
+    pace.Turn();
     if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
     if (ids.empty() || (ids.size() < kIdChunk && i + 1 < counts.size())) continue;
     ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
     if (!byIds.Execute(ids)) return false;
     while (byIds.FetchRow(&fields))
-      if (fields.size() >= 2)
-        storedById[std::strtoll(fields[0].c_str(), nullptr, 10)].assign(fields.begin() + 1, fields.end());
+      if (fields.size() >= 2) storedById.emplace_back(std::strtoll(fields[0].c_str(), nullptr, 10), GrowableTotal(fields[1]));
     if (byIds.Failed()) return false;
     ids.clear();
   }
+  std::sort(storedById.begin(), storedById.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   return true;
 }
 
-// The rows a count names: found is how many, id and stored (the fields
-// after the ID) those of the first. A count by goods number reads the rows
-// with its number. False when the read fails.
-bool FindCountedRow(platform::PreparedStatement& byNumber,
-                    const std::unordered_map<int64_t, std::vector<std::string>>& storedById, const PrintCount& count,
-                    int& found, int64_t& id, std::vector<std::string>& stored) {
+// The rows a count names: found is how many, id and total (as it can grow)
+// those of the first. A count by goods number reads the rows with its
+// number. False when the read fails.
+bool FindCountedRow(platform::PreparedStatement& byNumber, const StoredTotals& storedById, const PrintCount& count,
+                    int& found, int64_t& id, std::optional<int64_t>& total) {
   found = 0;
   id = count.rowId;
   if (count.rowId != 0 || count.idMissing) {
-    const auto at = storedById.find(count.rowId);
-    if (at != storedById.end() && !count.idMissing) {
+    const auto at = std::lower_bound(storedById.begin(), storedById.end(), count.rowId,
+                                     [](const auto& stored, int64_t rowId) { return stored.first < rowId; });
+    if (at != storedById.end() && at->first == count.rowId && !count.idMissing) {
       found = 1;
-      stored = at->second;
+      total = at->second;
     }
     return true;
   }
@@ -159,9 +170,19 @@ bool FindCountedRow(platform::PreparedStatement& byNumber,
   while (byNumber.FetchRow(&fields))
     if (++found == 1 && fields.size() >= 2) {
       id = std::strtoll(fields[0].c_str(), nullptr, 10);
-      stored.assign(fields.begin() + 1, fields.end());
+      total = GrowableTotal(fields[1]);
     }
   return !byNumber.Failed();
+}
+
+// The counts a row holds, as stored; false when the read fails.
+bool ReadStoredCounts(platform::PreparedStatement& read, int64_t id, StoredCounts& stored) {
+  if (!read.Execute({id})) return false;
+  std::vector<std::string> fields;
+  stored = {true, "", ""};
+  while (read.FetchRow(&fields))
+    if (fields.size() >= 2) stored = {true, fields[0], fields[1]};
+  return !read.Failed();
 }
 
 }  // namespace
@@ -174,40 +195,43 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   platform::ProcessPendingMessages();
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
-  auto [byIds, byNumber] = PrepareCountReads(connection, "[item_prinum],[item_totalpri]");
+  auto [byIds, byNumber, storedCounts] = PrepareCountReads(connection);
   // The SQLite driver compiles an update anew at every run unless it starts
   // with WITH; so written, it is compiled once and run per row. The table
   // named is never read, so SQLite builds none.
   std::unique_ptr<platform::PreparedStatement> update = connection.Prepare(
       "with [unread] as (select 1) update tGoods set [item_prinum]=?,[item_totalpri]=? where [ID]=?");
-  if (!byIds || !byNumber || !update) return write.Fail();
-  std::unordered_map<int64_t, std::vector<std::string>> storedById;
-  if (!ReadRowsById(*byIds, counts, storedById)) return write.Fail();
+  if (!byIds || !byNumber || !storedCounts || !update) return write.Fail();
+  StoredTotals storedById;
+  if (!ReadTotalsById(*byIds, counts, storedById)) return write.Fail();
+  // One transaction, so all counts or none; window messages pass meanwhile.
+  platform::MessagePace pace;
   for (size_t i = 0; i < counts.size(); ++i) {
+    pace.Turn();
     const PrintCount& count = counts[i];
     // A count lands only on the one row it names.
     int found = 0;
     int64_t id = 0;
-    std::vector<std::string> stored;
-    if (!FindCountedRow(*byNumber, storedById, count, found, id, stored)) return write.Fail();
+    std::optional<int64_t> base;
+    if (!FindCountedRow(*byNumber, storedById, count, found, id, base)) return write.Fail();
     if (found != 1) {
       if (missed) (*missed)[i] = found == 0 ? CountMiss::NoRow : CountMiss::SeveralRows;
       continue;
     }
     // A total that cannot grow exactly keeps its counts, named as not recorded.
-    const std::optional<int64_t> base = GrowableTotal(stored.at(1));
     int64_t total = 0;
     if (!base || __builtin_add_overflow(*base, count.added, &total)) {
       if (missed) (*missed)[i] = CountMiss::TotalCannotGrow;
-      if (now) (*now)[i] = {true, stored[0], stored[1]};
+      if (now && !ReadStoredCounts(*storedCounts, id, (*now)[i])) return write.Fail();
       continue;
     }
-    const std::string lastRun = std::to_string(count.lastRun), grown = std::to_string(total);
-    if (!update->Execute({lastRun, grown, id})) return write.Fail();
-    if (now) (*now)[i] = {true, lastRun, grown};
+    const std::string lastRunText = std::to_string(count.lastRun), grown = std::to_string(total);
+    if (!update->Execute({lastRunText, grown, id})) return write.Fail();
+    if (now) (*now)[i] = {true, lastRunText, grown};
   }
   byIds.reset();
   byNumber.reset();
+  storedCounts.reset();
   update.reset();
   if (job && !AddPrintJobRecord(connection, *job)) return write.Fail();
   return write.Commit();

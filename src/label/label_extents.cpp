@@ -5,6 +5,7 @@
 
 #include "core/translation.h"
 #include "goods/goods_writes.h"
+#include "platform/message_pace.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -59,9 +60,7 @@ void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
   if (known->second.size() >= 4096) known->second.clear();
   if (!known->second.insert(text).second) return;
 
-  surface_.Clear();
-  DrawLabelItem(context_, item, text, 0, 0);
-  platform::ExtentSurface::Extent ink = surface_.Drawn();
+  platform::ExtentSurface::Extent ink = DrawnInk(item, text);
   if (ink.empty) return;
   // A turned page draws the label upside down: back to the label as designed.
   if (!job_.upright)
@@ -82,6 +81,66 @@ void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
       overrun->edges |= edges;
   }
   drawn_.Unite(ink);
+}
+
+platform::ExtentSurface::Extent LabelExtents::DrawnInk(const PrintItem& item, const std::string& text) {
+  surface_.Clear();
+  // EAN-13 of digits alone, its check digit as given: the digits choose only
+  // which modules between the guards are dark and which glyph each text
+  // place shows, while the guards and the text places follow from the count
+  // of digits. One drawing per count gives the bars' ink and the places;
+  // each symbol adds its digits' ink there.
+  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  if (!IsBarcodeItem(item.Number) || job_.symbology != 12 || job_.addCheckDigit || !digitsOnly) {
+    DrawLabelItem(context_, item, text, 0, 0);
+    return surface_.Drawn();
+  }
+  auto layout = std::find_if(digitLayouts_.begin(), digitLayouts_.end(),
+                             [&text](const DigitLayout& l) { return l.digits == text.size(); });
+  if (layout == digitLayouts_.end()) {
+    DigitLayout fresh;
+    fresh.digits = text.size();
+    surface_.KeepWrites(&fresh.writes);
+    DrawLabelItem(context_, item, text, 0, 0);
+    surface_.KeepWrites(nullptr);
+    fresh.bars = surface_.Drawn();
+    std::string written;
+    bool oneByOne = true;
+    for (const auto& write : fresh.writes) {
+      written += write.text;
+      oneByOne = oneByOne && write.text.size() == 1;
+    }
+    fresh.usable = oneByOne && (fresh.writes.empty() || written == text);
+    layout = digitLayouts_.insert(digitLayouts_.end(), std::move(fresh));
+  }
+  surface_.Clear();
+  if (!layout->usable) {
+    DrawLabelItem(context_, item, text, 0, 0);
+    return surface_.Drawn();
+  }
+  std::string digit(1, '0');
+  for (size_t i = 0; i < layout->writes.size(); ++i) {
+    digit[0] = text[i];
+    surface_.IncludeText(layout->writes[i], digit);
+  }
+  platform::ExtentSurface::Extent ink = layout->bars;
+  ink.Unite(surface_.Drawn());
+  return ink;
+}
+
+void LabelExtents::MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text) {
+  Measure(item, text);
+  if (IsBarcodeItem(item.Number)) return;
+  const std::vector<std::string>& lines = context_.lines.Lines(surface_, item, text);
+  if (lines.size() == 1 && lines.front() == text) oneLine_.Mark(row, index);
+}
+
+bool BreaksTextsAsMeasured(platform::ShapeSurface& surface) {
+  // The measure breaks on a painter surface at this resolution.
+  const auto* measure = dynamic_cast<const platform::PainterSurface*>(&surface.TextMeasure());
+  return measure && measure->DpiX() == platform::kTextMeasureDpi && measure->DpiY() == platform::kTextMeasureDpi;
 }
 
 std::vector<PrintedBox> LabelExtents::Drawn() const {
@@ -105,14 +164,18 @@ std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
 void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
                           const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity) {
   int64_t left = quantity;
+  extents.ResetOneLine(printList.RowCount(), items.size());
+  platform::MessagePace pace;
   for (int row = 0; row < printList.RowCount() && left > 0; ++row) {
+    pace.Turn();
     if (!printList.RowChecked(row)) continue;
     const int64_t wanted = CellNumber(printList, row, columns.quantity);
     if (wanted <= 0) continue;
     const int64_t labels = std::min(wanted, left);
     left -= labels;
     const std::optional<int64_t> total = goods::GrowableTotal(printList.CellText(row, columns.totalPrinted));
-    for (const PrintItem& item : items) {
+    for (size_t k = 0; k < items.size(); ++k) {
+      const PrintItem& item = items[k];
       const int column = item.ColumnIndex;
       if (column < 0) {
         extents.Measure(item, "");
@@ -124,7 +187,7 @@ void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& print
         extents.Measure(item, std::to_string(*total + 1));
         extents.Measure(item, std::to_string(*total + labels));
       } else {
-        extents.Measure(item, printList.CellText(row, column));
+        extents.MeasureCell(row, k, item, printList.CellText(row, column));
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "label/page_plan.h"
@@ -44,6 +45,14 @@ class LabelExtents {
   // item is not drawn again.
   void Measure(const PrintItem& item, const std::string& text);
 
+  // Measure for the text of a list cell, the item's at index of the items:
+  // a text item's text that prints as one line as it stands is marked so in
+  // OneLine, so the print need not break it again.
+  void MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text);
+  void ResetOneLine(int rows, size_t items) { oneLine_.Reset(rows, items); }
+  const OneLineCells& OneLine() const { return oneLine_; }
+  OneLineCells TakeOneLine() { return std::move(oneLine_); }
+
   // The items whose ink ran past the label's edges, in the order first
   // found, each once with every edge it crossed.
   const std::vector<ItemOverrun>& Overruns() const { return overruns_; }
@@ -54,6 +63,19 @@ class LabelExtents {
   std::vector<PrintedBox> Drawn() const;
 
  private:
+  // Where the item's ink goes with this text, in pixels as drawn.
+  platform::ExtentSurface::Extent DrawnInk(const PrintItem& item, const std::string& text);
+
+  // An EAN-13 symbol of so many digits: the ink of its bars and where its
+  // digits are written; usable false when its texts are not its digits one
+  // by one.
+  struct DigitLayout {
+    size_t digits = 0;
+    platform::ExtentSurface::Extent bars;
+    std::vector<platform::ExtentSurface::TextWrite> writes;
+    bool usable = false;
+  };
+
   platform::ExtentSurface surface_;
   PrintJobSettings job_;
   SlotContext context_;
@@ -63,8 +85,14 @@ class LabelExtents {
   int32_t heightPixels_ = 0;
   std::vector<std::pair<const PrintItem*, std::unordered_set<std::string>>> measured_;
   std::vector<ItemOverrun> overruns_;
+  OneLineCells oneLine_;
+  std::vector<DigitLayout> digitLayouts_;
   platform::ExtentSurface::Extent drawn_;  // in pixels, as designed
 };
+
+// Whether texts are broken into lines on surface as the measure breaks
+// them, so the print may take the measure's lines.
+bool BreaksTextsAsMeasured(platform::ShapeSurface& surface);
 
 // Each item on a line of its own after a line break, with the edges it
 // crosses: "条码：右边、底边" (GBK, translated).

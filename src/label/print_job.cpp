@@ -204,6 +204,8 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   context.pageWidth = sheet.layout.pageWidth;
   context.pageHeight = sheet.layout.pageHeight;
   context.live = &cursor.Live();
+  // The measure's lines are the print's when both break texts alike.
+  if (!BreaksTextsAsMeasured(surface)) context.oneLine = nullptr;
   const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
   const int64_t lastSlot = firstSlot - 1 + quantity;
   bool failed = !PrintCopies(surface, sheet.layout, copies, firstSlot, lastSlot, context, cursor, progress, run.printed);
@@ -311,16 +313,34 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     return PrintOutcome::BarcodeRefused;
   }
   // No label goes out cut: items that run past the label's edges stop the print.
-  LabelExtents extents(F32(SettingNumber(settings.labelSetup.LabelWidth)),
-                       F32(SettingNumber(settings.labelSetup.LabelHeight)), job);
-  MeasurePrintedLabels(extents, printList, columns, items, quantity);
-  if (!extents.Overruns().empty()) {
-    ShowItemsOffLabelNotice(extents.Overruns());
-    return PrintOutcome::ItemsOffLabel;
+  std::vector<PrintedBox> drawn;
+  OneLineCells oneLine;
+  {
+    LabelExtents extents(F32(SettingNumber(settings.labelSetup.LabelWidth)),
+                         F32(SettingNumber(settings.labelSetup.LabelHeight)), job);
+    {
+      // A long list takes a while to measure: the print shows from here on.
+      platform::WaitCursor waitCursor;
+      progress->Begin();
+      progress->Show(quantity);
+      platform::ProcessPendingMessages();
+      MeasurePrintedLabels(extents, printList, columns, items, quantity);
+    }
+    if (!extents.Overruns().empty()) {
+      progress->End();
+      ShowItemsOffLabelNotice(extents.Overruns());
+      return PrintOutcome::ItemsOffLabel;
+    }
+    drawn = extents.Drawn();
+    // The measure's caches go before the print; what it found stays.
+    oneLine = extents.TakeOneLine();
   }
   PrintSheet sheet;
-  const SheetPlan plan = PlanSheet(settings, job, extents.Drawn(), sheet);
-  if (const std::optional<PrintOutcome> refused = RefuseOrWarn(plan, sheet, job)) return *refused;
+  const SheetPlan plan = PlanSheet(settings, job, drawn, sheet);
+  if (const std::optional<PrintOutcome> refused = RefuseOrWarn(plan, sheet, job)) {
+    progress->End();
+    return *refused;
+  }
 
   platform::ProcessPendingMessages();
   RowCursor cursor(printList, columns, countBy);
@@ -328,7 +348,6 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   DocumentRun run;
   {
     platform::WaitCursor waitCursor;
-    progress->Begin();
     surface.SetDocumentName(kDocumentName);
     surface.SetSpoolOwner(PrintSpoolOwner());
     SlotContext context;
@@ -336,6 +355,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     context.printList = &printList;
     context.items = &items;
     context.job = &job;
+    context.oneLine = &oneLine;
     run = PrintDocument(surface, settings, sheet, job, quantity, context, cursor, *progress);
     run.outcome = RecordCounts(run.outcome, goodsConnection, surface.LastDocument(), cursor, missed);
     SettleHeldJob(surface, run.outcome, goodsConnection);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "label/label_drawing.h"
 #include "label/page_plan.h"
@@ -17,8 +18,9 @@ using platform::TruncF;
 
 namespace {
 
-void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
-                  int32_t labelTop) {
+// Draws a text item's lines.
+void DrawTextLines(const SlotContext& context, const PrintItem& item, std::span<const std::string> pieces,
+                   int32_t labelLeft, int32_t labelTop) {
   platform::ShapeSurface& surface = *context.surface;
   const ItemBox box = PrintItemBox(item, labelLeft, labelTop);
   using platform::Axis;
@@ -37,19 +39,25 @@ void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::
   surface.SetFont(font);
   surface.SetTextColour(platform::kBlack);
 
-  const std::vector<std::string>& pieces = context.lines.Lines(surface, item, text);
   for (size_t k = 0; k < pieces.size(); ++k) {
-    const int32_t width = surface.TextWidth(pieces[k]);
     const int32_t height = surface.TextHeight(pieces[k]);
     const double y = py1 + static_cast<double>(k) * (static_cast<double>(height) + gap);
-    if (context.job->upright)
+    if (context.job->upright) {
       DrawRotatedText(surface, pieces[k], 0, px1, Trunc(y));
-    else
+    } else {
+      // Only a turned line needs its width: laying out a whole line is dear.
+      const int32_t width = surface.TextWidth(pieces[k]);
       DrawRotatedText(surface, pieces[k], 180, Trunc(static_cast<double>(pageWidth) - px1 - width),
                       Trunc(pageHeight - y - height));
+    }
   }
   surface.SetDrawingUnit(platform::DrawingUnit::Hundredths);
   surface.SetPen(platform::PenStyle::Solid, 1, platform::kBlack);
+}
+
+void DrawTextItem(const SlotContext& context, const PrintItem& item, const std::string& text, int32_t labelLeft,
+                  int32_t labelTop) {
+  DrawTextLines(context, item, context.lines.Lines(*context.surface, item, text), labelLeft, labelTop);
 }
 
 void DrawBarcodeItem(const SlotContext& context, const PrintItem& item, const std::string& data, int32_t labelLeft,
@@ -81,6 +89,16 @@ void DrawLabelItem(const SlotContext& context, const PrintItem& item, const std:
     DrawBarcodeItem(context, item, text, labelLeft, labelTop);
   else
     DrawTextItem(context, item, text, labelLeft, labelTop);
+}
+
+void OneLineCells::Reset(int rows, size_t items) {
+  items_ = items;
+  marks_.assign(static_cast<size_t>(std::max(rows, 0)) * items, false);
+}
+
+void OneLineCells::Mark(int row, size_t item) {
+  const size_t at = static_cast<size_t>(row) * items_ + item;
+  if (row >= 0 && item < items_ && at < marks_.size()) marks_[at] = true;
 }
 
 const std::vector<std::string>& PrintedLinesCache::Lines(platform::ShapeSurface& surface, const PrintItem& item,
@@ -151,8 +169,15 @@ void PrintLabelSlot(const SlotContext& context, const LabelSlot& slot, int row) 
   const int32_t left = std::min(slot.x1, slot.x2);
   const int32_t top = slot.y1;
   if (row >= 0) {
-    for (const PrintItem& item : *context.items)
-      DrawLabelItem(context, item, SlotCellText(context, row, item.ColumnIndex), left, top);
+    const std::vector<PrintItem>& items = *context.items;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const PrintItem& item = items[k];
+      const std::string text = SlotCellText(context, row, item.ColumnIndex);
+      if (context.oneLine && context.oneLine->Marked(row, k) && !IsBarcodeItem(item.Number))
+        DrawTextLines(context, item, {&text, 1}, left, top);
+      else
+        DrawLabelItem(context, item, text, left, top);
+    }
   }
   surface.SetPen(platform::PenStyle::Solid, 1, platform::kBlack);
   surface.SetBrush(platform::BrushHollow, platform::kBlack);

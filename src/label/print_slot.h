@@ -38,6 +38,23 @@ class PrintedLinesCache {
   std::unordered_map<const PrintItem*, std::unordered_map<std::string, std::vector<std::string>>> items_;
 };
 
+// The list cells whose texts print as one line as they stand, row by row
+// and item by item: the measure before the print breaks every text, and
+// the print then breaks none of these again.
+class OneLineCells {
+ public:
+  void Reset(int rows, size_t items);
+  void Mark(int row, size_t item);
+  bool Marked(int row, size_t item) const {
+    const size_t at = static_cast<size_t>(row) * items_ + item;
+    return row >= 0 && item < items_ && at < marks_.size() && marks_[at];
+  }
+
+ private:
+  size_t items_ = 0;
+  std::vector<bool> marks_;
+};
+
 // What the job needs to draw one slot.
 struct SlotContext {
   platform::ShapeSurface* surface = nullptr;
@@ -48,6 +65,8 @@ struct SlotContext {
   int32_t pageHeight = 0;
   const LiveCounts* live = nullptr;
   mutable PrintedLinesCache lines;  // of this job's items
+  // Cells known to print as one line (none known: each text is broken).
+  const OneLineCells* oneLine = nullptr;
 };
 
 // An item's box in 0.01 mm.

@@ -56,9 +56,23 @@ void ExtentSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int3
 
 void ExtentSurface::WriteTextAt(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
+  if (writes_) {
+    writes_->push_back({Exact(x), Exact(y), measure_.Font(), measure_.Escapement(), text});
+    return;
+  }
+  IncludeInk(Exact(x), Exact(y), text);
+}
+
+void ExtentSurface::IncludeText(const TextWrite& write, const std::string& text) {
+  if (text.empty()) return;
+  measure_.SetFont(write.font);
+  measure_.SetFontEscapement(write.escapement);
+  IncludeInk(write.x, write.y, text);
+}
+
+void ExtentSurface::IncludeInk(double dx, double dy, const std::string& text) {
   const QRectF ink = measure_.TextInk(text);
   if (ink.isEmpty()) return;
-  const double dx = Exact(x), dy = Exact(y);
   // The text turns counterclockwise about its line box's top-left corner; y points down.
   const double angle = measure_.Escapement() / 10.0 * M_PI / 180.0;
   const double c = std::cos(angle), s = std::sin(angle);

@@ -35,6 +35,21 @@ class ExtentSurface : public ShapeSurface {
   const Extent& Drawn() const { return drawn_; }
   void Clear() { drawn_ = Extent(); }
 
+  // A text written: its line box's top-left corner in device pixels, its
+  // font and escapement.
+  struct TextWrite {
+    double x = 0;
+    double y = 0;
+    FontSpec font;
+    int32_t escapement = 0;
+    std::string text;
+  };
+  // While writes is given, texts written are kept there instead of taking
+  // in their ink; nullptr takes it in again.
+  void KeepWrites(std::vector<TextWrite>* writes) { writes_ = writes; }
+  // Takes in the ink of text written where, in the font and escapement, write was.
+  void IncludeText(const TextWrite& write, const std::string& text);
+
   // A coordinate in 0.01 mm as the device pixel a painter surface puts it on.
   int32_t DeviceX(int64_t hundredths) const;
   int32_t DeviceY(int64_t hundredths) const;
@@ -72,6 +87,8 @@ class ExtentSurface : public ShapeSurface {
   // placed. Both axes have the one dpi.
   double Exact(int32_t value) const;
   void IncludeRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The ink of text in the current font and escapement, its line box at the device point.
+  void IncludeInk(double dx, double dy, const std::string& text);
 
   double dpi_;
   // Measures text, and holds the unit and escapement: where it would put a
@@ -81,6 +98,7 @@ class ExtentSurface : public ShapeSurface {
   int32_t writeX_ = 0;
   int32_t writeY_ = 0;
   Extent drawn_;
+  std::vector<TextWrite>* writes_ = nullptr;
 };
 
 }  // namespace platform

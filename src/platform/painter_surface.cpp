@@ -106,19 +106,20 @@ PainterSurface::FontCache& PainterSurface::CurrentFont() {
   f.setItalic(font_.italic);
   f.setUnderline(font_.underline);
   f.setStrikeOut(font_.strikeOut);
-  QFontMetricsF metrics(f, painter_->device());
-  fonts_.emplace_back(font_, std::make_unique<FontCache>(FontCache{f, metrics, {}, {}}));
+  const QFont resolved(f, painter_->device());
+  QFontMetricsF metrics(resolved, painter_->device());
+  fonts_.emplace_back(font_, std::make_unique<FontCache>(FontCache{resolved, metrics, {}, {}}));
   currentFont_ = fonts_.back().second.get();
   return *currentFont_;
 }
 
-const PainterSurface::ShapedText& PainterSurface::Shape(const std::string& text, bool toDraw) {
+PainterSurface::ShapedText& PainterSurface::Shape(const std::string& text, bool toDraw) {
   FontCache& font = CurrentFont();
   auto found = font.shapes.find(text);
   if (found != font.shapes.end() && (found->second.laidOut || !toDraw)) return found->second;
   // Kept small: only short texts come back often.
   if (found == font.shapes.end() && font.shapes.size() >= 4096) font.shapes.clear();
-  QTextLayout layout(ToQString(text), font.font, painter_->device());
+  QTextLayout layout(ToQString(text), font.font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -193,7 +194,9 @@ void PainterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int
 
 QRectF PainterSurface::TextInk(const std::string& text) {
   if (text.empty() || !painter_) return QRectF();
-  const ShapedText& shaped = Shape(text, true);
+  // Labels write their texts character by character: each ink is made once.
+  ShapedText& shaped = Shape(text, true);
+  if (shaped.ink) return *shaped.ink;
   QRectF ink;
   for (const QGlyphRun& run : shaped.runs) {
     const QRawFont font = run.rawFont();
@@ -205,6 +208,7 @@ QRectF PainterSurface::TextInk(const std::string& text) {
     }
   }
   if (font_.underline || font_.strikeOut) ink |= QRectF(0, 0, shaped.advance, CurrentFont().metrics.height());
+  shaped.ink = ink;
   return ink;
 }
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -212,19 +213,20 @@ class PainterSurface : public virtual ShapeSurface {
     double advance = 0;
     double shift = 0;  // moves the glyphs onto the baseline of the font's own ascent
     bool laidOut = false;  // runs made; a text only measured has its advance alone
+    std::optional<QRectF> ink;  // TextInk, once asked for
   };
   // A font in device pixels, its metrics, the faces its texts are drawn in
   // (the font and its fallbacks, with the run flags) and the texts laid out
   // in it.
   struct FontCache {
-    QFont font;
+    QFont font;  // resolved for the device once, so layouts find its faces at once
     QFontMetricsF metrics;
     std::vector<std::pair<QRawFont, QGlyphRun::GlyphRunFlags>> faces;
     std::unordered_map<std::string, ShapedText> shapes;
   };
   FontCache& CurrentFont();
   // The text in the current font; with its runs when they are to be drawn.
-  const ShapedText& Shape(const std::string& text, bool toDraw);
+  ShapedText& Shape(const std::string& text, bool toDraw);
   // A device pixel length in the current unit.
   int32_t FromDeviceLength(double pixels, Axis axis) const;
   // Prepares the painter's pen and brush for an outlined shape.

@@ -907,4 +907,40 @@ TEST_F(GoodsDatabaseTest, ManyCountsByIdEachLandOnTheirRow) {
   EXPECT_EQ(checked, 700u);
 }
 
+// A write of many counts lets window messages through while it runs, in its
+// one transaction; a row whose total cannot grow hands back what it holds.
+TEST_F(GoodsDatabaseTest, AWriteOfManyCountsLetsWindowMessagesThrough) {
+  ASSERT_TRUE(db_.ExecuteStatement(
+      "insert into tGoods ([item_no],[item_prinum],[item_totalpri]) with recursive n(i) as (select 1 union all "
+      "select i + 1 from n where i < 20000) select 'M' || i, '7', case when i % 5000 = 0 then 'many' else i end "
+      "from n"));
+  std::vector<goods::PrintCount> counts;
+  std::vector<std::string> totals;
+  auto rows = db_.RunQuery("select [ID],[item_totalpri] from tGoods where [item_no] like 'M%' order by [ID]");
+  for (; rows && !rows->IsEnd(); rows->MoveNext()) {
+    counts.push_back({std::stoll(rows->Field(0)), "", 2, 3});
+    totals.push_back(rows->Field(1));
+  }
+  rows.reset();
+  ASSERT_EQ(counts.size(), 20000u);
+  int turns = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+  ticker.start();
+  std::vector<goods::CountMiss> missed;
+  std::vector<goods::StoredCounts> now;
+  ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed, nullptr, &now)) << db_.LastError();
+  ticker.stop();
+  EXPECT_GE(turns, 3);
+  ASSERT_EQ(now.size(), counts.size());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const bool stuck = totals[i] == "many";
+    EXPECT_EQ(missed[i], stuck ? goods::CountMiss::TotalCannotGrow : goods::CountMiss::None) << i;
+    EXPECT_TRUE(now[i].found) << i;
+    EXPECT_EQ(now[i].lastRun, stuck ? "7" : "2") << i;
+    EXPECT_EQ(now[i].total, stuck ? "many" : std::to_string(std::stoll(totals[i]) + 3)) << i;
+  }
+}
+
 }  // namespace

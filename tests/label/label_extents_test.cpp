@@ -128,4 +128,50 @@ TEST(LabelExtents, InkWithinATenthOfAMillimetreOfTheEdgeIsOnTheLabel) {
   EXPECT_EQ(extents.Overruns(), (std::vector<label::ItemOverrun>{{Gbk("品名"), label::EdgeLeft}}));
 }
 
+// EAN-13 symbols of digits alone are measured from one drawing per count of
+// digits: what they give is what drawing each symbol gives. A trailing
+// letter, which the symbol leaves out, makes the measure draw every symbol.
+TEST(LabelExtents, DigitSymbolsMeasureAsDrawingEachOne) {
+  struct Case {
+    const char* what;
+    bool upright, turned, text, above;
+    float labelWidth, labelHeight;
+  };
+  const Case cases[] = {
+      {"upright, text below", true, false, true, false, 60, 40},
+      {"turned barcode, text above", true, true, true, true, 60, 40},
+      {"turned page", false, false, true, false, 60, 40},
+      {"no text", true, false, false, false, 60, 40},
+      {"past the right and bottom edges", true, false, true, false, 44, 27},
+  };
+  // The first count of digits lays out the symbol with narrow glyphs.
+  const char* const data[] = {"1111111111116", "8808808808801", "4747474747478", "69494285957", "0"};
+  const PrintItem barcode = Item(2, "条码", 6, 4, 40, 24, "DejaVu Sans", 10);
+  for (const Case& c : cases) {
+    PrintJobSettings job;
+    job.upright = c.upright;
+    job.barcodeTurned = c.turned;
+    job.showBarcodeText = c.text;
+    job.barcodeTextAbove = c.above;
+    job.addCheckDigit = false;
+    for (const char* d : data) {
+      SCOPED_TRACE(std::string(c.what) + " " + d);
+      label::LabelExtents fast(c.labelWidth, c.labelHeight, job), drawn(c.labelWidth, c.labelHeight, job);
+      fast.Measure(barcode, data[0]);
+      fast.Measure(barcode, d);
+      drawn.Measure(barcode, std::string(data[0]) + "x");
+      drawn.Measure(barcode, std::string(d) + "x");
+      EXPECT_EQ(fast.Overruns(), drawn.Overruns());
+      const std::vector<label::PrintedBox> a = fast.Drawn(), b = drawn.Drawn();
+      ASSERT_EQ(a.size(), b.size());
+      for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].left, b[i].left);
+        EXPECT_EQ(a[i].top, b[i].top);
+        EXPECT_EQ(a[i].right, b[i].right);
+        EXPECT_EQ(a[i].bottom, b[i].bottom);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
 #include <chrono>
 #include <sstream>
 
@@ -115,9 +119,44 @@ TEST_F(PrintJobTest, MarkedRowsFillTheirQuantitiesOfSlotsInListOrder) {
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("商品条码标签打印完成！")});
   EXPECT_EQ(dialogs.shown[0].title, Gbk("提示"));
   EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Information);
-  EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "show 5", "end"}));
+  // Shown from the measure on, then with the labels of every copy.
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "show 5", "show 5", "end"}));
   EXPECT_EQ(progress.steps, 5);  // the labels printed; blank slots are not walked
   EXPECT_EQ(settings.pageSetup.Rows, 5);
+}
+
+// Measuring a long list takes a while: the wait cursor and the bar show
+// from its start, and window messages pass while it runs, also when it ends
+// in a refusal.
+TEST_F(PrintJobTest, TheMeasureShowsTheProgressAndLetsWindowMessagesThrough) {
+  Settings();
+  for (int i = 0; i < 6000; ++i) AddPrintRow(list, {"Goods " + std::to_string(100000 + i), "1", true});
+  // Many lines: the last row's name runs past the label's bottom edge.
+  AddPrintRow(list, {std::string(400, 'W'), "1", true});
+  struct MeasureProgress : RecordingProgress {
+    void Show(int64_t maximum) override {
+      RecordingProgress::Show(maximum);
+      waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      shown = true;
+    }
+    void End() override {
+      RecordingProgress::End();
+      shown = false;
+    }
+    bool shown = false, waitCursor = false;
+  } measuring;
+  int turns = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { turns += measuring.shown ? 1 : 0; });
+  ticker.start();
+  EXPECT_EQ(PrintLabels(target, list, nullptr, settings, &measuring), PrintOutcome::ItemsOffLabel);
+  ticker.stop();
+  EXPECT_EQ(measuring.events, (std::vector<std::string>{"begin", "show 6001", "end"}));
+  EXPECT_TRUE(measuring.waitCursor);
+  EXPECT_GE(turns, 1);
+  EXPECT_TRUE(target.Only("start").empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PrintJobTest, TheStartPositionLeavesSlotsBlankAndAddsAPage) {
@@ -147,7 +186,7 @@ TEST_F(PrintJobTest, EveryCopyPrintsTheSameLabelsAndCountsAgain) {
   EXPECT_EQ(target.Only("copy").size(), 2u);
   EXPECT_EQ(list.CellText(0, labeltest::ColLastPrinted), "3");
   EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "11");
-  EXPECT_EQ(progress.events[1], "show 8");
+  EXPECT_EQ(progress.events[2], "show 8");
 }
 
 TEST_F(PrintJobTest, WithoutAWholeLabelToPrintNothingIsPrintedAndTheUserIsTold) {
@@ -193,7 +232,7 @@ TEST_F(PrintJobTest, ACancelledPrinterDialogPrintsAndCountsNothing) {
   EXPECT_EQ(target.lines.back(), "start 21000 29700 0 1");
   EXPECT_EQ(list.CellText(0, labeltest::ColTotalPrinted), "5");
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("打印已取消，没有打印任何标签。")});
-  EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"begin", "show 2", "end"}));
 }
 
 // A printer that cannot start printed nothing, and the message says so.

@@ -1,6 +1,9 @@
 #include "support/print_labels_run.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -103,8 +106,21 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   else
     surface.SetPrinterName(printer);
   surface.SetCoalescing(coalescing);
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  ticker.start();
+  clock.start();
   result.outcome = label::PrintLabels(surface, list, &connection, settings, nullptr,
                                       external ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
+  result.longestWaitMs = static_cast<double>(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
+  ticker.stop();
   result.jobId = surface.LastDocument().jobId;
   keepMessages();
   return result;

@@ -39,6 +39,9 @@ struct PdfPrintResult {
   std::vector<std::string> messages;  // the messages shown, GBK
   std::string error;                  // why the database did not open, GBK
   int jobId = 0;                      // the print service's job, when printing to a queue
+  // The longest the event loop waited for a turn while the job ran: a timer
+  // asks to run every millisecond, and this is the longest gap between runs.
+  double longestWaitMs = 0;
 };
 
 // coalescing false: the PDF gets every character and module as its own

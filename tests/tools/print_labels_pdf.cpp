@@ -1,4 +1,5 @@
 // print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] [--external]
+//                  [--wait-report FILE]
 //
 // Opens the program directory, fills the print list from its goods database
 // (with --external from the external source stored in its Settings.ini, as
@@ -6,8 +7,10 @@
 // marked at quantity N (default 1) and runs the print job into
 // a PDF file, or through the print service to the queue NAME, with no
 // dialog; --show-list shows the list (1,000 x 600) on the screen meanwhile,
-// as the print page does. Every message goes to stderr, and so does the job
-// id the print service gave. A list that cannot be read whole ends the tool
+// as the print page does. --wait-report writes into FILE the longest time in
+// milliseconds the event loop waited for a turn while the job ran. Every
+// message goes to stderr, and so does the job id the print service gave. A
+// list that cannot be read whole ends the tool
 // with status 1 before it prints; so does a job that does not print (the
 // service did not take it or did not answer, or the counts could not be
 // written), which counts nothing.
@@ -28,14 +31,14 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] "
-               "[--show-list] [--external]\n");
+               "[--show-list] [--external] [--wait-report FILE]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string programDir, out, printer;
+  std::string programDir, out, printer, waitReport;
   long quantity = 1;
   bool showList = false, external = false;
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
       programDir = value;
     } else if (arg == "--out") {
       out = value;
+    } else if (arg == "--wait-report") {
+      waitReport = value;
     } else if (arg == "--printer") {
       printer = value;
     } else if (arg == "--quantity") {
@@ -85,5 +90,10 @@ int main(int argc, char** argv) {
   if (result.jobId > 0) std::fprintf(stderr, "job %d of the print service on %s\n", result.jobId, printer.c_str());
   if (!result.listRead) return 1;
   std::printf("rows %d labels %lld\n", result.rows, static_cast<long long>(result.labels));
+  if (!waitReport.empty())
+    if (FILE* file = std::fopen(waitReport.c_str(), "w")) {
+      std::fprintf(file, "%.1f\n", result.longestWaitMs);
+      std::fclose(file);
+    }
   return result.outcome == label::PrintOutcome::Printed ? 0 : 1;
 }
