@@ -125,7 +125,7 @@ bool ReadRowsById(platform::PreparedStatement& byIds, const std::vector<PrintCou
   std::vector<std::string> fields;
   std::vector<platform::PreparedStatement::Value> ids;
   for (size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
+    if (counts[i].rowId) ids.emplace_back(*counts[i].rowId);
     if (ids.empty() || (ids.size() < kIdChunk && i + 1 < counts.size())) continue;
     ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
     if (!byIds.Execute(ids)) return false;
@@ -145,10 +145,11 @@ bool FindCountedRow(platform::PreparedStatement& byNumber,
                     const std::unordered_map<int64_t, std::vector<std::string>>& storedById, const PrintCount& count,
                     int& found, int64_t& id, std::vector<std::string>& stored) {
   found = 0;
-  id = count.rowId;
-  if (count.rowId != 0 || count.idMissing) {
-    const auto at = storedById.find(count.rowId);
-    if (at != storedById.end() && !count.idMissing) {
+  id = count.rowId.value_or(0);
+  if (count.idMissing) return true;
+  if (count.rowId) {
+    const auto at = storedById.find(*count.rowId);
+    if (at != storedById.end()) {
       found = 1;
       stored = at->second;
     }
