@@ -10,6 +10,8 @@
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
+#include "label/layout_preview.h"
+#include "label/print_messages.h"
 #include "label/print_items.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
@@ -79,6 +81,12 @@ void LabelDesignWindow::SaveDesignSettings() {
   if (const std::vector<ItemOverrun> overruns = ItemsOffLabel(); !overruns.empty())
     platform::ShowMessage(core::Translated("ProjectWinInfo50", "标签上有项目超出了标签的边缘，打印时会被切掉，这样的标签将不会打印，请调整这些项目的位置和大小：") +
                               OverrunLines(overruns),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+  // Nor does the print lay out a label that no slot of the paper holds.
+  if (const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls()); !plan.HasSlots())
+    platform::ShowMessage(core::Translated("ProjectWinInfo56", "按这样的设置，打印时纸张上没有可打印的标签，不会打印任何标签：") +
+                              "\r\n" + NoSlotText(plan.cause),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   const int nameCount = ItemNameCount();

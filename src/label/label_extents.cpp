@@ -35,7 +35,7 @@ std::string EdgeNames(int32_t edges) {
                                {EdgeBottom, "MainWinInfo84", "底边"}};
   std::string text;
   for (const Name& name : names)
-    if (edges & name.edge) text += (text.empty() ? "" : platform::Gbk("、")) + core::Translated(name.key, name.text);
+    if (edges & name.edge) text += (text.empty() ? "" : core::ListSeparator()) + core::Translated(name.key, name.text);
   return text;
 }
 
@@ -52,17 +52,29 @@ LabelExtents::LabelExtents(float labelWidth, float labelHeight, const PrintJobSe
   heightPixels_ = surface_.DeviceY(context_.pageHeight);
 }
 
-void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
-  auto known = std::find_if(measured_.begin(), measured_.end(), [&item](const auto& m) { return m.first == &item; });
-  if (known == measured_.end()) known = measured_.insert(measured_.end(), {&item, {}});
+void LabelExtents::Measure(const PrintItem& item, const std::string& text, int64_t row, const std::string& rowName) {
+  auto known = std::find_if(measured_.begin(), measured_.end(), [&item](const auto& m) { return m.item == &item; });
+  if (known == measured_.end()) known = measured_.insert(measured_.end(), {&item});
+  if (row > 0 && row != known->lastRow) {
+    known->lastRow = row;
+    ++known->rows;
+  }
   // Kept small: a print of many rows repeats few texts per item.
-  if (known->second.size() >= 4096) known->second.clear();
-  if (!known->second.insert(text).second) return;
+  if (known->edges.size() >= 4096) known->edges.clear();
+  const auto [cached, added] = known->edges.try_emplace(text, 0);
+  if (!added) {
+    if (row > 0 && cached->second == 0) known->rowWithin = true;
+    return;
+  }
+  const size_t index = static_cast<size_t>(known - measured_.begin());
 
   surface_.Clear();
   DrawLabelItem(context_, item, text, 0, 0);
   platform::ExtentSurface::Extent ink = surface_.Drawn();
-  if (ink.empty) return;
+  if (ink.empty) {
+    if (row > 0) known->rowWithin = true;
+    return;
+  }
   // A turned page draws the label upside down: back to the label as designed.
   if (!job_.upright)
     ink = {widthPixels_ - ink.right, heightPixels_ - ink.bottom, widthPixels_ - ink.left, heightPixels_ - ink.top,
@@ -73,15 +85,33 @@ void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
   if (ink.right > widthPixels_ + tolerance) edges |= EdgeRight;
   if (ink.top < -tolerance) edges |= EdgeTop;
   if (ink.bottom > heightPixels_ + tolerance) edges |= EdgeBottom;
+  cached->second = edges;
   if (edges != 0) {
     auto overrun = std::find_if(overruns_.begin(), overruns_.end(),
                                 [&item](const ItemOverrun& o) { return o.name == item.DisplayName; });
-    if (overrun == overruns_.end())
-      overruns_.push_back({item.DisplayName, edges});
-    else
+    if (overrun == overruns_.end()) {
+      overruns_.push_back({item.DisplayName, edges, row, rowName});
+      overrunItems_.push_back(index);
+    } else {
       overrun->edges |= edges;
+    }
+  } else if (row > 0) {
+    known->rowWithin = true;
   }
   drawn_.Unite(ink);
+}
+
+std::vector<ItemOverrun> LabelExtents::Overruns() const {
+  std::vector<ItemOverrun> overruns = overruns_;
+  // What crosses with every row's data crosses by the design: no row is named.
+  for (size_t i = 0; i < overruns.size(); ++i) {
+    const MeasuredItem& item = measured_[overrunItems_[i]];
+    if (item.rows >= 2 && !item.rowWithin) {
+      overruns[i].row = 0;
+      overruns[i].rowName.clear();
+    }
+  }
+  return overruns;
 }
 
 std::vector<PrintedBox> LabelExtents::Drawn() const {
@@ -97,13 +127,19 @@ std::vector<PrintedBox> LabelExtents::Drawn() const {
 
 std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
   std::string lines;
-  for (const ItemOverrun& overrun : overruns)
-    lines += "\r\n" + overrun.name + platform::Gbk("：") + EdgeNames(overrun.edges);
+  for (const ItemOverrun& overrun : overruns) {
+    lines += "\r\n";
+    if (overrun.row > 0)
+      lines += core::Translated("MainWinInfo16", "第") + std::to_string(overrun.row) +
+               core::Translated("MainWinInfo17", "行[") + overrun.rowName + "] ";
+    lines += overrun.name + core::NameSeparator() + EdgeNames(overrun.edges);
+  }
   return lines;
 }
 
 void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
-                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity) {
+                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity,
+                          int nameColumn) {
   int64_t left = quantity;
   for (int row = 0; row < printList.RowCount() && left > 0; ++row) {
     if (!printList.RowChecked(row)) continue;
@@ -112,19 +148,21 @@ void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& print
     const int64_t labels = std::min(wanted, left);
     left -= labels;
     const std::optional<int64_t> total = goods::GrowableTotal(printList.CellText(row, columns.totalPrinted));
+    const int64_t number = row + 1;
+    const std::string name = nameColumn < 0 ? std::string() : printList.CellText(row, nameColumn);
     for (const PrintItem& item : items) {
       const int column = item.ColumnIndex;
       if (column < 0) {
         extents.Measure(item, "");
       } else if (column == columns.lastPrinted) {
         // The counts grow label by label: the row's first and last label.
-        extents.Measure(item, "1");
-        extents.Measure(item, std::to_string(labels));
+        extents.Measure(item, "1", number, name);
+        extents.Measure(item, std::to_string(labels), number, name);
       } else if (column == columns.totalPrinted && total && *total <= INT64_MAX - labels) {
-        extents.Measure(item, std::to_string(*total + 1));
-        extents.Measure(item, std::to_string(*total + labels));
+        extents.Measure(item, std::to_string(*total + 1), number, name);
+        extents.Measure(item, std::to_string(*total + labels), number, name);
       } else {
-        extents.Measure(item, printList.CellText(row, column));
+        extents.Measure(item, printList.CellText(row, column), number, name);
       }
     }
   }

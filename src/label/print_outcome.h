@@ -17,6 +17,8 @@ enum class PrintOutcome {
   NothingToPrint,     // no marked row asks for a whole label; nothing was printed
   CountsNotRecorded,  // printed, but the goods database did not take all of the counts
   QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed
+  TooManyLabels,      // the job would print more than kMostJobLabels labels; nothing was printed
+  Stopped,            // the user stopped the job while it printed; nothing printed, no count changed
 };
 
 }  // namespace label

@@ -370,6 +370,18 @@ bool PrintSurface::EndDocument() {
   return done;
 }
 
+void PrintSurface::AbandonDocument() {
+  if (!painter_) return;
+  Unbind();
+  painter_->end();
+  painter_.reset();
+  pageOpen_ = false;
+  // A PDF file chosen goes; a job's own PDF goes with its folder, never
+  // handed to the service.
+  if (output_ == printer_.get() && !output_->outputFileName().isEmpty()) QFile::remove(output_->outputFileName());
+  CloseOutput();
+}
+
 bool PrintSurface::ReleaseJob() {
   if (!report_.held) return true;
   ServiceAnswer answer;

@@ -62,6 +62,9 @@ class PrintTarget : public virtual ShapeSurface {
   // Closes the open page and the document. False when the device failed,
   // or the print service took no job for it.
   virtual bool EndDocument() = 0;
+  // Ends the document and keeps nothing of it: no file, no job for the
+  // print service. For a document the user stopped.
+  virtual void AbandonDocument() { EndDocument(); }
   // What became of the last document that ended.
   virtual DocumentReport LastDocument() const { return {}; }
   // The job that the print service holds (LastDocument().held) prints, or
@@ -90,6 +93,7 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   bool NewPage() override;
   bool StartNextCopy() override;
   bool EndDocument() override;
+  void AbandonDocument() override;
   DocumentReport LastDocument() const override { return report_; }
   bool ReleaseJob() override;
   bool CancelJob() override;
