@@ -87,12 +87,15 @@ class WindowProgress : public label::PrintProgress {
     bar_.hide();
     button_.setEnabled(true);
   }
+  void RowsGone() override { rowsGone_ = true; }
+  bool AnyRowGone() const { return rowsGone_; }
 
  private:
   QProgressBar& bar_;
   QPushButton& button_;
   double scale_ = 1.0;
   int64_t done_ = 0;
+  bool rowsGone_ = false;
 };
 
 }  // namespace
@@ -369,6 +372,8 @@ void MainWindow::PrintButtonClicked() {
   label::PrintLabels(printer, *printList_, &goodsConnection_, label::ProgramLabelSettings(), &progress,
                      printListExternal_ ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
   printing_ = false;
+  // As the editors do: a list that shows a gone goods row is read again.
+  if (progress.AnyRowGone() && !printListExternal_) ReloadPrintList();
 }
 
 }  // namespace app

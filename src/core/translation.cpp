@@ -186,6 +186,22 @@ std::string TranslateText(const std::string& key, const std::string& defaultText
 
 std::string Translated(const char* key, const char* chinese) { return TranslateText(key, platform::Gbk(chinese)); }
 
+namespace {
+
+// A language file's values lose their blanks: an ASCII separator ("," ":")
+// gets the space that follows it in Latin script back.
+std::string Separator(const char* key, const char* chinese) {
+  std::string text = Translated(key, chinese);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80) text += ' ';
+  return text;
+}
+
+}  // namespace
+
+std::string ListSeparator() { return Separator("MainWinInfo136", "、"); }
+
+std::string NameSeparator() { return Separator("MainWinInfo137", "："); }
+
 void TranslateListColumns(platform::ListView& list, const std::string& listLetter, const std::string& keyPrefix,
                           std::optional<int> userColumnsAfter, std::optional<int> userColumnCount) {
   const std::string prefix = platform::IsBlank(keyPrefix) ? std::string(kListColumnPrefix) : keyPrefix;

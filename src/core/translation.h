@@ -28,6 +28,11 @@ std::string TranslateText(const std::string& key, const std::string& defaultText
 // TranslateText with the built-in text as written in the source (UTF-8).
 std::string Translated(const char* key, const char* chinese);
 
+// The separators inside messages, from the language file: between the
+// entries of a list ("、") and between a name and what is said of it ("：").
+std::string ListSeparator();
+std::string NameSeparator();
+
 // The built-in (GBK) titles of a main-window list by key index, for list
 // letters a (class list), b and d (class pickers), c (goods list) and e
 // (print list); nullptr for any other letter.

@@ -439,7 +439,7 @@ std::string GoodsEditorWindow::GoodsNamesOf(const std::string& number) {
     for (; !records->IsEnd(); records->MoveNext())
       if (std::find(names.begin(), names.end(), records->Field(0)) == names.end()) names.push_back(records->Field(0));
   std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : Gbk("、")) + name;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : core::ListSeparator()) + name;
   return joined;
 }
 

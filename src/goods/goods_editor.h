@@ -95,7 +95,7 @@ class GoodsEditorWindow : public EditorWindow {
   // Chooses the class by its number; one not among the classes gets an
   // entry of its own when keepAbsent, else the first class is chosen.
   void SelectClass(const std::optional<std::string>& classNumber, bool keepAbsent);
-  // The names of the goods of a number, joined with "、".
+  // The names of the goods of a number, joined with the list separator.
   std::string GoodsNamesOf(const std::string& number);
   // The update of the row the condition picks: when modifying, only what
   // the user changed. Written also when nothing was to be written.

@@ -135,7 +135,7 @@ bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintC
   platform::MessagePace pace;
   for (size_t i = 0; i < counts.size(); ++i) {
     pace.Turn();
-    if (counts[i].rowId != 0) ids.emplace_back(counts[i].rowId);
+    if (counts[i].rowId) ids.emplace_back(*counts[i].rowId);
     if (ids.empty() || (ids.size() < kIdChunk && i + 1 < counts.size())) continue;
     ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
     if (!byIds.Execute(ids)) return false;
@@ -155,11 +155,12 @@ bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintC
 bool FindCountedRow(platform::PreparedStatement& byNumber, const StoredTotals& storedById, const PrintCount& count,
                     int& found, int64_t& id, std::optional<int64_t>& total) {
   found = 0;
-  id = count.rowId;
-  if (count.rowId != 0 || count.idMissing) {
-    const auto at = std::lower_bound(storedById.begin(), storedById.end(), count.rowId,
+  id = count.rowId.value_or(0);
+  if (count.idMissing) return true;
+  if (count.rowId) {
+    const auto at = std::lower_bound(storedById.begin(), storedById.end(), *count.rowId,
                                      [](const auto& stored, int64_t rowId) { return stored.first < rowId; });
-    if (at != storedById.end() && at->first == count.rowId && !count.idMissing) {
+    if (at != storedById.end() && at->first == *count.rowId) {
       found = 1;
       total = at->second;
     }

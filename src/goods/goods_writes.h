@@ -61,10 +61,10 @@ class GoodsWrite {
 
 // The print counts of one goods row after a print job: the labels of its
 // last print run and the labels to add to its total. The row is found by
-// its ID, or, with no ID (a list from another data source), by its goods
-// number.
+// its ID (0 is one), or, with none (a list from another data source), by
+// its goods number.
 struct PrintCount {
-  int64_t rowId = 0;
+  std::optional<int64_t> rowId;
   std::string goodsNumber;
   int64_t lastRun = 0;
   int64_t added = 0;

@@ -47,23 +47,26 @@ struct RefusedId {
   std::string id;
 };
 
-// A record's ID as the row value, exactly: 0 when it has none (no ID field,
-// or an empty one); nothing when it is no whole number within 64 bits.
-std::optional<int64_t> RowValueOf(const platform::Recordset& records, int idField) {
-  if (idField < 0) return 0;
+// A record's ID as the row value, exactly: none when it has none (no ID
+// field, or an empty one; 0 is an ID); false when it is no whole number
+// within 64 bits.
+bool RowValueOf(const platform::Recordset& records, int idField, std::optional<int64_t>& value) {
+  value.reset();
+  if (idField < 0) return true;
   const std::string id = records.Field(idField);
-  if (platform::IsBlank(id)) return 0;
-  return WholeNumber(id);
+  if (platform::IsBlank(id)) return true;
+  value = WholeNumber(id);
+  return value.has_value();
 }
 
 // The value of the record's row, or (after noting the record in refused)
 // nothing: a row whose ID cannot be read exactly is not listed, so no
 // action ever reaches another record through it.
-std::optional<int64_t> AcceptedRowValue(const platform::Recordset& records, int idField, int64_t record,
-                                        std::vector<RefusedId>& refused) {
-  const std::optional<int64_t> value = RowValueOf(records, idField);
-  if (!value) refused.push_back({record, records.Field(idField)});
-  return value;
+bool AcceptedRowValue(const platform::Recordset& records, int idField, int64_t record,
+                      std::vector<RefusedId>& refused, std::optional<int64_t>& value) {
+  if (RowValueOf(records, idField, value)) return true;
+  refused.push_back({record, records.Field(idField)});
+  return false;
 }
 
 // Tells the user which records were left out of a list for their IDs.
@@ -126,7 +129,7 @@ std::vector<int> FieldsByTitle(const platform::Recordset& records, const FillCol
 // Records read for a list, flat: the reading thread allocates little, and
 // the rows the list keeps are made on the window's thread.
 struct ReadRows {
-  std::vector<int64_t> values;   // one per record
+  std::vector<std::optional<int64_t>> values;  // one per record: its ID, if it has one
   std::string texts;             // the cells of columns 1 onward, record after record
   std::vector<uint32_t> ends;    // where each of those cells ends in texts
 };
@@ -164,10 +167,10 @@ bool ReadListRows(platform::Recordset* records, const FillColumns& columns,
       stop = true;
       break;
     }
-    const std::optional<int64_t> value = AcceptedRowValue(*records, idField, ++record, refused);
-    if (!value) continue;
+    std::optional<int64_t> value;
+    if (!AcceptedRowValue(*records, idField, ++record, refused, value)) continue;
     const size_t before = read.texts.size();
-    read.values.push_back(*value);
+    read.values.push_back(value);
     for (size_t column = 1; column < count; ++column) {
       const std::string text = records->Field(fields[column]);
       read.texts += columns.rightAligned[column] ? RightAlignedCellText(text) : text;
@@ -186,7 +189,7 @@ void MakeRows(ReadRows& read, size_t count, std::vector<ListView::RowData>& rows
   const std::string_view texts = read.texts;
   const uint32_t* ends = read.ends.data();
   uint32_t start = 0;
-  for (int64_t value : read.values) {
+  for (const std::optional<int64_t>& value : read.values) {
     // Column 0 stays empty; cell c (from 1) ends at ends[c - 1].
     rows.emplace_back(platform::RowCells(count,
                                          [&](size_t c) {
@@ -470,15 +473,15 @@ bool FillClassList(DatabaseConnection& connection, ListView& list, const std::st
     bool any = false;
     int64_t record = 0;
     for (; !records->IsEnd(); records->MoveNext()) {
-      const std::optional<int64_t> value = AcceptedRowValue(*records, idField, ++record, refused);
-      if (!value) continue;
+      std::optional<int64_t> value;
+      if (!AcceptedRowValue(*records, idField, ++record, refused, value)) continue;
       std::vector<std::string> cells(static_cast<size_t>(std::max(0, columns)));
       std::string joined;
       for (int column = 1; column < columns; ++column) {
         cells[column] = records->Field(fields[column]);
         joined += " " + cells[column];
       }
-      const int index = list.AddRow(std::move(cells), *value);
+      const int index = list.AddRow(std::move(cells), value);
       if (comboMode && combo) combo->addItem(platform::ToQString(platform::TrimAscii(joined, " ")), index);
       any = true;
     }

@@ -14,6 +14,7 @@
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
+#include "label/layout_preview.h"
 #include "label/page_plan.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
@@ -272,6 +273,17 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
   if (!(Number(c_.ColumnsEdit) > 1e-7)) {
     tell();
     c_.ColumnsEdit->SetText("1");
+  }
+  // Typed counts of a label larger than the paper: the boxes show the rows
+  // (columns) the previews and the print lay out.
+  if (!c_.AutoComputeCheckBox->isChecked() && paperShown && (fittingRows < 1 || fittingColumns < 1)) {
+    const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls());
+    if (plan.HasSlots()) {
+      if (plan.tallerThanPage && plan.layout.rows < Number(c_.RowsEdit))
+        c_.RowsEdit->SetText(std::to_string(plan.layout.rows));
+      if (plan.widerThanPage && plan.layout.columns < Number(c_.ColumnsEdit))
+        c_.ColumnsEdit->SetText(std::to_string(plan.layout.columns));
+    }
   }
 }
 

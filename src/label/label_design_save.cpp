@@ -10,6 +10,8 @@
 #include "label/design_tables.h"
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
+#include "label/layout_preview.h"
+#include "label/print_messages.h"
 #include "label/print_items.h"
 #include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
@@ -87,6 +89,12 @@ void LabelDesignWindow::SaveDesignSettings() {
   if (const PreviewBarcode sample = PreviewBarcodeSample(); !sample.check.Encodable())
     platform::ShowMessage(core::Translated("ProjectWinInfo51", "标签预览中的示例条码不能用所选的码制准确编码，这样的条码将不会打印：") +
                               "\r\n" + sample.data + BarcodeFaultText(sample.check),
+                          core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+  // Nor does the print lay out a label that no slot of the paper holds.
+  if (const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls()); !plan.HasSlots())
+    platform::ShowMessage(core::Translated("ProjectWinInfo56", "按这样的设置，打印时纸张上没有可打印的标签，不会打印任何标签：") +
+                              "\r\n" + NoSlotText(plan.cause),
                           core::Translated("ProjectWinInfoa", "提示"), platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
   const int nameCount = ItemNameCount();

@@ -36,7 +36,7 @@ std::string EdgeNames(int32_t edges) {
                                {EdgeBottom, "MainWinInfo84", "底边"}};
   std::string text;
   for (const Name& name : names)
-    if (edges & name.edge) text += (text.empty() ? "" : platform::Gbk("、")) + core::Translated(name.key, name.text);
+    if (edges & name.edge) text += (text.empty() ? "" : core::ListSeparator()) + core::Translated(name.key, name.text);
   return text;
 }
 
@@ -53,15 +53,27 @@ LabelExtents::LabelExtents(float labelWidth, float labelHeight, const PrintJobSe
   heightPixels_ = surface_.DeviceY(context_.pageHeight);
 }
 
-void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
-  auto known = std::find_if(measured_.begin(), measured_.end(), [&item](const auto& m) { return m.first == &item; });
-  if (known == measured_.end()) known = measured_.insert(measured_.end(), {&item, {}});
+void LabelExtents::Measure(const PrintItem& item, const std::string& text, int64_t row, const std::string& rowName) {
+  auto known = std::find_if(measured_.begin(), measured_.end(), [&item](const auto& m) { return m.item == &item; });
+  if (known == measured_.end()) known = measured_.insert(measured_.end(), {&item});
+  if (row > 0 && row != known->lastRow) {
+    known->lastRow = row;
+    ++known->rows;
+  }
   // Kept small: a print of many rows repeats few texts per item.
-  if (known->second.size() >= 4096) known->second.clear();
-  if (!known->second.insert(text).second) return;
+  if (known->edges.size() >= 4096) known->edges.clear();
+  const auto [cached, added] = known->edges.try_emplace(text, 0);
+  if (!added) {
+    if (row > 0 && cached->second == 0) known->rowWithin = true;
+    return;
+  }
+  const size_t index = static_cast<size_t>(known - measured_.begin());
 
   platform::ExtentSurface::Extent ink = DrawnInk(item, text);
-  if (ink.empty) return;
+  if (ink.empty) {
+    if (row > 0) known->rowWithin = true;
+    return;
+  }
   // A turned page draws the label upside down: back to the label as designed.
   if (!job_.upright)
     ink = {widthPixels_ - ink.right, heightPixels_ - ink.bottom, widthPixels_ - ink.left, heightPixels_ - ink.top,
@@ -72,13 +84,18 @@ void LabelExtents::Measure(const PrintItem& item, const std::string& text) {
   if (ink.right > widthPixels_ + tolerance) edges |= EdgeRight;
   if (ink.top < -tolerance) edges |= EdgeTop;
   if (ink.bottom > heightPixels_ + tolerance) edges |= EdgeBottom;
+  cached->second = edges;
   if (edges != 0) {
     auto overrun = std::find_if(overruns_.begin(), overruns_.end(),
                                 [&item](const ItemOverrun& o) { return o.name == item.DisplayName; });
-    if (overrun == overruns_.end())
-      overruns_.push_back({item.DisplayName, edges});
-    else
+    if (overrun == overruns_.end()) {
+      overruns_.push_back({item.DisplayName, edges, row, rowName});
+      overrunItems_.push_back(index);
+    } else {
       overrun->edges |= edges;
+    }
+  } else if (row > 0) {
+    known->rowWithin = true;
   }
   drawn_.Unite(ink);
 }
@@ -130,8 +147,9 @@ platform::ExtentSurface::Extent LabelExtents::DrawnInk(const PrintItem& item, co
   return ink;
 }
 
-void LabelExtents::MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text) {
-  Measure(item, text);
+void LabelExtents::MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text,
+                               const std::string& rowName) {
+  Measure(item, text, row + 1, rowName);
   if (IsBarcodeItem(item.Number)) return;
   const std::vector<std::string>& lines = context_.lines.Lines(surface_, item, text);
   if (lines.size() == 1 && lines.front() == text) oneLine_.Mark(row, index);
@@ -141,6 +159,19 @@ bool BreaksTextsAsMeasured(platform::ShapeSurface& surface) {
   // The measure breaks on a painter surface at this resolution.
   const auto* measure = dynamic_cast<const platform::PainterSurface*>(&surface.TextMeasure());
   return measure && measure->DpiX() == platform::kTextMeasureDpi && measure->DpiY() == platform::kTextMeasureDpi;
+}
+
+std::vector<ItemOverrun> LabelExtents::Overruns() const {
+  std::vector<ItemOverrun> overruns = overruns_;
+  // What crosses with every row's data crosses by the design: no row is named.
+  for (size_t i = 0; i < overruns.size(); ++i) {
+    const MeasuredItem& item = measured_[overrunItems_[i]];
+    if (item.rows >= 2 && !item.rowWithin) {
+      overruns[i].row = 0;
+      overruns[i].rowName.clear();
+    }
+  }
+  return overruns;
 }
 
 std::vector<PrintedBox> LabelExtents::Drawn() const {
@@ -156,13 +187,19 @@ std::vector<PrintedBox> LabelExtents::Drawn() const {
 
 std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
   std::string lines;
-  for (const ItemOverrun& overrun : overruns)
-    lines += "\r\n" + overrun.name + platform::Gbk("：") + EdgeNames(overrun.edges);
+  for (const ItemOverrun& overrun : overruns) {
+    lines += "\r\n";
+    if (overrun.row > 0)
+      lines += core::Translated("MainWinInfo16", "第") + std::to_string(overrun.row) +
+               core::Translated("MainWinInfo17", "行[") + overrun.rowName + "] ";
+    lines += overrun.name + core::NameSeparator() + EdgeNames(overrun.edges);
+  }
   return lines;
 }
 
 void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
-                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity) {
+                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity,
+                          int nameColumn) {
   int64_t left = quantity;
   extents.ResetOneLine(printList.RowCount(), items.size());
   platform::MessagePace pace;
@@ -174,6 +211,8 @@ void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& print
     const int64_t labels = std::min(wanted, left);
     left -= labels;
     const std::optional<int64_t> total = goods::GrowableTotal(printList.CellText(row, columns.totalPrinted));
+    const int64_t number = row + 1;
+    const std::string name = nameColumn < 0 ? std::string() : printList.CellText(row, nameColumn);
     for (size_t k = 0; k < items.size(); ++k) {
       const PrintItem& item = items[k];
       const int column = item.ColumnIndex;
@@ -181,13 +220,13 @@ void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& print
         extents.Measure(item, "");
       } else if (column == columns.lastPrinted) {
         // The counts grow label by label: the row's first and last label.
-        extents.Measure(item, "1");
-        extents.Measure(item, std::to_string(labels));
+        extents.Measure(item, "1", number, name);
+        extents.Measure(item, std::to_string(labels), number, name);
       } else if (column == columns.totalPrinted && total && *total <= INT64_MAX - labels) {
-        extents.Measure(item, std::to_string(*total + 1));
-        extents.Measure(item, std::to_string(*total + labels));
+        extents.Measure(item, std::to_string(*total + 1), number, name);
+        extents.Measure(item, std::to_string(*total + labels), number, name);
       } else {
-        extents.MeasureCell(row, k, item, printList.CellText(row, column));
+        extents.MeasureCell(row, k, item, printList.CellText(row, column), name);
       }
     }
   }

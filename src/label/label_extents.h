@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ enum LabelEdge : int32_t { EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom 
 struct ItemOverrun {
   std::string name;  // its shown name, GBK
   int32_t edges = 0;  // LabelEdge flags
+  // The first print list row (from 1) whose data ran past them, and its
+  // goods name; 0 when no row's data did (the design's stand-in texts, or
+  // an item that crosses with the data of every row, two or more).
+  int64_t row = 0;
+  std::string rowName;
   bool operator==(const ItemOverrun&) const = default;
 };
 
@@ -42,20 +48,23 @@ class LabelExtents {
 
   // Draws the item with this text (a text item's text, the barcode's data)
   // on a label and keeps where its ink went. A text measured before for the
-  // item is not drawn again.
-  void Measure(const PrintItem& item, const std::string& text);
+  // item is not drawn again. row (from 1) and rowName name the print list
+  // row the text comes from, if any.
+  void Measure(const PrintItem& item, const std::string& text, int64_t row = 0, const std::string& rowName = {});
 
-  // Measure for the text of a list cell, the item's at index of the items:
+  // Measure for the text of a list cell (row from 0, named rowName), the
+  // item's at index of the items:
   // a text item's text that prints as one line as it stands is marked so in
   // OneLine, so the print need not break it again.
-  void MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text);
+  void MeasureCell(int row, size_t index, const PrintItem& item, const std::string& text,
+                   const std::string& rowName);
   void ResetOneLine(int rows, size_t items) { oneLine_.Reset(rows, items); }
   const OneLineCells& OneLine() const { return oneLine_; }
   OneLineCells TakeOneLine() { return std::move(oneLine_); }
 
   // The items whose ink ran past the label's edges, in the order first
   // found, each once with every edge it crossed.
-  const std::vector<ItemOverrun>& Overruns() const { return overruns_; }
+  std::vector<ItemOverrun> Overruns() const;
 
   // Where the ink of every item measured lies, in mm from the label's
   // top-left corner as designed, cut to the label: one box, none when
@@ -83,10 +92,18 @@ class LabelExtents {
   float labelHeight_ = 0;
   int32_t widthPixels_ = 0;  // the label's, on the surface
   int32_t heightPixels_ = 0;
-  std::vector<std::pair<const PrintItem*, std::unordered_set<std::string>>> measured_;
+  struct MeasuredItem {
+    const PrintItem* item;
+    std::unordered_map<std::string, int32_t> edges;  // by text: the edges it crossed
+    int64_t lastRow = 0;     // the rows whose texts were measured: the last, how many
+    int64_t rows = 0;
+    bool rowWithin = false;  // a row's text lay on the label
+  };
+  std::vector<MeasuredItem> measured_;
   std::vector<ItemOverrun> overruns_;
   OneLineCells oneLine_;
   std::vector<DigitLayout> digitLayouts_;
+  std::vector<size_t> overrunItems_;  // each overrun's entry in measured_
   platform::ExtentSurface::Extent drawn_;  // in pixels, as designed
 };
 
@@ -95,14 +112,18 @@ class LabelExtents {
 bool BreaksTextsAsMeasured(platform::ShapeSurface& surface);
 
 // Each item on a line of its own after a line break, with the edges it
-// crosses: "条码：右边、底边" (GBK, translated).
+// crosses, after the row whose data made it cross: "第5行[橄榄油] 品名：右边、底边"
+// (GBK, translated).
 std::string OverrunLines(const std::vector<ItemOverrun>& overruns);
 
 // What the labels of a print draw: every item measured with each text the
 // rows that print give it. The marked rows print in list order, each as
 // many labels as its quantity, until quantity labels are printed; the print
 // counts a text item shows are measured for a row's first and last label.
+// An item that crosses an edge is named with the first row whose text made
+// it cross (and the row's goods name, from nameColumn).
 void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
-                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity);
+                          const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity,
+                          int nameColumn = -1);
 
 }  // namespace label

@@ -23,6 +23,7 @@
 #include "label/print_slot.h"
 #include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
+#include "platform/stop_requests.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -87,19 +88,24 @@ SheetPlan PlanSheet(LabelSettings& settings, const PrintJobSettings& job, const 
 
 // The labels wanted: the marked rows' quantities, or the fallback; but
 // never more than the rows give, so no label goes out without its goods.
-// Nothing, after naming the row, when a marked row's quantity is not one
-// the job prints as it stands (PrintQuantity), or the labels would exceed
-// kMostLabels.
+// Nothing, after naming the row and setting refused, when a marked row's
+// quantity is not one the job prints as it stands (PrintQuantity), or the
+// rows so far ask for more than kMostJobLabels labels.
 std::optional<int64_t> LabelsWanted(platform::ListView& printList, int quantityColumn, int nameColumn,
-                                    int64_t fallbackQuantity) {
+                                    int64_t fallbackQuantity, PrintOutcome& refused) {
   int64_t quantity = 0, fromRows = 0;
   for (int row = 0; row < printList.RowCount(); ++row) {
     if (!printList.RowChecked(row)) continue;
     const std::string cell = printList.CellText(row, quantityColumn);
     const std::optional<int64_t> rowQuantity = PrintQuantity(cell);
-    if (!rowQuantity || __builtin_add_overflow(quantity, *rowQuantity, &quantity) ||
-        (fromRows += std::max<int64_t>(*rowQuantity, 0)) > kMostLabels) {
+    if (!rowQuantity || __builtin_add_overflow(quantity, *rowQuantity, &quantity)) {
       ShowQuantityRefusedNotice(row + 1, printList.CellText(row, nameColumn), cell);
+      refused = PrintOutcome::QuantityRefused;
+      return std::nullopt;
+    }
+    if ((fromRows += std::max<int64_t>(*rowQuantity, 0)) > kMostJobLabels) {
+      ShowTooManyLabelsNotice(row + 1, printList.CellText(row, nameColumn), cell);
+      refused = PrintOutcome::TooManyLabels;
       return std::nullopt;
     }
   }
@@ -141,33 +147,40 @@ struct DocumentRun {
 // last label; false when a page or copy failed. A printer that stops
 // printing leaves out the rest of the copy's pages; one that cannot start
 // the next copy ends the document.
+// Esc or a window's close asks whether to stop: stopped then tells that the
+// user stopped, and nothing more is printed.
 bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int copies, int64_t firstSlot,
                  int64_t lastSlot, SlotContext& context, RowCursor& cursor, PrintProgress& progress,
-                 int64_t& printed) {
+                 platform::StopRequests& stops, int64_t& printed, bool& stopped) {
   const int64_t perPage = static_cast<int64_t>(layout.rows) * layout.columns;
   const int64_t pages = (lastSlot + perPage - 1) / perPage;
   FeedbackClock clock;
   bool whole = true;
-  for (int copy = 1; copy <= copies; ++copy) {
-    platform::ProcessPendingMessages();
+  // Looks for the user's stop, and asks.
+  const auto stopAsked = [&] { return stops.Asked() && AskStopPrinting(stops); };
+  for (int copy = 1; copy <= copies && !stopped; ++copy) {
+    stopped = stopAsked();
     cursor.Reset();
-    for (int64_t pageNumber = 1; pageNumber <= pages; ++pageNumber) {
+    for (int64_t pageNumber = 1; pageNumber <= pages && !stopped; ++pageNumber) {
       const int64_t pageStart = (pageNumber - 1) * perPage;
       WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
+        if (stopped) return;
         progress.Step();
         PrintLabelSlot(context, slot, cursor.Next());
         ++printed;
         if (clock.Due()) {
           cursor.Show();
           progress.Refresh();
-          platform::ProcessPendingMessages();
+          stopped = stopAsked();
         }
       });
+      if (stopped) break;
       if (!surface.NewPage()) {
         whole = false;
         break;
       }
     }
+    if (stopped) break;
     if (!surface.StartNextCopy()) return false;
   }
   return whole;
@@ -199,7 +212,15 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
     else run.outcome = DocumentFailure(surface.LastDocument());
     return run;
   }
-  progress.Show(quantity > INT64_MAX / copies ? INT64_MAX : quantity * copies);
+  if (quantity > kMostJobLabels / copies) {
+    surface.DiscardDocument();
+    progress.End();
+    ShowTooManyCopiesNotice(quantity, copies);
+    run.outcome = PrintOutcome::TooManyLabels;
+    return run;
+  }
+  progress.Show(quantity * copies);
+  platform::StopRequests stops;
   platform::ProcessPendingMessages();
   context.pageWidth = sheet.layout.pageWidth;
   context.pageHeight = sheet.layout.pageHeight;
@@ -208,7 +229,19 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   if (!BreaksTextsAsMeasured(surface)) context.oneLine = nullptr;
   const int64_t firstSlot = job.startPosition < 1 ? 1 : job.startPosition;
   const int64_t lastSlot = firstSlot - 1 + quantity;
-  bool failed = !PrintCopies(surface, sheet.layout, copies, firstSlot, lastSlot, context, cursor, progress, run.printed);
+  bool stopped = false;
+  bool failed =
+      !PrintCopies(surface, sheet.layout, copies, firstSlot, lastSlot, context, cursor, progress, stops, run.printed,
+                   stopped);
+  if (stopped) {
+    // Nothing of a stopped job is kept, printed or counted.
+    surface.DiscardDocument();
+    cursor.Show();
+    progress.End();
+    run.outcome = PrintOutcome::Stopped;
+    run.printed = 0;
+    return run;
+  }
   if (!surface.EndDocument()) failed = true;
   cursor.Show();
   progress.Refresh();
@@ -295,8 +328,10 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.goodsNumber = goods::FindBuiltInColumn(printList, "MainWinListVewe13", platform::Gbk("商品编号"));
   const int nameColumn = goods::FindBuiltInColumn(printList, "MainWinListVewe3", platform::Gbk("品名"));
 
-  const std::optional<int64_t> wanted = LabelsWanted(printList, columns.quantity, nameColumn, job.fallbackQuantity);
-  if (!wanted) return PrintOutcome::QuantityRefused;
+  PrintOutcome refused = PrintOutcome::QuantityRefused;
+  const std::optional<int64_t> wanted =
+      LabelsWanted(printList, columns.quantity, nameColumn, job.fallbackQuantity, refused);
+  if (!wanted) return refused;
   const int64_t quantity = *wanted;
   if (quantity <= 0) {
     ShowPrintNotice(core::Translated("MainWinInfo33", "没有可打印的标签：选中商品的打印数量都不足一张。"),
@@ -324,7 +359,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
       progress->Begin();
       progress->Show(quantity);
       platform::ProcessPendingMessages();
-      MeasurePrintedLabels(extents, printList, columns, items, quantity);
+      MeasurePrintedLabels(extents, printList, columns, items, quantity, nameColumn);
     }
     if (!extents.Overruns().empty()) {
       progress->End();
@@ -363,6 +398,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
 
   if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument(), goodsConnection, cursor.Counts(), missed))
     ShowPrintOutcome(run.outcome, run.printed, cursor.Counts(), missed, goodsConnection);
+  if (std::find(missed.begin(), missed.end(), goods::CountMiss::NoRow) != missed.end()) progress->RowsGone();
   return run.outcome;
 }
 

@@ -35,6 +35,9 @@ class PrintProgress {
   virtual void Refresh() {}
   // The job ended: the bar is hidden at 0 and the button enabled again.
   virtual void End() {}
+  // After the closing message: the counts found marked rows whose goods
+  // rows are gone, so the list no longer shows the database.
+  virtual void RowsGone() {}
 };
 
 // Prints the marked rows of the print list onto surface and reports the
@@ -47,6 +50,11 @@ class PrintProgress {
 // count whose goods row is gone (or whose goods number several rows share)
 // is reported with its labels, and its row shows its old counts. settings is the program's LabelSettings,
 // refreshed from Settings.ini.
+//
+// A job prints at most kMostJobLabels labels, all copies together; a larger
+// one is refused before anything prints. While it prints, Esc or closing a
+// window asks whether to stop: a stopped job keeps, prints and counts
+// nothing (its PDF file removed, no job handed to the print service).
 //
 // Only labels whose slot lies wholly on the page are printed and counted
 // (PlanPrintSheet): a label printer gets pages of the label's size with one

@@ -2,6 +2,8 @@
 // outcome, and why a job prints nothing.
 #include "label/print_messages.h"
 
+#include <algorithm>
+
 #include "core/translation.h"
 #include "platform/text.h"
 
@@ -11,7 +13,7 @@ void ShowPrintNotice(const std::string& text, platform::MessageIcon icon) {
   platform::ShowMessage(text, core::Translated("MainWinInfoa", "提示"), platform::MessageButtons::Ok, icon);
 }
 
-void ShowNoSlotNotice(NoSlotCause cause) {
+std::string NoSlotText(NoSlotCause cause) {
   std::string text;
   switch (cause) {
     case NoSlotCause::Offsets:
@@ -33,8 +35,10 @@ void ShowNoSlotNotice(NoSlotCause cause) {
       text = core::Translated("MainWinInfo21", "纸张上排不下任何标签，请检查行数和列数！");
       break;
   }
-  ShowPrintNotice(text, platform::MessageIcon::Warning);
+  return text;
 }
+
+void ShowNoSlotNotice(NoSlotCause cause) { ShowPrintNotice(NoSlotText(cause), platform::MessageIcon::Warning); }
 
 void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage) {
   ShowPrintNotice(core::Translated("MainWinInfo53", "起始位置超出了一页的标签数，没有打印任何标签，请检查起始位置：") + " " +
@@ -50,8 +54,31 @@ void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::
 }
 
 void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns) {
-  ShowPrintNotice(core::Translated("MainWinInfo80", "标签上有项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，请在标签设计中调整这些项目的位置和大小：") +
+  const bool rowsNamed =
+      std::any_of(overruns.begin(), overruns.end(), [](const ItemOverrun& overrun) { return overrun.row > 0; });
+  ShowPrintNotice((rowsNamed ? core::Translated("MainWinInfo135", "这些行的数据使标签上的项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，请修改这些行的数据，或在标签设计中调整这些项目的位置和大小：")
+                             : core::Translated("MainWinInfo80", "标签上有项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，请在标签设计中调整这些项目的位置和大小：")) +
                       OverrunLines(overruns),
+                  platform::MessageIcon::Warning);
+}
+
+void ShowTooManyLabelsNotice(int64_t row, const std::string& name, const std::string& quantity) {
+  ShowPrintNotice(core::Translated("MainWinInfo16", "第") + std::to_string(row) + core::Translated("MainWinInfo17", "行[") +
+                      name + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " + quantity +
+                      core::Translated("MainWinInfo138", "：到这一行，本次打印的标签超过了一次最多能打印的张数，没有打印任何标签。一次最多打印：") +
+                      " " + std::to_string(kMostJobLabels),
+                  platform::MessageIcon::Warning);
+}
+
+bool AskStopPrinting(platform::StopRequests& stops) {
+  return stops.Confirm(core::Translated("MainWinInfo140", "是否停止打印？停止后不打印任何标签，也不记录打印数量。"),
+                       core::Translated("MainWinInfoa", "提示"));
+}
+
+void ShowTooManyCopiesNotice(int64_t labels, int copies) {
+  ShowPrintNotice(core::Translated("MainWinInfo139", "本次打印的标签（张数乘以份数）超过了一次最多能打印的张数，没有打印任何标签。一次最多打印：") +
+                      " " + std::to_string(kMostJobLabels) + " < " + std::to_string(labels) + " x " +
+                      std::to_string(copies),
                   platform::MessageIcon::Warning);
 }
 
@@ -86,11 +113,11 @@ std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
       if (missed[i] != why) continue;
       *labels += counts[i].added;
-      numbers += (numbers.empty() ? "" : platform::Gbk("、")) + counts[i].goodsNumber;
+      numbers += (numbers.empty() ? "" : core::ListSeparator()) + counts[i].goodsNumber;
     }
     if (numbers.empty()) continue;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + numbers +
-             platform::Gbk("：") + MissReason(why);
+             core::NameSeparator() + MissReason(why);
   }
   return lines;
 }
@@ -132,7 +159,12 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
     case PrintOutcome::NothingToPrint:
     case PrintOutcome::QuantityRefused:
     case PrintOutcome::BarcodeRefused:
+    case PrintOutcome::TooManyLabels:
       break;  // told before the job began
+    case PrintOutcome::Stopped:
+      ShowPrintNotice(core::Translated("MainWinInfo141", "打印已停止，没有打印任何标签，打印数量也没有记录。"),
+                      platform::MessageIcon::Information);
+      break;
     case PrintOutcome::NoPrinter:
       ShowPrintNotice(core::Translated("MainWinInfo70", "没有指定打印机，打印服务也没有默认打印机，没有打印任何标签。请设置默认打印机，或在打印项目中取消“使用系统默认打印机”，打印时在打印对话框中选择打印机。"),
                       platform::MessageIcon::Warning);

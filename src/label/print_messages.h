@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
+#include "platform/stop_requests.h"
 
 namespace label {
 
@@ -20,7 +21,8 @@ namespace label {
 void ShowPrintNotice(const std::string& text, platform::MessageIcon icon);
 
 // Why nothing is printed: no label lies on the paper, for the cause given
-// (not None).
+// (not None); the text, and the notice.
+std::string NoSlotText(NoSlotCause cause);
 void ShowNoSlotNotice(NoSlotCause cause);
 // The start position lies beyond the labels a page holds.
 void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
@@ -28,8 +30,16 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage);
 // as it stands, so nothing is.
 void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::string& quantity);
 // Items run past the label's edges: each named on a line of its own with
-// the edges it crosses.
+// the edges it crosses, after the row whose data made it cross.
 void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns);
+// The list's row (from 1) with that name and quantity takes the job past
+// kMostJobLabels labels, so nothing is printed.
+void ShowTooManyLabelsNotice(int64_t row, const std::string& name, const std::string& quantity);
+// The labels times the copies chosen in the printer dialog pass
+// kMostJobLabels, so nothing is printed.
+void ShowTooManyCopiesNotice(int64_t labels, int copies);
+// Asks whether to stop the running job; true for Yes.
+bool AskStopPrinting(platform::StopRequests& stops);
 
 // The message that closes a job: done, cancelled, failed, no slot, or the
 // labels whose counts the goods database did not take (printed labels and

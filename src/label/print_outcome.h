@@ -19,6 +19,8 @@ enum class PrintOutcome {
   QuantityRefused,    // a marked row's quantity is no whole number the job prints exactly; nothing was printed
   BarcodeRefused,     // printed rows' barcode data the symbology cannot encode exactly; nothing was printed
   NotWritten,         // the document's file could not be written whole; nothing printed or handed over, no count changed
+  TooManyLabels,      // the job would print more than kMostJobLabels labels; nothing was printed
+  Stopped,            // the user stopped the job while it printed; nothing printed, no count changed
 };
 
 }  // namespace label

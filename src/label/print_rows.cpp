@@ -141,13 +141,13 @@ size_t RowCursor::CountOf(int row) {
   key.goodsNumber = list_.CellText(row, columns_.goodsNumber);
   if (countBy_ == CountRowsBy::Id) {
     // A row without its ID cannot be found again: reported, never guessed.
-    key.rowId = list_.RowValue(row);
-    key.idMissing = key.rowId == 0;
+    key.rowId = list_.RowId(row);
+    key.idMissing = !key.rowId;
   } else if (columns_.goodsNumber < 0) {
     // Without its goods number a row cannot be told apart from the others.
     return kNoCount;
   }
-  const std::string index = key.rowId != 0 ? "#" + std::to_string(key.rowId) : "n" + key.goodsNumber;
+  const std::string index = key.rowId ? "#" + std::to_string(*key.rowId) : "n" + key.goodsNumber;
   auto [at, added] = countIndex_.try_emplace(key.idMissing ? "row" + std::to_string(row) : index, counts_.size());
   if (added) counts_.push_back(std::move(key));
   return at->second;

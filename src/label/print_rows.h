@@ -22,9 +22,13 @@ namespace label {
 // whose rows carry no ID of the goods database).
 enum class CountRowsBy { Id, GoodsNumber };
 
-// The most labels one job prints: more than any printer could, and few
-// enough that the job's slot and page numbers stay exact.
+// The largest quantity a cell may hold: beyond it the job's slot and page
+// numbers would not stay exact.
 inline constexpr int64_t kMostLabels = INT64_MAX / 4;
+// The most labels one job prints, all copies together: a job a printer (or
+// a PDF file) can finish in reasonable time. A larger one is refused before
+// anything prints.
+inline constexpr int64_t kMostJobLabels = 10'000'000;
 // A quantity cell as the job prints it: 0 when blank, else a whole number
 // by the list's rule (goods::WholeNumber), at most kMostLabels either way;
 // nothing for any other text, which the job refuses rather than print

@@ -21,7 +21,7 @@ class ListModel : public QAbstractTableModel {
   };
   struct Row {
     RowCells cells;
-    int64_t value = 0;
+    std::optional<int64_t> value;  // none: the row carries no record's ID
     bool checked = false;
     int image = -1;
   };
@@ -221,9 +221,9 @@ void ListView::ClearRows() {
 
 void ListView::ReserveRows(size_t count) { model_->rows.reserve(count); }
 
-int ListView::AddRow(int64_t value) { return AddRow(std::vector<std::string>(), value); }
+int ListView::AddRow(std::optional<int64_t> value) { return AddRow(std::vector<std::string>(), value); }
 
-int ListView::AddRow(std::vector<std::string> cells, int64_t value) {
+int ListView::AddRow(std::vector<std::string> cells, std::optional<int64_t> value) {
   const int row = RowCount();
   model_->beginInsertRows({}, row, row);
   model_->rows.push_back({RowCells(cells), value, false, -1});
@@ -275,7 +275,11 @@ void ListView::SetCellTexts(const std::vector<CellChange>& changes) {
     emit model_->dataChanged(model_->index(first, 0), model_->index(last, std::max(0, ColumnCount() - 1)));
 }
 
-int64_t ListView::RowValue(int row) const { return model_->ValidRow(row) ? model_->rows[row].value : 0; }
+int64_t ListView::RowValue(int row) const { return model_->ValidRow(row) ? model_->rows[row].value.value_or(0) : 0; }
+
+std::optional<int64_t> ListView::RowId(int row) const {
+  return model_->ValidRow(row) ? model_->rows[row].value : std::nullopt;
+}
 
 void ListView::SetRowValue(int row, int64_t value) {
   if (model_->ValidRow(row)) model_->rows[row].value = value;

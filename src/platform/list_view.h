@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,16 +125,17 @@ class ListView : public QTreeView {
   // Rows
   void ClearRows();
   void ReserveRows(size_t count);
-  // Appends a row (cells empty) and returns its index.
-  int AddRow(int64_t value = 0);
+  // Appends a row (cells empty) and returns its index. A row's value may be
+  // none: a row of a list whose records carry no ID.
+  int AddRow(std::optional<int64_t> value = 0);
   // Appends a whole row of cells at once.
-  int AddRow(std::vector<std::string> cells, int64_t value);
+  int AddRow(std::vector<std::string> cells, std::optional<int64_t> value);
   // Appends many rows in one model change: the fast path for large fills.
   struct RowData {
-    RowData(const std::vector<std::string>& cells, int64_t value) : cells(cells), value(value) {}
-    RowData(RowCells cells, int64_t value) : cells(std::move(cells)), value(value) {}
+    RowData(const std::vector<std::string>& cells, std::optional<int64_t> value) : cells(cells), value(value) {}
+    RowData(RowCells cells, std::optional<int64_t> value) : cells(std::move(cells)), value(value) {}
     RowCells cells;
-    int64_t value = 0;
+    std::optional<int64_t> value;
   };
   void AppendRows(std::vector<RowData> rows);
   void DeleteRow(int row);
@@ -147,7 +149,10 @@ class ListView : public QTreeView {
     std::string text;
   };
   void SetCellTexts(const std::vector<CellChange>& changes);
+  // The row's value, 0 when it has none.
   int64_t RowValue(int row) const;
+  // The row's value, none when it has none (0 is a value).
+  std::optional<int64_t> RowId(int row) const;
   void SetRowValue(int row, int64_t value);
   bool RowChecked(int row) const;
   void SetRowChecked(int row, bool checked);

@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "core/translation.h"
+#include "label/label_extents.h"
+#include "platform/ini.h"
 #include "support/program_directory.h"
 
 namespace {
@@ -178,6 +181,26 @@ TEST_F(ShippedLanguageTest, EachFileTranslates) {
   EXPECT_EQ(core::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), "&L.Language");
   SelectLanguage("tchinese.lng", Gbk("中文（繁體）"));
   EXPECT_EQ(core::TranslateText("MainWinMenu14", Gbk("&L.界面语言")), Gbk("&L.介面語言"));
+}
+
+// The separators inside messages are the language's: English joins with
+// its own comma and colon, each followed by a space.
+TEST_F(ShippedLanguageTest, MessageSeparatorsComeFromTheFile) {
+  struct Case {
+    const char* file;
+    std::string list, name;
+  };
+  const Case cases[] = {{"english.lng", ", ", ": "}, {"schinese.lng", Gbk("、"), Gbk("：")},
+                        {"tchinese.lng", Gbk("、"), Gbk("：")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SelectLanguage(c.file, Read(kShippedFolder / c.file, "Softsystem", "Langname"));
+    EXPECT_EQ(core::ListSeparator(), c.list);
+    EXPECT_EQ(core::NameSeparator(), c.name);
+  }
+  SelectLanguage("english.lng", "English");
+  EXPECT_EQ(label::OverrunLines({{Gbk("条码"), label::EdgeRight | label::EdgeBottom}}),
+            "\r\n" + Gbk("条码") + ": right edge, bottom edge");
 }
 
 }  // namespace

@@ -325,3 +325,24 @@ TEST_F(ExactRowsTest, AnIdThatIsNoWholeNumberIsRefusedNamingItsRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A print whose marked row was deleted meanwhile says so, and the print
+// list is read again, as the editors read theirs: the row is gone from it.
+TEST_F(ExactRowsTest, APrintThatFindsItsRowGoneReadsThePrintListAgain) {
+  app::MainWindow& w = Create();
+  w.ShowPage(3);
+  ASSERT_EQ(w.PrintList().RowCount(), 30);
+  Sql({"delete from tGoods where item_no='0003'"});
+  dialogs_.shown.clear();
+  Print(w, Gbk("橙汁"), "2");
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("标签已打印 2 张，但它们的打印数量没能记入商品数据库：\r\n"
+                                                     "商品编号 0003：这一行已不在商品数据库中")});
+  const auto& list = w.PrintList();
+  EXPECT_EQ(list.RowCount(), 29);
+  EXPECT_EQ(RowNamed(list, "品名", Gbk("橙汁")), -1);
+  for (int row = 0; row < list.RowCount(); ++row) EXPECT_FALSE(list.RowChecked(row)) << row;
+}
+
+}  // namespace

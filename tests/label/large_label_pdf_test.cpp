@@ -4,6 +4,7 @@
 // and the message names the setting that pushed it off. Read back from the
 // PDF the real print job writes.
 #include <QImage>
+#include <QPushButton>
 #include <algorithm>
 
 #include "label/layout_preview.h"
@@ -155,6 +156,68 @@ TEST_F(LargeLabelPdfTest, WithAutoComputeOffTheWindowThePreviewAndTheJobAgree) {
     EXPECT_EQ(ReadPdfLabels(pdf, kDpi, std::string("large_label_typed_") + c.name, whole),
               SortedUtf8(result.barcodes));
     EXPECT_EQ(TotalPrinted() - before, 30);
+  }
+}
+
+// Three columns typed for a label 250 mm wide on A4: the window's columns
+// box shows the one column its preview and the job lay out.
+TEST_F(LargeLabelPdfTest, TypedColumnsOfALabelWiderThanThePaperShowTheOneThatPrints) {
+  WriteCase({"lawidth=250.00", "Autosuan=0", "Pouto=3"}, "");
+  {
+    platform::ScopedDialogProvider scripted(&dialogs_);
+    Open();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kWarning});
+    EXPECT_EQ(U(C().RowsEdit), "6");
+    EXPECT_EQ(U(C().ColumnsEdit), "1");
+    EXPECT_EQ(label::PlanLayoutPreview(window_->LayoutPreviewControls()).shown.size(), 6u);
+    C().OkButton->click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    window_.reset();
+  }
+  const std::string pdf = dir_.File("typed_wider_three.pdf");
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+  ASSERT_TRUE(result.opened);
+  EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
+  EXPECT_EQ(Utf8(result.messages), (std::vector<std::string>{kWarning, kDone}));
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 5);  // 30 labels, 6 x 1 a page
+}
+
+// What the job refuses for a label larger than the paper, the window's OK
+// warns of, with the job's reason.
+TEST_F(LargeLabelPdfTest, TheWindowsOkWarnsOfALargeLabelTheJobRefuses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> label;
+    std::string barcodeItem;
+  };
+  const char* const refusal = "标签大于纸张，纸张上排不下任何标签，请检查标签尺寸和纸张尺寸！";
+  const Case cases[] = {
+      // 320 mm down A4, an item at Y 280 that ends below the paper.
+      {"taller_typed", {"lahight=320.00", "Autosuan=0", "Rowsnum=1", "Pouto=3"}, "5,280,50,30"},
+      {"taller_computed", {"lahight=320.00"}, "5,280,50,30"},
+      {"wider_computed", {"lawidth=250.00"}, "215,5,30,30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCase(c.label, c.barcodeItem);
+    {
+      platform::ScopedDialogProvider scripted(&dialogs_);
+      Open();
+      EXPECT_EQ(TakeMessages(), std::vector<std::string>{kWarning});
+      EXPECT_TRUE(label::PlanLayoutPreview(window_->LayoutPreviewControls()).shown.empty());
+      C().OkButton->click();
+      EXPECT_EQ(TakeMessages(),
+                std::vector<std::string>{std::string("按这样的设置，打印时纸张上没有可打印的标签，不会打印任何标签：\r\n") +
+                                         refusal});
+      window_.reset();
+    }
+    const int64_t before = TotalPrinted();
+    const std::string pdf = dir_.File(std::string("ok_refused_") + c.name + ".pdf");
+    const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
+    ASSERT_TRUE(result.opened);
+    EXPECT_EQ(result.outcome, label::PrintOutcome::NoLabelSlot);
+    EXPECT_EQ(Utf8(result.messages), std::vector<std::string>{refusal});
+    EXPECT_EQ(TotalPrinted(), before);
   }
 }
 

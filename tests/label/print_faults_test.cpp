@@ -272,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         CountRowCase{"a negative quantity leaves the labels of the row before it short", "select 1", false,
                      {{0, 3}, {1, -2}}, {{0, "0001:1/10"}, {1, "0002:0/0"}}},
         CountRowCase{"two rows share one goods number", "update tGoods set item_no='0001' where item_no='0003'", true,
-                     {{0, 1}, {2, 2}}, {{0, "0001:1/10"}, {2, "0001:2/2"}, {1, "0002:0/0"}}}));
+                     {{0, 1}, {2, 2}}, {{0, "0001:1/10"}, {2, "0001:2/2"}, {1, "0002:0/0"}}},
+        // SQLite numbers rows from any 64-bit integer, 0 among them.
+        CountRowCase{"the printed row's ID is 0", "update tGoods set ID=0 where item_no='0002'", true, {{0, 3}},
+                     {{0, "0002:3/3"}}}));
 
 // The total grows from the number the list shows for the stored text (a
 // whole number: full-width digits, an exponent, blanks), read again as the
