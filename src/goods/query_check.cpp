@@ -29,6 +29,13 @@ struct Token {
 enum class Dialect { Common, Postgres, PostgresBackslash, MySql };
 constexpr Dialect kDialects[] = {Dialect::Common, Dialect::Postgres, Dialect::PostgresBackslash, Dialect::MySql};
 
+// A word as the check compares it: ASCII letters in upper case.
+Token WordToken(std::string word) {
+  for (char& ch : word)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return {Token::Word, std::move(word)};
+}
+
 // Reads a statement into tokens as SQLite or MySQL does, a step for each
 // kind of thing that can start at the read position.
 class SqlScanner {
@@ -119,10 +126,7 @@ class SqlScanner {
   void ReadWord() {
     size_t end = i_;
     while (end < n_ && IsWordByte(sql_[end])) ++end;
-    std::string word = sql_.substr(i_, end - i_);
-    for (char& ch : word)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    tokens_->push_back({Token::Word, word});
+    tokens_->push_back(WordToken(sql_.substr(i_, end - i_)));
     i_ = end;
   }
 
@@ -351,10 +355,7 @@ class PostgresScanner {
   void ReadIdentifier() {
     size_t end = i_;
     while (end < n_ && IsIdentByte(sql_[end])) ++end;
-    std::string word = sql_.substr(i_, end - i_);
-    for (char& ch : word)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    tokens_->push_back({Token::Word, word});
+    tokens_->push_back(WordToken(sql_.substr(i_, end - i_)));
     i_ = end;
   }
 

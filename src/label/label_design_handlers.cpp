@@ -279,10 +279,14 @@ void LabelDesignWindow::RecomputeRowsColumns(bool computeRows, bool computeColum
   if (!c_.AutoComputeCheckBox->isChecked() && paperShown && (fittingRows < 1 || fittingColumns < 1)) {
     const SheetPlan plan = PlanControlsSheet(LayoutPreviewControls());
     if (plan.HasSlots()) {
-      if (plan.tallerThanPage && plan.layout.rows < Number(c_.RowsEdit))
-        c_.RowsEdit->SetText(std::to_string(plan.layout.rows));
-      if (plan.widerThanPage && plan.layout.columns < Number(c_.ColumnsEdit))
-        c_.ColumnsEdit->SetText(std::to_string(plan.layout.columns));
+      if (plan.tallerThanPage && plan.layout.rows < Number(c_.RowsEdit)) {
+        rowsCut_ = {c_.RowsEdit->Text(), std::to_string(plan.layout.rows)};
+        c_.RowsEdit->SetText(rowsCut_.shown);
+      }
+      if (plan.widerThanPage && plan.layout.columns < Number(c_.ColumnsEdit)) {
+        columnsCut_ = {c_.ColumnsEdit->Text(), std::to_string(plan.layout.columns)};
+        c_.ColumnsEdit->SetText(columnsCut_.shown);
+      }
     }
   }
 }

@@ -36,6 +36,15 @@ bool Stored(const SettingKey& key) { return ReadLabelSetting(key, "\n") != "\n";
 
 }  // namespace
 
+// A count the window cut for a label larger than the paper prints cut
+// alike: while the box shows that cut, the typed count stays as stored, so
+// an OK without an edit rewrites nothing.
+std::string LabelDesignWindow::CountToStore(const SettingKey& key, const DesignEdit* edit, const CountCut& cut) {
+  if (!cut.shown.empty() && edit->Text() == cut.shown && Stored(key) && ReadLabelSetting(key) == cut.typed)
+    return cut.typed;
+  return edit->Text();
+}
+
 std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const DesignEdit* edit) {
   if (Stored(key) && edit->Text() == ShownOffset(key)) return ReadLabelSetting(key);
   return OffsetDots(edit->Text());
@@ -133,7 +142,7 @@ void LabelDesignWindow::SaveDesignSettings() {
   if (c_.AutoComputeCheckBox->isChecked())
     remove(kRowsKey);
   else if (Stored(kRowsKey) || c_.RowsEdit->Text() != std::to_string(ShownFittingRows()))
-    write(kRowsKey, c_.RowsEdit->Text());
+    write(kRowsKey, CountToStore(kRowsKey, c_.RowsEdit, rowsCut_));
   write(kDirectionKey, c_.FlipCheckBox->isChecked() ? "B" : "T");
   write(kCheckDigitKey, Flag(c_.CheckDigitCheckBox->isChecked()));
   for (const auto& [key, edit] : {std::pair{&kXOffsetKey, c_.XOffsetEdit}, std::pair{&kYOffsetKey, c_.YOffsetEdit}})
@@ -147,7 +156,7 @@ void LabelDesignWindow::SaveDesignSettings() {
     write(kPrinterLanguageKey, ComboText(c_.PrinterLanguageList, c_.PrinterLanguageList->currentIndex()));
 
   write(kOrientationKey, c_.PortraitRadio->isChecked() ? "0" : "1");
-  write(kColumnsKey, c_.ColumnsEdit->Text());
+  write(kColumnsKey, CountToStore(kColumnsKey, c_.ColumnsEdit, columnsCut_));
   write(kHorizontalGapKey, c_.HorizontalGapEdit->Text());
   write(kVerticalGapKey, c_.VerticalGapEdit->Text());
   write(kTopMarginKey, c_.TopMarginEdit->Text());

@@ -270,6 +270,15 @@ class LabelDesignWindow : public QDialog {
   // while the edit shows it unchanged, else the tenths of a millimetre
   // typed.
   static std::string OffsetToStore(const SettingKey& key, const DesignEdit* edit);
+  // Typed rows and columns that the window cut to what a label larger than
+  // the paper lays out: the text before the cut and the one shown.
+  struct CountCut {
+    std::string typed, shown;
+  };
+  CountCut rowsCut_, columnsCut_;
+  // The count OK stores for the edit: the stored text while the edit shows
+  // the window's own cut of it, else the edit's text.
+  static std::string CountToStore(const SettingKey& key, const DesignEdit* edit, const CountCut& cut);
 
   // Tells the user that Settings.ini could not be written.
   void ReportFailedSettingsWrite();

@@ -55,7 +55,7 @@ LabelExtents::LabelExtents(float labelWidth, float labelHeight, const PrintJobSe
 
 void LabelExtents::Measure(const PrintItem& item, const std::string& text, int64_t row, const std::string& rowName) {
   auto known = std::find_if(measured_.begin(), measured_.end(), [&item](const auto& m) { return m.item == &item; });
-  if (known == measured_.end()) known = measured_.insert(measured_.end(), {&item});
+  if (known == measured_.end()) known = measured_.insert(measured_.end(), MeasuredItem{&item, {}});
   if (row > 0 && row != known->lastRow) {
     known->lastRow = row;
     ++known->rows;

@@ -63,8 +63,9 @@ class ExternalSourceTest : public testsupport::PageTest {
     platform::DatabaseConnection source;
     ASSERT_TRUE(source.OpenConnection("Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";"));
     for (const auto& [id, number] : numbers)
-      ASSERT_TRUE(source.ExecuteStatement("insert or ignore into ext (ID, [" + Gbk("打印数量") + "]) select " +
-                                          std::to_string(id) + ", '2' where not exists (select 1 from ext where ID=" +
+      ASSERT_TRUE(source.ExecuteStatement("insert or ignore into ext (ID, [" + Gbk("打印数量") + "], [" + Gbk("条码") +
+                                          "]) select " + std::to_string(id) +
+                                          ", '2', '6901234567892' where not exists (select 1 from ext where ID=" +
                                           std::to_string(id) + ")") &&
                   source.ExecuteStatement("update ext set [" + Gbk("商品编号") + "]=" + goods::SqlLiteral(number) +
                                           " where ID=" + std::to_string(id)))

@@ -129,8 +129,9 @@ TEST(LabelExtents, InkWithinATenthOfAMillimetreOfTheEdgeIsOnTheLabel) {
 }
 
 // EAN-13 symbols of digits alone are measured from one drawing per count of
-// digits: what they give is what drawing each symbol gives. A trailing
-// letter, which the symbol leaves out, makes the measure draw every symbol.
+// digits: what they give is what drawing each symbol gives. With the check
+// digit worked out again (the same symbol for a number whose check digit is
+// right) the measure draws every symbol.
 TEST(LabelExtents, DigitSymbolsMeasureAsDrawingEachOne) {
   struct Case {
     const char* what;
@@ -145,7 +146,7 @@ TEST(LabelExtents, DigitSymbolsMeasureAsDrawingEachOne) {
       {"past the right and bottom edges", true, false, true, false, 44, 27},
   };
   // The first count of digits lays out the symbol with narrow glyphs.
-  const char* const data[] = {"1111111111116", "8808808808801", "4747474747478", "69494285957", "0"};
+  const char* const data[] = {"1111111111116", "8808808808802", "4747474747470", "6949428595702", "0"};
   const PrintItem barcode = Item(2, "条码", 6, 4, 40, 24, "DejaVu Sans", 10);
   for (const Case& c : cases) {
     PrintJobSettings job;
@@ -156,11 +157,13 @@ TEST(LabelExtents, DigitSymbolsMeasureAsDrawingEachOne) {
     job.addCheckDigit = false;
     for (const char* d : data) {
       SCOPED_TRACE(std::string(c.what) + " " + d);
-      label::LabelExtents fast(c.labelWidth, c.labelHeight, job), drawn(c.labelWidth, c.labelHeight, job);
+      PrintJobSettings everyOne = job;
+      everyOne.addCheckDigit = true;
+      label::LabelExtents fast(c.labelWidth, c.labelHeight, job), drawn(c.labelWidth, c.labelHeight, everyOne);
       fast.Measure(barcode, data[0]);
       fast.Measure(barcode, d);
-      drawn.Measure(barcode, std::string(data[0]) + "x");
-      drawn.Measure(barcode, std::string(d) + "x");
+      drawn.Measure(barcode, data[0]);
+      drawn.Measure(barcode, d);
       EXPECT_EQ(fast.Overruns(), drawn.Overruns());
       const std::vector<label::PrintedBox> a = fast.Drawn(), b = drawn.Drawn();
       ASSERT_EQ(a.size(), b.size());

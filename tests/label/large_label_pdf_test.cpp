@@ -174,11 +174,15 @@ TEST_F(LargeLabelPdfTest, TypedColumnsOfALabelWiderThanThePaperShowTheOneThatPri
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     window_.reset();
   }
+  // The typed three stay as stored: the box shows the window's own cut,
+  // which the print makes alike and tells of.
+  EXPECT_EQ(platform::ReadSetting(dir_.SettingsPath(), "Labelparameter", "Pouto", ""), "3");
   const std::string pdf = dir_.File("typed_wider_three.pdf");
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(pdf, 1);
   ASSERT_TRUE(result.opened);
   EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
-  EXPECT_EQ(Utf8(result.messages), (std::vector<std::string>{kWarning, kDone}));
+  EXPECT_EQ(Utf8(result.messages),
+            (std::vector<std::string>{kWarning, "设置的行数或列数超出了纸张，本次只打印纸张上排得下的行和列： 6 x 1", kDone}));
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 5);  // 30 labels, 6 x 1 a page
 }
 
