@@ -43,11 +43,12 @@ constexpr const char* kQueryTemplate = "select * from Table where Condition";
 // makes a missing database file unless told NoCreat=1, and loads the
 // libraries that LoadExt names; and it reads rows as they are fetched with
 // StepAPI=1 (else it holds the whole result, however large, before the
-// first); the first of repeated attributes counts, so they go first,
+// first), as the PostgreSQL driver does through a cursor with
+// UseDeclareFetch=1; the first of repeated attributes counts, so they go first,
 // before what the user wrote. Other drivers pass over an attribute they do
 // not know.
 std::string ConnectionTextForDriver(const std::string& text) {
-  const std::string fixed = "NoCreat=1;LoadExt=;StepAPI=1;";
+  const std::string fixed = "NoCreat=1;LoadExt=;StepAPI=1;UseDeclareFetch=1;";
   const size_t start = std::min(text.find_first_not_of(' '), text.size());
   if (text.size() - start >= 5 && platform::EqualsIgnoreAsciiCase(text.substr(start, 5), "ODBC;"))
     return fixed + text.substr(start + 5);

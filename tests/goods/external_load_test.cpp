@@ -185,4 +185,20 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
   EXPECT_LT(stopped.seconds, 30);
 }
 
+// A PostgreSQL result far larger than the list takes stops at the row limit
+// before the driver has held all of it: memory stays bounded.
+TEST_F(ExternalLoadTest, AHugePostgresResultStopsAtTheRowLimitWithMemoryBounded) {
+  const std::string unavailable = testsupport::PostgresServer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  testsupport::PostgresServer server((previous_ / ("postgres-huge-" + std::to_string(::getpid()))).string());
+  ASSERT_TRUE(server.Start()) << server.Error();
+  goods::SetExternalLoadLimits({std::chrono::seconds(600), 20000});
+  const Outcome outcome =
+      LoadFrom(server.ConnectionText(), Gbk("select g as \"ID\", repeat('x', 40) || g as \"商品编号\" "
+                                            "from generate_series(1, 20000000) g"));
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_EQ(outcome.rows, 0);
+  EXPECT_LT(outcome.grown, size_t{600} << 20);
+}
+
 }  // namespace
