@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "goods/goods_writes.h"
 #include "label/print_messages.h"
+#include "platform/message_pace.h"
 #include "platform/text.h"
 
 namespace label {
@@ -42,7 +43,9 @@ std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printL
   if (barcodes.empty()) return refused;
   const int32_t addCheckDigit = job.addCheckDigit ? 1 : 0;
   int64_t left = quantity;
+  platform::MessagePace pace;
   for (int row = 0; row < printList.RowCount() && left > 0; ++row) {
+    pace.Turn();
     if (!printList.RowChecked(row)) continue;
     const int64_t wanted = CellNumber(printList, row, columns.quantity);
     if (wanted <= 0) continue;
