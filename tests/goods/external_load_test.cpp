@@ -138,7 +138,9 @@ TEST_F(ExternalLoadTest, AnEndlessSqliteQueryStopsAndLeavesTheListEmpty) {
     else
       EXPECT_EQ(outcome.messages[0], c.message) << platform::GbkToUtf8(outcome.messages[0]);
     EXPECT_EQ(outcome.rows, 0);
-    EXPECT_GE(outcome.ticks, 10);
+    // A load that ran until its time limit or the stop let the timer tick
+    // all along; one that passed a size limit may end before a tick is due.
+    if (outcome.messages[0] != kTooLarge) EXPECT_GE(outcome.ticks, 10);
     EXPECT_LT(outcome.seconds, 120);
     EXPECT_LT(outcome.grown, size_t{600} << 20);
   }
