@@ -5,7 +5,6 @@
 
 #include "core/translation.h"
 #include "goods/goods_writes.h"
-#include "platform/message_pace.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -200,16 +199,8 @@ std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
 void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& printList,
                           const RowCursor::Columns& columns, const std::vector<PrintItem>& items, int64_t quantity,
                           int nameColumn) {
-  int64_t left = quantity;
   extents.ResetOneLine(printList.RowCount(), items.size());
-  platform::MessagePace pace;
-  for (int row = 0; row < printList.RowCount() && left > 0; ++row) {
-    pace.Turn();
-    if (!printList.RowChecked(row)) continue;
-    const int64_t wanted = CellNumber(printList, row, columns.quantity);
-    if (wanted <= 0) continue;
-    const int64_t labels = std::min(wanted, left);
-    left -= labels;
+  ForEachPrintedRow(printList, columns.quantity, quantity, [&](int row, int64_t labels) {
     const std::optional<int64_t> total = goods::GrowableTotal(printList.CellText(row, columns.totalPrinted));
     const int64_t number = row + 1;
     const std::string name = nameColumn < 0 ? std::string() : printList.CellText(row, nameColumn);
@@ -229,7 +220,7 @@ void MeasurePrintedLabels(LabelExtents& extents, const platform::ListView& print
         extents.MeasureCell(row, k, item, printList.CellText(row, column), name);
       }
     }
-  }
+  });
 }
 
 }  // namespace label

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "goods/sql_text.h"
+#include "platform/message_pace.h"
 #include "platform/text.h"
 
 namespace label {
@@ -20,6 +21,21 @@ std::optional<int64_t> PrintQuantity(const std::string& cell) {
 
 int64_t CellNumber(const platform::ListView& list, int row, int column) {
   return PrintQuantity(list.CellText(row, column)).value_or(0);
+}
+
+void ForEachPrintedRow(const platform::ListView& list, int quantityColumn, int64_t quantity,
+                       const std::function<void(int row, int64_t labels)>& visit) {
+  int64_t left = quantity;
+  platform::MessagePace pace;
+  for (int row = 0; row < list.RowCount() && left > 0; ++row) {
+    pace.Turn();
+    if (!list.RowChecked(row)) continue;
+    const int64_t wanted = CellNumber(list, row, quantityColumn);
+    if (wanted <= 0) continue;
+    const int64_t labels = std::min(wanted, left);
+    left -= labels;
+    visit(row, labels);
+  }
 }
 
 RowCursor::RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy)

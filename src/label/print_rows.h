@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ inline constexpr int64_t kMostJobLabels = 10'000'000;
 std::optional<int64_t> PrintQuantity(const std::string& cell);
 // A quantity cell as a whole number: PrintQuantity, 0 for a refused one.
 int64_t CellNumber(const platform::ListView& list, int row, int column);
+// The rows a job of quantity labels prints: visit(row, labels) for each
+// marked row that gets labels, in list order, with how many it gets; window
+// messages pass meanwhile.
+void ForEachPrintedRow(const platform::ListView& list, int quantityColumn, int64_t quantity,
+                       const std::function<void(int row, int64_t labels)>& visit);
 
 // The walk over the marked rows: each row fills as many printed slots as its
 // quantity. The counts of a loaded row are kept for the database, which gets

@@ -8,7 +8,6 @@
 #include "core/translation.h"
 #include "goods/goods_writes.h"
 #include "label/print_messages.h"
-#include "platform/message_pace.h"
 #include "platform/text.h"
 
 namespace label {
@@ -42,28 +41,16 @@ std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printL
   std::vector<RefusedBarcode> refused;
   if (barcodes.empty()) return refused;
   const int32_t addCheckDigit = job.addCheckDigit ? 1 : 0;
-  int64_t left = quantity;
-  platform::MessagePace pace;
-  for (int row = 0; row < printList.RowCount() && left > 0; ++row) {
-    pace.Turn();
-    if (!printList.RowChecked(row)) continue;
-    const int64_t wanted = CellNumber(printList, row, columns.quantity);
-    if (wanted <= 0) continue;
-    const int64_t labels = std::min(wanted, left);
-    left -= labels;
+  ForEachPrintedRow(printList, columns.quantity, quantity, [&](int row, int64_t labels) {
     // One entry a row, with the first data it cannot print.
-    bool named = false;
-    for (const PrintItem* item : barcodes) {
+    for (const PrintItem* item : barcodes)
       for (const std::string& data : LabelTexts(printList, columns, row, item->ColumnIndex, labels)) {
         const barcode::DataCheck check = barcode::CheckBarcodeData(job.symbology, data, addCheckDigit);
         if (check.Encodable()) continue;
         refused.push_back({row, printList.CellText(row, nameColumn), data, check});
-        named = true;
-        break;
+        return;
       }
-      if (named) break;
-    }
-  }
+  });
   return refused;
 }
 
