@@ -133,6 +133,7 @@ bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintC
   std::vector<std::string> fields;
   std::vector<platform::PreparedStatement::Value> ids;
   platform::MessagePace pace;
+  storedById.reserve(counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     pace.Turn();
     if (counts[i].rowId) ids.emplace_back(*counts[i].rowId);

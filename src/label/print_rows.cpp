@@ -38,10 +38,17 @@ void ForEachPrintedRow(const platform::ListView& list, int quantityColumn, int64
   }
 }
 
-RowCursor::RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy)
+RowCursor::RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy, int64_t quantity)
     : list_(list), columns_(columns), countBy_(countBy) {
   live_.lastPrintedColumn = columns.lastPrinted;
   live_.totalPrintedColumn = columns.totalPrinted;
+  // Sized once for the rows printed: grown as rows load, a list of 100,000
+  // rows would be moved whole in one long step, twice its size meanwhile.
+  size_t rows = 0;
+  ForEachPrintedRow(list, columns.quantity, quantity, [&rows](int, int64_t) { ++rows; });
+  shown_.reserve(rows);
+  counts_.reserve(rows);
+  if (countBy == CountRowsBy::Id) idIndex_.reserve(rows);
 }
 
 void RowCursor::Reset() {
@@ -163,10 +170,15 @@ size_t RowCursor::CountOf(int row) {
     // Without its goods number a row cannot be told apart from the others.
     return kNoCount;
   }
-  const std::string index = key.rowId ? "#" + std::to_string(*key.rowId) : "n" + key.goodsNumber;
-  auto [at, added] = countIndex_.try_emplace(key.idMissing ? "row" + std::to_string(row) : index, counts_.size());
-  if (added) counts_.push_back(std::move(key));
-  return at->second;
+  // A row without its ID gets a count of its own.
+  if (key.idMissing) {
+    counts_.push_back(std::move(key));
+    return counts_.size() - 1;
+  }
+  const size_t index = key.rowId ? idIndex_.try_emplace(*key.rowId, counts_.size()).first->second
+                                 : numberIndex_.try_emplace(key.goodsNumber, counts_.size()).first->second;
+  if (index == counts_.size()) counts_.push_back(std::move(key));
+  return index;
 }
 
 }  // namespace label

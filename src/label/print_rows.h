@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "goods/goods_writes.h"
@@ -60,7 +61,8 @@ class RowCursor {
     int goodsNumber = -1;
   };
 
-  RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy);
+  // quantity: the labels the job prints in all.
+  RowCursor(platform::ListView& list, const Columns& columns, CountRowsBy countBy, int64_t quantity);
 
   void Reset();
 
@@ -108,7 +110,9 @@ class RowCursor {
   int64_t done_ = 0;
   int64_t base_ = 0;  // the row's total when it was loaded
   std::vector<goods::PrintCount> counts_;
-  std::map<std::string, size_t> countIndex_;
+  // Where the count of a goods row is, by its ID or else its goods number.
+  std::unordered_map<int64_t, size_t> idIndex_;
+  std::map<std::string, size_t> numberIndex_;
   std::vector<Shown> shown_;
   size_t current_ = 0;    // the loaded row's entry in shown_
   size_t nextShown_ = 0;  // where the next load looks, so a copy finds its rows again

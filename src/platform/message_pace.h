@@ -2,6 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <future>
+#include <type_traits>
+#include <utility>
 
 #include "platform/system.h"
 
@@ -20,5 +23,22 @@ class MessagePace {
  private:
   std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
 };
+
+// Runs work that may wait on the disk or a database (a sync, a commit, a
+// lock another program holds) on a thread of its own while the window's
+// messages pass, and returns its result. The window thread touches nothing
+// of the work's meanwhile: user input is held off. Off the window thread
+// the work simply runs.
+template <typename Work>
+std::invoke_result_t<Work> RunLettingMessagesThrough(Work&& work) {
+  if (!OnWindowThread()) return work();
+  // The work's thread takes its memory from a heap of its own: what the
+  // window thread freed (a long print's caches) goes back first, so the two
+  // do not add up.
+  ReleaseFreedMemory();
+  std::future<std::invoke_result_t<Work>> done = std::async(std::launch::async, std::forward<Work>(work));
+  while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) ProcessPendingMessages();
+  return done.get();
+}
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "platform/dialogs.h"
+#include "platform/message_pace.h"
 #include "platform/pdf_page_box.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
@@ -386,15 +387,18 @@ bool PrintSurface::EndDocument() {
   painter_.reset();
   writer_.reset();
   pageOpen_ = false;
-  bool done = printing && ended && file_->FlushBuffer();
-  if (done) {
-    // Qt states page sizes in whole points; the paper is known to 0.01 mm.
-    const bool landscape = orientation_ == PaperOrientation::Landscape;
-    SetExactPageSize(file_->TemporaryPath(), Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_),
-                     Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_));
-  }
-  // Nothing counts before every byte is in the file.
-  done = done && file_->Commit();
+  // The file's last bytes, its page sizes and its sync take a while for a
+  // long document: the window's messages pass meanwhile.
+  const bool landscape = orientation_ == PaperOrientation::Landscape;
+  const double width = Points(landscape ? paperHeightHundredths_ : paperWidthHundredths_);
+  const double height = Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_);
+  bool done = printing && ended && RunLettingMessagesThrough([this, width, height] {
+                if (!file_->FlushBuffer()) return false;
+                // Qt states page sizes in whole points; the paper is known to 0.01 mm.
+                SetExactPageSize(file_->TemporaryPath(), width, height);
+                // Nothing counts before every byte is in the file.
+                return file_->Commit();
+              });
   if (file_->Failed()) ReportNotWritten();
   // A job for a printer is handed over when the print service has taken it.
   if (!queue_.empty()) done = done && Submit();

@@ -1,6 +1,7 @@
 // Files and system: program directory, files, clock, code page, browser, cursor.
 #include "platform/system.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <clocale>
@@ -90,7 +92,17 @@ bool OpenInBrowser(const std::string& path) {
 }
 
 void ProcessPendingMessages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Only the window thread has window messages; work it runs aside has none.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ReleaseFreedMemory() { malloc_trim(0); }
+
+bool OnWindowThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
 }
 
 WaitCursor::WaitCursor() {

@@ -38,6 +38,12 @@ bool OpenInBrowser(const std::string& path);
 // re-enters a handler that is still running.
 void ProcessPendingMessages();
 
+// True on the thread that runs the windows.
+bool OnWindowThread();
+
+// Gives the memory this thread's heap holds free back to the system.
+void ReleaseFreedMemory();
+
 // Shows the wait cursor while it lives.
 class WaitCursor {
  public:

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <future>
-
-#include "platform/system.h"
+#include "platform/message_pace.h"
 
 namespace platform {
 
@@ -90,22 +88,13 @@ void WholeFile::CloseFile() {
   if (isOpen()) QIODevice::close();
 }
 
-namespace {
-
-// fsync of a large file can take a good part of a second: it runs aside
-// while the window's messages pass. 0, or the error.
-int SyncLettingMessagesThrough(int fd) {
-  std::future<int> synced = std::async(std::launch::async, [fd] { return ::fsync(fd) == 0 ? 0 : errno; });
-  while (synced.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) ProcessPendingMessages();
-  return synced.get();
-}
-
-}  // namespace
-
 bool WholeFile::Commit() {
   if (fd_ < 0 && error_ == 0) Fail(EBADF);
   if (FlushBuffer())
-    if (const int error = SyncLettingMessagesThrough(fd_); error != 0) Fail(error);
+    // fsync of a large file can take a good part of a second.
+    if (const int error = RunLettingMessagesThrough([fd = fd_] { return ::fsync(fd) == 0 ? 0 : errno; });
+        error != 0)
+      Fail(error);
   CloseFile();
   if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -930,9 +931,14 @@ TEST_F(GoodsDatabaseTest, AWriteOfManyCountsLetsWindowMessagesThrough) {
   ticker.start();
   std::vector<goods::CountMiss> missed;
   std::vector<goods::StoredCounts> now;
+  QElapsedTimer clock;
+  clock.start();
   ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed, nullptr, &now)) << db_.LastError();
+  const qint64 elapsedMs = clock.elapsed();
   ticker.stop();
-  EXPECT_GE(turns, 3);
+  // Messages pass about twenty times a second (half that is asked, for a
+  // loaded machine); a fast machine may write all in less than a tenth.
+  EXPECT_GE(turns, elapsedMs / 100) << elapsedMs << " ms";
   ASSERT_EQ(now.size(), counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     const bool stuck = totals[i] == "many";

@@ -5,10 +5,13 @@
 // none is, and the user hears which.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -92,6 +95,7 @@ class PrintFaultTest : public ::testing::Test {
 
   TempProgramDir program;
   DatabaseConnection reader;
+  DatabaseConnection otherProgram;  // another program's connection to the goods database
   DatabaseConnection job;
   platform::ListView list;
   platform::ScriptedDialogs dialogs;
@@ -207,6 +211,44 @@ TEST_F(PrintFaultTest, CountsTheDatabaseCannotTakeAreReportedAndNoneIsHalfWritte
   EXPECT_EQ(Print(), label::PrintOutcome::Printed);
   EXPECT_EQ(StoredCounts()[0], "0001:1/10");
   if (!notMade.empty()) GTEST_SKIP() << "not made on this machine: " << notMade;
+}
+
+// Another program holds the goods database while the job writes its counts:
+// the job waits for it as long as its connection allows, and the window
+// keeps painting meanwhile; the counts then land.
+TEST_F(PrintFaultTest, TheWindowPaintsWhileTheCountsWaitForAnotherProgram) {
+  job.Close();
+  ASSERT_TRUE(job.OpenConnection(platform::SqliteConnectionText(program.DatabasePath(), 60000))) << job.LastError();
+  constexpr auto kHeld = std::chrono::seconds(3);
+  std::thread letGo;
+  target.atEndDocument = [&] {
+    ASSERT_TRUE(otherProgram.OpenConnection(platform::SqliteConnectionText(program.DatabasePath())));
+    ASSERT_TRUE(otherProgram.ExecuteStatement("begin exclusive"));
+    letGo = std::thread([this, kHeld] {
+      std::this_thread::sleep_for(kHeld);
+      otherProgram.ExecuteStatement("commit");
+    });
+  };
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  QTimer ticker;
+  ticker.setInterval(10);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longest = std::max(longest, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  clock.start();
+  ticker.start();
+  const label::PrintOutcome outcome = Print();
+  ticker.stop();
+  if (letGo.joinable()) letGo.join();
+  otherProgram.Close();
+  EXPECT_EQ(outcome, label::PrintOutcome::Printed);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"商品条码标签打印完成！"});
+  EXPECT_EQ(StoredCounts()[0], "0001:1/10");
+  // The job waited for the other program: the window had turns all along.
+  EXPECT_GE(seconds, 2.0);
+  EXPECT_LT(longest, 1500) << "the window stood still for " << longest << " ms";
 }
 
 }  // namespace

@@ -138,23 +138,27 @@ TEST_F(PrintJobTest, TheMeasureShowsTheProgressAndLetsWindowMessagesThrough) {
       RecordingProgress::Show(maximum);
       waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
       shown = true;
+      // A message waiting as the measure starts: on a fast machine the
+      // measure may end before the window's next timer is due.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [this] { turns += shown ? 1 : 0; }, Qt::QueuedConnection);
     }
     void End() override {
       RecordingProgress::End();
       shown = false;
     }
     bool shown = false, waitCursor = false;
+    int turns = 0;
   } measuring;
-  int turns = 0;
   QTimer ticker;
   ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { turns += measuring.shown ? 1 : 0; });
+  QObject::connect(&ticker, &QTimer::timeout, [&] { measuring.turns += measuring.shown ? 1 : 0; });
   ticker.start();
   EXPECT_EQ(PrintLabels(target, list, nullptr, settings, &measuring), PrintOutcome::ItemsOffLabel);
   ticker.stop();
   EXPECT_EQ(measuring.events, (std::vector<std::string>{"begin", "show 6001", "end"}));
   EXPECT_TRUE(measuring.waitCursor);
-  EXPECT_GE(turns, 1);
+  EXPECT_GE(measuring.turns, 1);
   EXPECT_TRUE(target.Only("start").empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
