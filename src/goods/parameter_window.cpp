@@ -17,6 +17,7 @@
 #include "goods/query_check.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
+#include "platform/message_pace.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -57,6 +58,18 @@ std::string ConnectionTextForDriver(const std::string& text) {
 
 // The limits of every load from the source.
 ExternalLoadLimits loadLimits;
+
+// Connects to the source on a thread of its own while the window's messages
+// pass, for at most the load's time: a server that takes the connection and
+// then keeps silent would hold the window for as long as it stays so.
+bool ConnectToSource(platform::DatabaseConnection& connection, const std::string& connectionText) {
+  // The PostgreSQL driver refuses a connection that has both: a
+  // connect_timeout of the user's own holds instead.
+  if (platform::LowerAscii(connectionText).find("connect_timeout") == std::string::npos)
+    connection.SetLoginTimeout(loadLimits.time);
+  return platform::RunLettingMessagesThrough(
+      [&connection, text = ConnectionTextForDriver(connectionText)] { return connection.OpenConnection(text); });
+}
 
 // The source is read inside a transaction that the database keeps from
 // writing where it can, and that is always rolled back, on every path,
@@ -202,7 +215,7 @@ std::string TestSource(const std::string& connectionText, const std::string& que
   if (!option.empty()) return RefusedOptionMessage(option);
   platform::DatabaseConnection connection;
   connection.RefuseFunctions(RefusedFunctionNames());
-  if (!connection.OpenConnection(ConnectionTextForDriver(connectionText)))
+  if (!ConnectToSource(connection, connectionText))
     return TranslateText("ParamWinInfo3", Gbk("数据库连接失败，请检查连接文本！"));
   const ReadOnlyTransaction transaction(connection);
   if (!transaction.Begun()) return NoTransactionsMessage();
@@ -428,7 +441,7 @@ bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseCo
   // One that cannot be opened is reported, and the list keeps its rows.
   auto opened = std::make_unique<platform::DatabaseConnection>();
   opened->RefuseFunctions(RefusedFunctionNames());
-  if (!opened->OpenConnection(ConnectionTextForDriver(connectionText)))
+  if (!ConnectToSource(*opened, connectionText))
     return Notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")), "MainWinInfoa");
   connection = std::move(opened);
   // A statement written into Settings.ini by hand is not run unless it

@@ -3,6 +3,7 @@
 // for the message the user sees.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ class DatabaseConnection {
   // Connects with a connection text ("Driver=SQLite3;Database=...;"); closes
   // any earlier connection first.
   bool OpenConnection(const std::string& connectionText);
+  // How long a later OpenConnection waits for the server to answer; none
+  // given, the driver's own limit holds, and some have none.
+  void SetLoginTimeout(std::chrono::seconds timeout) { loginTimeout_ = timeout; }
   // Connects to what other is connected to, as a connection of its own (for
   // reading on another thread); false when other is not open.
   bool OpenLike(const DatabaseConnection& other);
@@ -114,6 +118,7 @@ class DatabaseConnection {
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;
+  std::chrono::seconds loginTimeout_{0};
   std::string connectionText_;
   bool inTransaction_ = false;
   // The refused functions, the last one called and whether SQLite took

@@ -37,6 +37,9 @@ bool DatabaseConnection::OpenConnection(const std::string& connectionText) {
     return false;
   }
   dbc_ = dbc;
+  if (loginTimeout_.count() > 0)
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeout_.count())),
+                      0);
   ConfigureSqliteOnce();
   std::string text = GbkToUtf8(connectionText);
   SQLCHAR out[1024];

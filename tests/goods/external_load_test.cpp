@@ -2,12 +2,16 @@
 // messages. It stops at its time limit, when the user stops it, or when its
 // result grows beyond what the list may take, says why, and leaves nothing
 // of itself in the list; memory stays bounded meanwhile.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -185,6 +189,42 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
   EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
   EXPECT_EQ(stopped.rows, 0);
   EXPECT_LT(stopped.seconds, 30);
+}
+
+// A server that takes the connection and never answers: the connect ends at
+// the load's time limit with the connection message, while the window takes
+// its messages. (Without a limit the driver would wait for as long as the
+// server keeps the connection; this one lets go after 20 s.)
+TEST_F(ExternalLoadTest, AServerThatNeverAnswersEndsTheConnectAtTheTimeLimit) {
+  const std::string unavailable = testsupport::PostgresServer::Unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  std::atomic<bool> loaded{false};
+  std::thread letGo([listener, &loaded] {
+    const Clock::time_point start = Clock::now();
+    while (!loaded && Clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+  });
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome outcome = LoadFrom("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" +
+                                       std::to_string(ntohs(address.sin_port)) + ";Database=goods;UID=reader;",
+                                   "select 1 as ID");
+  loaded = true;
+  letGo.join();
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{Gbk("外部数据库连接失败，请检查数据库连接文本！")});
+  EXPECT_GE(outcome.ticks, 10);
+  EXPECT_LT(outcome.seconds, 15);
 }
 
 // A PostgreSQL result far larger than the list takes stops at the row limit
