@@ -67,6 +67,7 @@ bool ConnectToSource(platform::DatabaseConnection& connection, const std::string
   // connect_timeout of the user's own holds instead.
   if (platform::LowerAscii(connectionText).find("connect_timeout") == std::string::npos)
     connection.SetLoginTimeout(loadLimits.time);
+  const platform::WaitCursor waitCursor;
   return platform::RunLettingMessagesThrough(
       [&connection, text = ConnectionTextForDriver(connectionText)] { return connection.OpenConnection(text); });
 }

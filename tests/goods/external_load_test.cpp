@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,7 @@ class ExternalLoadTest : public testsupport::PageTest {
     int ticks = 0;  // of a 50 ms timer during the load
     double seconds = 0;
     size_t grown = 0;  // resident memory after the load over before it
+    bool waitCursor = false;  // shown at a tick
   };
   // Loads the source with a timer ticking; with stopAfter, the user presses
   // the load window's stop button once that time has passed.
@@ -84,6 +86,8 @@ class ExternalLoadTest : public testsupport::PageTest {
     timer.setInterval(50);
     QObject::connect(&timer, &QTimer::timeout, [&] {
       ++outcome.ticks;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      outcome.waitCursor = outcome.waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
       outcome.grown = std::max(outcome.grown, ResidentBytes());
       if (!stopAfter || Clock::now() - start < *stopAfter) return;
       for (QWidget* top : QApplication::topLevelWidgets())
@@ -224,6 +228,7 @@ TEST_F(ExternalLoadTest, AServerThatNeverAnswersEndsTheConnectAtTheTimeLimit) {
   EXPECT_EQ(outcome.messages,
             std::vector<std::string>{Gbk("外部数据库连接失败，请检查数据库连接文本！")});
   EXPECT_GE(outcome.ticks, 10);
+  EXPECT_TRUE(outcome.waitCursor);
   EXPECT_LT(outcome.seconds, 15);
 }
 
