@@ -132,10 +132,8 @@ bool ReadTotalsById(platform::PreparedStatement& byIds, const std::vector<PrintC
                     StoredTotals& storedById) {
   std::vector<std::string> fields;
   std::vector<platform::PreparedStatement::Value> ids;
-  platform::MessagePace pace;
   storedById.reserve(counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
-    pace.Turn();
     if (counts[i].rowId) ids.emplace_back(*counts[i].rowId);
     if (ids.empty() || (ids.size() < kIdChunk && i + 1 < counts.size())) continue;
     ids.resize(kIdChunk, ids.front());  // the last chunk repeats an ID it has
@@ -187,14 +185,9 @@ bool ReadStoredCounts(platform::PreparedStatement& read, int64_t id, StoredCount
   return !read.Failed();
 }
 
-}  // namespace
-
-bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
-                       std::vector<CountMiss>* missed, const PrintJobRecord* job, std::vector<StoredCounts>* now) {
-  if (missed) missed->assign(counts.size(), CountMiss::None);
-  if (now) now->assign(counts.size(), {});
-  if (counts.empty() && !job) return true;
-  platform::ProcessPendingMessages();
+// The write of RecordPrintCounts, on the thread it runs on.
+bool WriteCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts, std::vector<CountMiss>* missed,
+                 const PrintJobRecord* job, std::vector<StoredCounts>* now) {
   GoodsWrite write(connection);
   if (!write.Begun()) return false;
   auto [byIds, byNumber, storedCounts] = PrepareCountReads(connection);
@@ -206,10 +199,8 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   if (!byIds || !byNumber || !storedCounts || !update) return write.Fail();
   StoredTotals storedById;
   if (!ReadTotalsById(*byIds, counts, storedById)) return write.Fail();
-  // One transaction, so all counts or none; window messages pass meanwhile.
-  platform::MessagePace pace;
+  // One transaction, so all counts or none.
   for (size_t i = 0; i < counts.size(); ++i) {
-    pace.Turn();
     const PrintCount& count = counts[i];
     // A count lands only on the one row it names.
     int found = 0;
@@ -237,6 +228,20 @@ bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCo
   update.reset();
   if (job && !AddPrintJobRecord(connection, *job)) return write.Fail();
   return write.Commit();
+}
+
+}  // namespace
+
+bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
+                       std::vector<CountMiss>* missed, const PrintJobRecord* job, std::vector<StoredCounts>* now) {
+  // The answers are sized here: the write's thread would take new memory
+  // where this one has freed some.
+  if (missed) missed->assign(counts.size(), CountMiss::None);
+  if (now) now->assign(counts.size(), {});
+  if (counts.empty() && !job) return true;
+  // The write waits on the disk and on other programs' locks: it runs aside
+  // while the window's messages pass.
+  return platform::RunLettingMessagesThrough([&] { return WriteCounts(connection, counts, missed, job, now); });
 }
 
 }  // namespace goods

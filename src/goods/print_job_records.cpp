@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/message_pace.h"
+
 namespace goods {
 
 namespace {
@@ -53,9 +55,12 @@ bool ReadPrintJobRecords(platform::DatabaseConnection& connection, std::vector<P
 }
 
 bool ClearPrintJobRecord(platform::DatabaseConnection& connection, const std::string& tag) {
-  const std::unique_ptr<platform::PreparedStatement> clear =
-      connection.Prepare("delete from [tPrintJob] where [item_tag]=?");
-  return clear && clear->Execute({tag});
+  // A delete waits on the disk and on other programs' locks.
+  return platform::RunLettingMessagesThrough([&connection, &tag] {
+    const std::unique_ptr<platform::PreparedStatement> clear =
+        connection.Prepare("delete from [tPrintJob] where [item_tag]=?");
+    return clear && clear->Execute({tag});
+  });
 }
 
 }  // namespace goods

@@ -23,7 +23,6 @@
 #include "label/print_slot.h"
 #include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
-#include "platform/message_pace.h"
 #include "platform/stop_requests.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -274,15 +273,8 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
                           std::vector<goods::CountMiss>& missed) {
   if (outcome == PrintOutcome::Printed && goodsConnection) {
     const goods::PrintJobRecord job = JobRecord(report.heldJob);
-    // The write waits on the disk and on other programs' locks: the window's
-    // messages pass meanwhile. Its answers are sized here, where the memory
-    // the print freed can take them; the write's thread would take new memory.
-    std::vector<goods::StoredCounts> now(cursor.Counts().size());
-    missed.assign(cursor.Counts().size(), goods::CountMiss::None);
-    const bool recorded = platform::RunLettingMessagesThrough([&] {
-      return goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr, &now);
-    });
-    if (!recorded) {
+    std::vector<goods::StoredCounts> now;
+    if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr, &now)) {
       outcome = report.held ? PrintOutcome::NotCounted : PrintOutcome::CountsNotRecorded;
       missed.clear();
     } else {
@@ -315,10 +307,8 @@ void SettleHeldJob(platform::PrintTarget& surface, PrintOutcome outcome,
     surface.CancelJob();
     return;
   }
-  if (surface.ReleaseJob() && goodsConnection) {
-    const std::string tag = platform::Utf8ToGbk(report.heldJob.tag);
-    platform::RunLettingMessagesThrough([&] { return goods::ClearPrintJobRecord(*goodsConnection, tag); });
-  }
+  if (surface.ReleaseJob() && goodsConnection)
+    goods::ClearPrintJobRecord(*goodsConnection, platform::Utf8ToGbk(report.heldJob.tag));
 }
 
 }  // namespace

@@ -93,9 +93,7 @@ bool OpenInBrowser(const std::string& path) {
 
 void ProcessPendingMessages() {
   // Only the window thread has window messages; work it runs aside has none.
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (OnWindowThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ReleaseFreedMemory() { malloc_trim(0); }
