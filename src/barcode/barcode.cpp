@@ -1,6 +1,11 @@
 // The barcode engine's entry: a request checked, dispatched to its encoder and drawn.
 #include "barcode/barcode.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "barcode/encoders.h"
 
 namespace barcode {
@@ -128,6 +133,65 @@ void EncodeBarcode(const BarcodeRequest& r) {
     default:
       return;
   }
+}
+
+namespace {
+
+// Takes the symbol's rectangles as spans along it; text is measured on the
+// request's surface, or taken as having no size.
+class BarSpans : public DrawingSurface {
+ public:
+  BarSpans(DrawingSurface* text, bool horizontal) : text_(text), horizontal_(horizontal) {}
+
+  int32_t TextHeight(const std::string& text) override { return text_ ? text_->TextHeight(text) : 0; }
+  int32_t TextWidth(const std::string& text) override { return text_ ? text_->TextWidth(text) : 0; }
+  void SetFontEscapement(int32_t) override {}
+  void WriteTextAt(int32_t, int32_t, const std::string&) override {}
+  void SetFontSize(int32_t) override {}
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    const int64_t a = horizontal_ ? left : top, b = horizontal_ ? right : bottom;
+    spans_.push_back({std::min(a, b), std::max(a, b)});
+  }
+
+  // The narrowest bar (touching rectangles are one bar) or space between
+  // two bars; -1 when nothing was drawn.
+  int64_t Narrowest() {
+    if (spans_.empty()) return -1;
+    std::sort(spans_.begin(), spans_.end());
+    int64_t narrowest = INT64_MAX;
+    int64_t start = spans_[0].first, end = spans_[0].second;
+    for (size_t i = 1; i <= spans_.size(); ++i) {
+      if (i < spans_.size() && spans_[i].first <= end) {
+        end = std::max(end, spans_[i].second);
+        continue;
+      }
+      narrowest = std::min(narrowest, end - start);
+      if (i == spans_.size()) break;
+      narrowest = std::min(narrowest, spans_[i].first - end);
+      start = spans_[i].first;
+      end = spans_[i].second;
+    }
+    return narrowest;
+  }
+
+ private:
+  DrawingSurface* text_;
+  bool horizontal_;
+  std::vector<std::pair<int64_t, int64_t>> spans_;
+};
+
+}  // namespace
+
+DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize) {
+  DataCheck check;
+  if (!IsDrawnRotation(request.rotation)) return check;
+  BarSpans spans(request.surface, request.rotation == 0 || request.rotation == 180);
+  BarcodeRequest measured = request;
+  measured.surface = &spans;
+  EncodeBarcode(measured);
+  const int64_t narrowest = spans.Narrowest();
+  if (narrowest >= 0 && static_cast<double>(narrowest) < dotSize) check.fault = DataFault::TooDense;
+  return check;
 }
 
 DataCheck DrawBarcode(const BarcodeRequest& r) {

@@ -37,6 +37,14 @@ struct BarcodeRequest {
 // other than 0, 90, 180, 270.
 DataCheck DrawBarcode(const BarcodeRequest& request);
 
+// Whether the request's symbol keeps its bars apart on an output whose dot
+// is dotSize surface units wide: TooDense when a bar or a space, as the
+// encoder draws it, is narrower than one dot (or vanishes), so that a
+// reader cannot tell the elements apart. Encodable data is assumed
+// (CheckBarcodeData); nothing is drawn on the request's surface, which
+// only measures text when there is one.
+DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize);
+
 // The symbology list as shown to the user; the index is the SymbologyIndex.
 extern const std::array<const char*, kSymbologyCount> kSymbologyNames;
 

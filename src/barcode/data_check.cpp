@@ -8,6 +8,7 @@
 #include "barcode/character_set.h"
 #include "barcode/code128.h"
 #include "barcode/eanupc/check_digits.h"
+#include "barcode/eanupc/ean_codes.h"
 #include "barcode/linear/codabar.h"
 #include "barcode/linear/code39.h"
 #include "barcode/linear/code93.h"
@@ -55,10 +56,52 @@ DataCheck Digits(const std::string& text, size_t fewest = 1, size_t most = kAnyC
   return CharactersOf(text, kDecimalDigits, fewest, most);
 }
 
-// SSCC-18, EAN/UCC-14 and ITF-14: digits after an optional "(identifier)";
-// fewer than the number's get leading zeros, more are all carried.
-DataCheck Gs1Number(const std::string& data, const char* identifier) {
-  return Digits(Gs1NumberText(data, identifier));
+// The last digit of the number is the check digit the digits before it
+// need, worked out by checkDigit.
+DataCheck Verified(const std::string& number, std::string (*checkDigit)(const std::string&)) {
+  DataCheck check;
+  const std::string needed = checkDigit(number.substr(0, number.size() - 1));
+  if (needed == number.substr(number.size() - 1)) return check;
+  check.fault = DataFault::CheckDigit;
+  check.character = number.substr(number.size() - 1);
+  check.expected = needed;
+  return check;
+}
+
+// A number of `length` digits, check digit last (EAN-13, EAN-8, UPC-A): the
+// whole number, its check digit verified; with the check flag also one digit
+// fewer, which gets it added.
+DataCheck FixedNumber(const std::string& data, size_t length, size_t withCheck) {
+  DataCheck check = Digits(data, length - withCheck, length);
+  if (check.Encodable() && data.size() == length) return Verified(data, Gs1CheckDigit);
+  return check;
+}
+
+// SSCC-18, EAN/UCC-14 and ITF-14: digits after an optional "(identifier)",
+// at most the number's; fewer get leading zeros. The number's last digit is
+// its check digit, verified, unless the check flag adds it to fewer digits.
+DataCheck Gs1Number(const std::string& data, const char* identifier, size_t length, size_t withCheck) {
+  const std::string text = Gs1NumberText(data, identifier);
+  DataCheck check = Digits(text, 1, length);
+  if (!check.Encodable() || (withCheck != 0 && text.size() < length)) return check;
+  return Verified(std::string(length - text.size(), '0') + text, Gs1CheckDigit);
+}
+
+// PZN: a base number of six digits and its check digit. With the check flag
+// up to six digits get leading zeros and the check digit; else, and for
+// seven digits, the data is the number with its check digit, filled to
+// seven with leading zeros. A base whose check value is 10 has no PZN.
+DataCheck Pzn(const std::string& data, size_t withCheck) {
+  DataCheck check = Digits(data, 1, 7);
+  if (!check.Encodable()) return check;
+  const bool added = withCheck != 0 && data.size() <= 6;
+  const std::string number = std::string((added ? 6 : 7) - data.size(), '0') + data;
+  const std::string base = number.substr(0, 6);
+  if (PznCheckDigit(base) == "-") {
+    check.fault = DataFault::NoCheckDigit;
+    return check;
+  }
+  return added ? check : Verified(number, PznCheckDigit);
 }
 
 // Data characters, with a start and a stop character only at the ends;
@@ -78,14 +121,35 @@ DataCheck Codabar(const std::string& data) {
   return Counted(body, 1, kAnyCount);
 }
 
+// The UPC-E check digit, worked out over the UPC-A number that the six
+// digits stand for; a given check digit must be it.
+DataCheck UpcECheckDigit(const UpcENumber& number, const std::string& given) {
+  DataCheck check;
+  if (given == number.check) return check;
+  check.fault = DataFault::CheckDigit;
+  check.character = given;
+  check.expected = number.check;
+  return check;
+}
+
 // Six digits under number system 0 (fewer get leading zeros), or the number
-// system and six digits, and then the check digit, which is worked out again.
+// system and six digits, and then the check digit, which is verified.
 DataCheck UpcE(const std::string& data) {
   DataCheck check = Digits(data, 1, 8);
   if (check.Encodable() && data.size() >= 7 && data[0] != '0' && data[0] != '1') {
     check.fault = DataFault::NumberSystem;
     check.character = data.substr(0, 1);
   }
+  if (check.Encodable() && data.size() == 8) return UpcECheckDigit(ReadUpcENumber(data), data.substr(7));
+  return check;
+}
+
+// UPC-E0 and UPC-E1: six digits (fewer get leading zeros) under the entry's
+// number system, and then the check digit, which is verified.
+DataCheck UpcE0E1(const std::string& data, const char* numberSystem) {
+  DataCheck check = Digits(data, 1, 7);
+  if (check.Encodable() && data.size() == 7)
+    return UpcECheckDigit(ReadUpcE0E1Number(data, numberSystem), data.substr(6));
   return check;
 }
 
@@ -98,8 +162,15 @@ DataCheck CheckBarcodeData(int32_t symbology, const std::string& data, int32_t a
     check.fault = DataFault::Empty;
     return check;
   }
-  // A complete number whose check digit the entry works out again is taken
-  // whole; with the check flag one digit fewer gets the check digit added.
+  // Bytes that were no text where the data came from.
+  if (const size_t at = data.find(platform::kReplacementCharacter); at != std::string::npos) {
+    DataCheck check;
+    check.fault = DataFault::NotText;
+    check.character = data.substr(at, platform::kReplacementCharacter.size());
+    return check;
+  }
+  // A complete number is taken whole, its check digit verified, whatever the
+  // check flag; with the flag one digit fewer gets the check digit added.
   const size_t withCheck = addCheckDigit != 0 ? 1 : 0;
   switch (symbology) {
     case 0:
@@ -123,16 +194,17 @@ DataCheck CheckBarcodeData(int32_t symbology, const std::string& data, int32_t a
     case 15:
       return Characters(data, InCode128SetB);
     case 12:
-      return Digits(data, 13 - withCheck, 13);
+      return FixedNumber(data, 13, withCheck);
     case 13:
-      return Digits(data, 8 - withCheck, 8);
+      return FixedNumber(data, 8, withCheck);
     case 30:
-      return Digits(data, 12 - withCheck, 12);
+      return FixedNumber(data, 12, withCheck);
     case 31:
       return UpcE(data);
     case 32:
+      return UpcE0E1(data, "0");
     case 33:
-      return Digits(data, 1, 7);  // six digits and the check digit
+      return UpcE0E1(data, "1");
     case 34:
       return Digits(data, 2, 2);
     case 35:
@@ -144,12 +216,12 @@ DataCheck CheckBarcodeData(int32_t symbology, const std::string& data, int32_t a
     case 38:
       return CharactersOf(data, kRm4sccCharacters);
     case 25:
-      return CharactersOf(data, kPznCharacters, 1, 6 + withCheck);  // fewer get leading zeros
+      return Pzn(data, withCheck);
     case 26:
-      return Gs1Number(data, "00");
+      return Gs1Number(data, "00", 18, withCheck);
     case 29:
     case 36:
-      return Gs1Number(data, "01");
+      return Gs1Number(data, "01", 14, withCheck);
     case 9:
     case 16:
     case 24:

@@ -1,7 +1,7 @@
 // What a symbology entry can encode: a symbol carries exactly its data (with
-// the check characters and the leading zeros its encoder adds, and a check
-// digit it works out again in place of the one given), or it is not drawn,
-// and the caller learns why.
+// the check characters and the leading zeros its encoder adds; a check digit
+// the data holds is verified, never replaced), or it is not drawn, and the
+// caller learns why.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,10 @@ enum class DataFault : int32_t {
   Character,     // a character the entry cannot encode (or not where it stands)
   Length,        // a count of characters the entry cannot take
   NumberSystem,  // UPC-E: a number system other than 0 or 1
+  CheckDigit,    // the number's last digit is not its check digit
+  NoCheckDigit,  // PZN: a number whose check value is 10, which no PZN has
+  NotText,       // bytes that were no UTF-8 text where the data came from
+  TooDense,      // the narrowest bar or space falls under one dot of the output
 };
 
 // No upper bound on the count.
@@ -27,6 +31,7 @@ struct DataCheck {
   size_t count = 0;       // Length: the characters counted
   size_t fewest = 0;      // Length: the counts the entry takes
   size_t most = 0;        // (kAnyCount: no upper bound)
+  std::string expected;   // CheckDigit: the digit the number needs (character: the one given)
 
   bool Encodable() const { return fault == DataFault::None; }
 };

@@ -9,6 +9,8 @@
 #include "label/label_drawing.h"
 #include "label/print_items.h"
 #include "label/print_slot.h"
+#include "label/printed_barcodes.h"
+#include "platform/print_surface.h"
 #include "platform/list_view.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -114,8 +116,10 @@ void DrawBarcodeItem(platform::PreviewTarget& canvas, const LabelPreviewInput& i
 
 float ControlNumber(const std::string& text) { return F32(platform::ParseLeadingNumber(text)); }
 
-DesignLabelInk MeasureDesignLabel(const LabelShapeControls& shape, const LabelItemControls& controls) {
-  // The settings OK stores, read as the print job reads them.
+namespace {
+
+// The settings OK stores, read as the print job reads them.
+PrintJobSettings DesignJobSettings(const LabelItemControls& controls) {
   PrintJobSettings job;
   job.upright = !controls.FlipCheckBox;
   job.barcodeTurned = controls.RotationList == 1;
@@ -124,6 +128,13 @@ DesignLabelInk MeasureDesignLabel(const LabelShapeControls& shape, const LabelIt
   job.barcodeTextAbove = controls.TextSideList != 0;
   job.addCheckDigit = controls.CheckDigitCheckBox;
   job.lineSpacing = ControlNumber(controls.Textlinespa);
+  return job;
+}
+
+}  // namespace
+
+DesignLabelInk MeasureDesignLabel(const LabelShapeControls& shape, const LabelItemControls& controls) {
+  const PrintJobSettings job = DesignJobSettings(controls);
   std::vector<PrintItem> items;
   for (const PreviewItemRow& row : controls.PrintItemList) {
     items.push_back(StoredItem(row));
@@ -182,6 +193,12 @@ PreviewBarcode CheckPreviewBarcode(const LabelItemControls& controls) {
   if (!drawn) return sample;
   sample.data = SampleBarcodeData(controls.SymbologyList);
   sample.check = barcode::CheckBarcodeData(controls.SymbologyList, sample.data, controls.CheckDigitCheckBox ? 1 : 0);
+  // Drawn in the printed box as the print checks it: bars it cannot keep
+  // apart are refused there.
+  const PrintJobSettings job = DesignJobSettings(controls);
+  for (const PreviewItemRow& row : controls.PrintItemList)
+    if (sample.check.Encodable() && IsBarcodeItem(row.Number))
+      sample.check = CheckPrintedDensity(StoredItem(row), job, sample.data, platform::kBarcodeCheckDpi);
   return sample;
 }
 
@@ -206,17 +223,17 @@ std::string SampleBarcodeData(int32_t symbology) {
     case 20: return "ABC123KIX";
     case 21: return "1234567890123";
     case 24: return "2100000144000000918388";
-    case 25: return "123456";
+    case 25: return "1234562";  // complete, also when no check digit is added
     case 26: return "00718908562723189";
     case 27: return "ABC123RM";
     case 28: return "020711721";
-    case 29: return "1540014128876";
+    case 29: return "15400141288763";  // complete, also when no check digit is added
     case 30: return "001234567895";  // complete, as EAN-8
     case 31: return "123456";
     case 32: case 33: return "012345";
     case 34: return "12";
     case 35: return "12345";
-    case 36: return "1061414100041";
+    case 36: return "10614141000415";  // complete, also when no check digit is added
     case 37: return "993413796700168509";
     case 38: return "529508";
     case 39: return "5020140235635";

@@ -340,9 +340,11 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   }
   const std::vector<PrintItem> items = LoadPrintItems(printList);
   // No label carries a code other than its row's: rows whose barcode data
-  // the symbology cannot encode exactly stop the print.
+  // the symbology cannot encode exactly, or not readably in its box, stop
+  // the print, and so does a symbology the program does not have.
+  if (RefuseUnknownSymbology(items, job)) return PrintOutcome::BarcodeRefused;
   if (const std::vector<RefusedBarcode> refused =
-          UnencodableBarcodes(printList, columns, nameColumn, items, job, quantity);
+          UnencodableBarcodes(printList, columns, nameColumn, items, job, quantity, surface.OutputDpi());
       !refused.empty()) {
     ShowUnencodableBarcodesNotice(refused, job.symbology);
     return PrintOutcome::BarcodeRefused;

@@ -2,12 +2,15 @@
 #include "label/printed_barcodes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "barcode/barcode.h"
 #include "core/translation.h"
 #include "goods/goods_writes.h"
+#include "label/label_settings.h"
 #include "label/print_messages.h"
+#include "label/print_slot.h"
 #include "platform/text.h"
 
 namespace label {
@@ -30,11 +33,23 @@ std::vector<std::string> LabelTexts(const platform::ListView& printList, const R
 
 std::string CountText(size_t count) { return std::to_string(count); }
 
+std::string Quoted(const std::string& text) { return " \"" + ShownCellText(text) + "\""; }
+
 }  // namespace
+
+barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSettings& job, const std::string& data,
+                                       double outputDpi) {
+  // Where the slot puts the box does not change its size.
+  SlotContext context;
+  context.job = &job;
+  barcode::BarcodeRequest request = BarcodeItemRequest(context, item, data, 0, 0);
+  request.surface = nullptr;
+  return barcode::CheckBarcodeDensity(request, outputDpi > 0 ? 2540.0 / outputDpi : 0.0);
+}
 
 std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printList, const RowCursor::Columns& columns,
                                                 int nameColumn, const std::vector<PrintItem>& items,
-                                                const PrintJobSettings& job, int64_t quantity) {
+                                                const PrintJobSettings& job, int64_t quantity, double outputDpi) {
   std::vector<const PrintItem*> barcodes;
   for (const PrintItem& item : items)
     if (IsBarcodeItem(item.Number)) barcodes.push_back(&item);
@@ -45,7 +60,8 @@ std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printL
     // One entry a row, with the first data it cannot print.
     for (const PrintItem* item : barcodes)
       for (const std::string& data : LabelTexts(printList, columns, row, item->ColumnIndex, labels)) {
-        const barcode::DataCheck check = barcode::CheckBarcodeData(job.symbology, data, addCheckDigit);
+        barcode::DataCheck check = barcode::CheckBarcodeData(job.symbology, data, addCheckDigit);
+        if (check.Encodable()) check = CheckPrintedDensity(*item, job, data, outputDpi);
         if (check.Encodable()) continue;
         refused.push_back({row, printList.CellText(row, nameColumn), data, check});
         return;
@@ -59,7 +75,7 @@ std::string BarcodeFaultText(const barcode::DataCheck& check) {
     case barcode::DataFault::Empty:
       return core::Translated("MainWinInfo121", "：条码为空");
     case barcode::DataFault::Character:
-      return core::Translated("MainWinInfo122", "：含有所选码制不能编码的字符") + " \"" + check.character + "\"";
+      return core::Translated("MainWinInfo122", "：含有所选码制不能编码的字符") + Quoted(check.character);
     case barcode::DataFault::Length: {
       std::string counts;
       if (check.most == barcode::kAnyCount)
@@ -73,6 +89,15 @@ std::string BarcodeFaultText(const barcode::DataCheck& check) {
     }
     case barcode::DataFault::NumberSystem:
       return core::Translated("MainWinInfo126", "：UPC-E的第一位是数制，只能是0或1");
+    case barcode::DataFault::CheckDigit:
+      return core::Translated("MainWinInfo180", "：校验位不对，最后一位是") + " " + check.character +
+             core::Translated("MainWinInfo181", "，这个号码的校验位应是") + " " + check.expected;
+    case barcode::DataFault::NoCheckDigit:
+      return core::Translated("MainWinInfo182", "：这个号码的校验值是10，不是有效的PZN号码");
+    case barcode::DataFault::NotText:
+      return core::Translated("MainWinInfo183", "：数据里有不是文本的字节（不是UTF-8），不能编码");
+    case barcode::DataFault::TooDense:
+      return core::Translated("MainWinInfo184", "：条码框太短，放不下这些数据，条码的线条会连在一起，无法扫描");
     case barcode::DataFault::None:
     default:
       return {};
@@ -87,12 +112,40 @@ void ShowUnencodableBarcodesNotice(const std::vector<RefusedBarcode>& refused, i
   for (size_t i = 0; i < refused.size() && i < kNamedRows; ++i) {
     const RefusedBarcode& r = refused[i];
     text += "\r\n" + core::Translated("MainWinInfo16", "第") + std::to_string(r.row + 1) +
-            core::Translated("MainWinInfo17", "行[") + r.name + "]" +
-            (platform::IsBlank(r.data) ? std::string() : " " + r.data) + BarcodeFaultText(r.check);
+            core::Translated("MainWinInfo17", "行[") + ShownCellText(r.name) + "]" +
+            (platform::IsBlank(r.data) ? std::string() : " " + ShownCellText(r.data)) + BarcodeFaultText(r.check);
   }
   if (refused.size() > kNamedRows)
     text += "\r\n" + core::Translated("MainWinInfo127", "另有这样的行：") + " " + CountText(refused.size() - kNamedRows);
   ShowPrintNotice(text, platform::MessageIcon::Warning);
+}
+
+std::string ShownCellText(const std::string& text) {
+  std::string shown;
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); i += platform::CharacterLength(text, i), ++characters) {
+    if (characters == kShownCharacters) return shown + platform::Gbk("…");
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      shown += code;
+    } else {
+      shown.append(text, i, platform::CharacterLength(text, i));
+    }
+  }
+  return shown;
+}
+
+bool RefuseUnknownSymbology(const std::vector<PrintItem>& items, const PrintJobSettings& job) {
+  if (job.symbology >= 0 && job.symbology < barcode::kSymbologyCount) return false;
+  if (std::none_of(items.begin(), items.end(), [](const PrintItem& item) { return IsBarcodeItem(item.Number); }))
+    return false;
+  ShowPrintNotice(core::Translated("MainWinInfo185",
+                                   "Settings.ini里的码制设置不是本程序有的码制，没有打印任何标签，请在标签设计中选择码制：") +
+                      " " + kSymbologyKey.key + "=" + std::to_string(job.symbology),
+                  platform::MessageIcon::Warning);
+  return true;
 }
 
 }  // namespace label

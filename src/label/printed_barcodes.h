@@ -26,13 +26,31 @@ struct RefusedBarcode {
 // Every such row, in list order: the marked rows as the job prints them,
 // each as many labels as its quantity until quantity labels are printed,
 // with the barcode items' data as the labels give it (the print counts,
-// which grow label by label, for a row's first and last label).
+// which grow label by label, for a row's first and last label). Data the
+// symbology encodes is refused too when its symbol, drawn in the item's
+// box, has a bar or space narrower than one dot of an output of outputDpi.
 std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printList, const RowCursor::Columns& columns,
                                                 int nameColumn, const std::vector<PrintItem>& items,
-                                                const PrintJobSettings& job, int64_t quantity);
+                                                const PrintJobSettings& job, int64_t quantity, double outputDpi);
+
+// Whether the item's symbol of the data keeps its bars apart on an output
+// of outputDpi, drawn as the job draws it (TooDense when not).
+barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSettings& job, const std::string& data,
+                                       double outputDpi);
 
 // Why, as it follows the data in a message: "：条码为空" (GBK, translated).
 std::string BarcodeFaultText(const barcode::DataCheck& check);
+
+// A cell's text as a message shows it: every control character written as
+// U+0001 and so on, and a text of more than kShownCharacters characters cut
+// there with "…".
+inline constexpr size_t kShownCharacters = 40;
+std::string ShownCellText(const std::string& text);
+
+// The labels carry a barcode but Settings.ini names a symbology the program
+// does not have: the notice that names the setting and its value, and true.
+// Nothing to refuse without a barcode item or with a known symbology.
+bool RefuseUnknownSymbology(const std::vector<PrintItem>& items, const PrintJobSettings& job);
 
 // Nothing is printed: the symbology, then the first rows named with their
 // data and why, and how many more there are.

@@ -66,11 +66,12 @@ std::string ColumnLabel(SQLHANDLE stmt, SQLUSMALLINT column) {
   return reinterpret_cast<char*>(name);
 }
 
-// Text from the driver (UTF-8) as GBK; ASCII is the same in both.
+// Text from the driver (UTF-8) as GBK; ASCII is the same in both. Bytes
+// that are no UTF-8 become U+FFFD, not "?", so they stay known as no text.
 void StoreText(std::string& out, const char* bytes, size_t length) {
   for (size_t i = 0; i < length; ++i)
     if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
-      out = Utf8ToGbk(std::string_view(bytes, length));
+      out = OutsideUtf8ToGbk(std::string_view(bytes, length));
       return;
     }
   out.assign(bytes, length);

@@ -50,10 +50,16 @@ struct DocumentReport {
   std::string reason;         // why the service took no job, as it says, or why the file was not written (GBK)
 };
 
+// Barcodes are checked for this resolution where the output knows no other.
+inline constexpr double kBarcodeCheckDpi = 600;
+
 class PrintTarget : public virtual ShapeSurface {
  public:
   // The name the document carries in the print queue (GBK).
   virtual void SetDocumentName(const std::string& name) = 0;
+  // The resolution a barcode's narrowest bar must cover a dot of: a PDF's
+  // 600 dpi, the common office printer's.
+  virtual double OutputDpi() const { return kBarcodeCheckDpi; }
   // The goods database whose counts the jobs for the print service go with
   // (SpoolOwner): their spool folders carry it.
   virtual void SetSpoolOwner(const std::string& owner) {}

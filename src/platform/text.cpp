@@ -94,6 +94,7 @@ size_t Utf8Unit(std::string_view s, size_t pos) {
 }
 
 const char* QuestionMark(std::string_view, size_t) { return "?"; }
+const char* ReplacementCharacter(std::string_view, size_t) { return kReplacementCharacter.data(); }
 
 // GBK has the euro sign as the single byte 80, which GB18030 left out (it
 // writes A2 E3); texts stored as GBK keep reading as they did.
@@ -121,6 +122,11 @@ size_t WholeCharacterLength(std::string_view s, size_t pos) {
 std::string Utf8ToGbk(std::string_view utf8) {
   thread_local Converter converter("GB18030", "UTF-8");
   return Convert(converter, utf8, Utf8Unit, QuestionMark);
+}
+
+std::string OutsideUtf8ToGbk(std::string_view utf8) {
+  thread_local Converter converter("GB18030", "UTF-8");
+  return Convert(converter, utf8, Utf8Unit, ReplacementCharacter);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

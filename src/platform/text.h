@@ -14,6 +14,14 @@ namespace platform {
 // UTF-8 to GB18030, without loss; only malformed UTF-8 becomes "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
+// The replacement character U+FFFD in GB18030.
+inline constexpr std::string_view kReplacementCharacter = "\x84\x31\xA4\x37";
+
+// UTF-8 from outside (database fields) to GB18030: as Utf8ToGbk, but
+// malformed UTF-8 becomes U+FFFD, so that bytes that were no text stay
+// known as such (a barcode of them is refused, not printed as "?").
+std::string OutsideUtf8ToGbk(std::string_view utf8);
+
 // GB18030 to UTF-8. The single byte 80 is the euro sign, as GBK files have
 // it; malformed bytes become "?".
 std::string GbkToUtf8(std::string_view gbk);

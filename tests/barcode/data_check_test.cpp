@@ -1,7 +1,8 @@
 // A symbol carries exactly its data, or it is not drawn: each entry refuses
-// a character it cannot encode, a count it cannot take and empty data, and
-// says which; the fix-ups the encoders make on purpose (leading zeros, a
-// check digit worked out again) still draw.
+// a character it cannot encode, a count it cannot take, a check digit that
+// is not the number's, bytes that were no text and empty data, and says
+// which; the fix-ups the encoders make on purpose (leading zeros, a check
+// digit added to a number without it) still draw.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "barcode/barcode.h"
 #include "barcode/data_check.h"
 #include "platform/recording_surface.h"
+#include "platform/text.h"
 
 namespace barcode {
 namespace {
@@ -25,8 +27,9 @@ struct Case {
   int32_t addCheckDigit;
   std::string data;
   DataFault fault;
-  std::string character = {};  // Character, NumberSystem
+  std::string character = {};  // Character, NumberSystem, CheckDigit (the one given)
   size_t count = 0, fewest = 0, most = 0;  // Length
+  std::string expected = {};   // CheckDigit: the one the number needs
 };
 
 Case Ok(int32_t symbology, int32_t check, std::string data) { return {symbology, check, std::move(data), DataFault::None}; }
@@ -35,6 +38,9 @@ Case Char(int32_t symbology, int32_t check, std::string data, std::string charac
 }
 Case Len(int32_t symbology, int32_t check, std::string data, size_t count, size_t fewest, size_t most) {
   return {symbology, check, std::move(data), DataFault::Length, {}, count, fewest, most};
+}
+Case Wrong(int32_t symbology, int32_t check, std::string data, std::string given, std::string needed) {
+  return {symbology, check, std::move(data), DataFault::CheckDigit, std::move(given), 0, 0, 0, std::move(needed)};
 }
 
 TEST(CheckBarcodeData, EachEntryTakesExactlyWhatItEncodes) {
@@ -66,10 +72,12 @@ TEST(CheckBarcodeData, EachEntryTakesExactlyWhatItEncodes) {
       // digits, then the check digit.
       Ok(31, 1, "12"),
       Ok(31, 0, "0123456"),
-      Ok(31, 1, "11234565"),
+      Wrong(31, 1, "11234565", "5", "2"),
+      Ok(31, 0, "11234562"),
       {31, 1, "2123456", DataFault::NumberSystem, "2"},
       Len(31, 1, "012345655", 9, 1, 8),
-      Ok(32, 1, "0123456"),
+      Wrong(32, 1, "0123456", "6", "7"),
+      Ok(32, 0, "012345"),
       Len(33, 1, "01234567", 8, 1, 7),
       Ok(34, 1, "12"),
       Len(34, 1, "123", 3, 2, 2),
@@ -109,18 +117,30 @@ TEST(CheckBarcodeData, EachEntryTakesExactlyWhatItEncodes) {
       Char(20, 0, "abc123", "a"),
       Ok(27, 1, "ABC123RM"),
       Char(38, 1, "52-9508", "-"),
-      // PZN: six characters, fewer get leading zeros; with the check flag a
-      // seventh is the check digit, worked out again.
+      // PZN: digits only, six and the check digit, fewer get leading zeros;
+      // the check flag adds the check digit to six digits or fewer.
       Ok(25, 1, "1234562"),
       Ok(25, 1, "123"),
-      Len(25, 0, "1234562", 7, 1, 6),
+      Ok(25, 0, "1234562"),
+      Ok(25, 0, "12345"),
+      Wrong(25, 0, "123456", "6", "8"),
       Len(25, 1, "12345678", 8, 1, 7),
-      // GS1 numbers: an identifier typed in front, full-width digits, and
-      // every digit carried.
+      Char(25, 1, "12-456", "-"),
+      {25, 1, "000003", DataFault::NoCheckDigit},
+      {25, 0, "000003-", DataFault::Character, "-"},
+      // GS1 numbers: an identifier typed in front, full-width digits, fewer
+      // digits with leading zeros, never more than the number's.
       Ok(26, 1, "(00)12345678901234567"),
       Ok(26, 1, kFullWidth17),
-      Ok(26, 0, "12345678901234567890"),
-      Len(26, 1, "(00)", 0, 1, kAnyCount),
+      Ok(26, 1, "1234"),
+      Ok(26, 0, "12348"),
+      Len(26, 0, "12345678901234567890", 20, 1, 18),
+      Len(26, 1, "1234567890123456789", 19, 1, 18),
+      Len(26, 1, "(00)", 0, 1, 18),
+      Len(29, 1, "154001412887630", 15, 1, 14),
+      Len(36, 0, "(01)106141410004150", 15, 1, 14),
+      Ok(29, 0, "12348"),
+      Wrong(36, 0, "12345", "5", "8"),
       Char(26, 1, "12-345", "-"),
       Ok(29, 1, "(01)1540014128876"),
       Char(29, 1, "1540014128876X", "X"),
@@ -135,12 +155,59 @@ TEST(CheckBarcodeData, EachEntryTakesExactlyWhatItEncodes) {
     EXPECT_EQ(check.fault, c.fault);
     EXPECT_EQ(check.Encodable(), c.fault == DataFault::None);
     EXPECT_EQ(check.character, c.character);
+    EXPECT_EQ(check.expected, c.expected);
     if (c.fault == DataFault::Length) {
       EXPECT_EQ(check.count, c.count);
       EXPECT_EQ(check.fewest, c.fewest);
       EXPECT_EQ(check.most, c.most);
     }
   }
+}
+
+// Every entry whose full length ends in a check digit: the right one is
+// taken and a wrong one refused, naming the digit the number needs, with
+// the check flag on and off; with the flag, the number without its check
+// digit gets it added.
+TEST(CheckBarcodeData, AFullNumbersCheckDigitIsVerifiedNeverReplaced) {
+  struct Number {
+    int32_t symbology;
+    std::string withoutCheck;
+    char check;
+  };
+  const Number numbers[] = {
+      {12, "692179419893", '0'},      {13, "6901234", '1'},          {30, "00123456789", '5'},
+      {31, "0123456", '5'},           {31, "1123456", '2'},          {32, "012345", '7'},
+      {33, "012345", '4'},            {25, "123456", '2'},           {26, "00718908562723189", '6'},
+      {26, "(00)00718908562723189", '6'}, {29, "1540014128876", '3'}, {36, "1061414100041", '5'},
+      {36, "(01)1061414100041", '5'},
+  };
+  for (const Number& n : numbers)
+    for (int32_t flag : {0, 1}) {
+      SCOPED_TRACE(std::to_string(n.symbology) + " " + n.withoutCheck + " check " + std::to_string(flag));
+      EXPECT_TRUE(CheckBarcodeData(n.symbology, n.withoutCheck + n.check, flag).Encodable());
+      for (char wrong = '0'; wrong <= '9'; ++wrong) {
+        if (wrong == n.check) continue;
+        const DataCheck check = CheckBarcodeData(n.symbology, n.withoutCheck + wrong, flag);
+        EXPECT_EQ(check.fault, DataFault::CheckDigit) << wrong;
+        EXPECT_EQ(check.character, std::string(1, wrong));
+        EXPECT_EQ(check.expected, std::string(1, n.check));
+      }
+      if (flag == 1) EXPECT_TRUE(CheckBarcodeData(n.symbology, n.withoutCheck, flag).Encodable());
+    }
+}
+
+// A cell whose bytes were no UTF-8 comes in with U+FFFD in their place: no
+// entry encodes it, whatever else the data holds.
+TEST(CheckBarcodeData, BytesThatWereNoTextAreRefusedByEveryEntry) {
+  const std::string notText = platform::OutsideUtf8ToGbk("CAF\xC9");
+  ASSERT_EQ(notText, "CAF" + std::string(platform::kReplacementCharacter));
+  EXPECT_EQ(platform::Utf8ToGbk("CAF\xC9"), "CAF?");  // elsewhere still shown as before
+  for (int32_t symbology = 0; symbology < kSymbologyCount; ++symbology)
+    for (const std::string& data : {notText, "12" + platform::OutsideUtf8ToGbk("\xFF") + "34"}) {
+      const DataCheck check = CheckBarcodeData(symbology, data, 1);
+      EXPECT_EQ(check.fault, DataFault::NotText) << symbology;
+      EXPECT_EQ(check.character, platform::kReplacementCharacter);
+    }
 }
 
 TEST(CheckBarcodeData, BlankDataIsEmptyForEveryEntry) {
@@ -150,13 +217,16 @@ TEST(CheckBarcodeData, BlankDataIsEmptyForEveryEntry) {
         EXPECT_EQ(CheckBarcodeData(symbology, data, check).fault, DataFault::Empty) << symbology << " \"" << data << "\"";
 }
 
-// Data every entry encodes: eight digits, or what the EAN/UPC lengths want.
+// Data every entry encodes: eight digits, or what the EAN/UPC lengths want
+// (without the check digit, which is added).
 std::string Encodable(int32_t symbology) {
   switch (symbology) {
     case 12: return "692665238518";
+    case 13: return "6901234";
+    case 31: return "123456";
     case 25: return "123456";
     case 30: return "00123456789";
-    case 32: case 33: return "0123456";
+    case 32: case 33: return "012345";
     case 34: return "12";
     case 35: return "12345";
     default: return "12345678";
@@ -185,6 +255,46 @@ TEST(DrawBarcode, DrawsOnlyWhatItEncodesAndSaysWhyNot) {
       EXPECT_TRUE(surface.Calls().empty()) << surface.Calls().size() << " calls";
     }
   }
+}
+
+// A symbol whose narrowest bar or space falls under one dot cannot keep its
+// bars apart: Code 128 B of ten characters is 145 modules (start, ten,
+// check, stop), so a box of 725 units gives modules of 5 and one of 580
+// modules of 4, under a dot of 600 dpi (4.23 units), at every rotation.
+TEST(CheckBarcodeDensity, ANarrowestElementUnderOneDotIsTooDense) {
+  constexpr double kDot = 2540.0 / 600;
+  struct Case {
+    int32_t symbology;
+    std::string data;
+    int32_t length;
+    bool dense;
+  };
+  const Case cases[] = {
+      {8, "ABCDEFGHIJ", 725, false},
+      {8, "ABCDEFGHIJ", 580, true},
+      {9, std::string(1000, '7'), 4000, true},  // the long serial number in a 40 mm box
+      {9, "123456789012", 4000, false},
+      {12, "692179419893", 4000, false},
+      {12, "692179419893", 450, true},
+      {3, std::string(80, 'A'), 4000, true},
+      {0, "12345678", 4000, false},
+  };
+  for (const Case& c : cases)
+    for (int32_t rotation : {0, 90, 180, 270}) {
+      SCOPED_TRACE(std::to_string(c.symbology) + " " + std::to_string(c.data.size()) + " digits in " +
+                   std::to_string(c.length) + " at " + std::to_string(rotation));
+      BarcodeRequest request;
+      request.symbology = c.symbology;
+      request.data = c.data;
+      request.rotation = rotation;
+      const bool along = rotation == 0 || rotation == 180;
+      request.box = {100, 200, 100 + (along ? c.length : 1500), 200 + (along ? 1500 : c.length)};
+      platform::RecordingSurface surface;
+      request.surface = &surface;
+      ASSERT_TRUE(CheckBarcodeData(c.symbology, c.data, 1).Encodable());
+      EXPECT_EQ(CheckBarcodeDensity(request, kDot).fault, c.dense ? DataFault::TooDense : DataFault::None);
+      EXPECT_TRUE(surface.Only(platform::RecordingSurface::Op::FillRectangle).empty());  // only measured
+    }
 }
 
 }  // namespace

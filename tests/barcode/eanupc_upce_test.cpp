@@ -1,6 +1,7 @@
 // UPC-E: data forms, parity, exact geometry and text on a recording surface.
 #include <gtest/gtest.h>
 
+#include "barcode/barcode.h"
 #include "barcode/eanupc/ean_codes.h"
 #include "barcode/eanupc/ean_upc_text.h"
 #include "eanupc_test_helpers.h"
@@ -46,7 +47,6 @@ TEST(UpcE, DataForms) {
   const Case cases[] = {
       {"123456", 1, "0", "123456", "5", "5"},
       {"01234565", 1, "0", "123456", "5", "5"},
-      {"01234560", 1, "0", "123456", "5", "5"},  // a wrong check digit is replaced
       {"012345", 1, "0", "012345", "7", "7"},
       {"654321", 1, "0", "654321", "7", "7"},
       {"", 1, "0", "000000", "0", "0"},
@@ -77,6 +77,17 @@ TEST(UpcE, DataForms) {
     for (char d : c.digits) expected.push_back(std::string(1, d));
     expected.push_back(c.shownCheck);
     EXPECT_EQ(written, expected) << c.data;
+  }
+  // A wrong check digit is refused, never replaced: nothing is drawn.
+  for (int32_t check : {0, 1}) {
+    auto r = Request(kUpcE, "01234560", kBox);
+    r.addCheckDigit = check;
+    RecordingSurface s;
+    r.surface = &s;
+    const barcode::DataCheck refused = barcode::DrawBarcode(r);
+    EXPECT_EQ(refused.fault, barcode::DataFault::CheckDigit);
+    EXPECT_EQ(refused.expected, "5");
+    EXPECT_TRUE(s.Calls().empty());
   }
 }
 

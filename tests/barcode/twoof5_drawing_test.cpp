@@ -332,13 +332,12 @@ TEST(TwoOfFiveEncoders, OtherRotationsDrawNothing) {
 }
 
 // ITF-14 draws the Interleaved 2 of 5 symbol of exactly 14 digits: the data
-// cut or padded to them, the check digit worked out again with the flag.
+// padded to them, the check digit added with the flag; a wrong check digit
+// and more digits are refused.
 TEST(TwoOfFiveEncoders, Itf14DrawsTheInterleavedSymbolOfItsFourteenDigits) {
   const std::tuple<std::string, int32_t, std::string> cases[] = {
       {"1540014128876", 1, "15400141288763"},  {"15400141288763", 1, "15400141288763"},
-      {"15400141288760", 1, "15400141288763"}, {"15400141288763", 0, "15400141288763"},
-      // Longer data keeps every digit, a "0" in front of an odd count.
-      {"154001412887639", 0, "0154001412887639"}, {"12345", 0, "00000000012345"},
+      {"15400141288763", 0, "15400141288763"}, {"12348", 0, "00000000012348"},
       {"12345", 1, "00000000123457"},
       // A byte that is not a digit is dropped before the number is formed.
       {"1A", 0, "00000000000001"},             {"\xD6\xD0" "12", 0, "00000000000012"},
@@ -366,6 +365,9 @@ TEST(TwoOfFiveEncoders, Itf14DrawsTheInterleavedSymbolOfItsFourteenDigits) {
       }
     }
   }
+  const std::pair<std::string, int32_t> refused[] = {
+      {"15400141288760", 1}, {"15400141288760", 0}, {"12345", 0}, {"154001412887639", 0}, {"154001412887639", 1}};
+  for (const auto& [data, check] : refused) EXPECT_FALSE(CheckBarcodeData(kItf14, data, check).Encodable()) << data;
 }
 
 TEST(TwoOfFiveEncoders, AnyInputDrawsWithoutFault) {

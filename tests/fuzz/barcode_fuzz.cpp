@@ -1,6 +1,6 @@
 // DrawBarcode over all 40 symbology entries with any data bytes, rotation,
 // box, scale and text options, on the recording surface, and the encoders
-// themselves with the same request whatever its data. A fault is a crash,
+// themselves and the density check with the same request whatever its data. A fault is a crash,
 // a sanitizer report, a hang, runaway memory or refused data drawn.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.starredText = input.ConsumeIntegralInRange<int32_t>(-1, 2);
   request.data = input.ConsumeRemainingBytesAsString();
   if (!barcode::DrawBarcode(request).Encodable() && !surface.Calls().empty()) __builtin_trap();
+  surface.Clear();
+  // The density check only measures: it draws nothing on the surface.
+  const barcode::DataFault density = barcode::CheckBarcodeDensity(request, 2540.0 / 600).fault;
+  if ((density != barcode::DataFault::None && density != barcode::DataFault::TooDense) ||
+      !surface.Only(platform::RecordingSurface::Op::FillRectangle).empty())
+    __builtin_trap();
   surface.Clear();
   barcode::EncodeBarcode(request);
   return 0;

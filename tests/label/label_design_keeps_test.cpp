@@ -43,7 +43,7 @@ class DesignKeepsTest : public LabelDesignTest {
 
 TEST_F(DesignKeepsTest, TheItemOrderSurvivesReopeningAndOk) {
   WriteSettings({"[ListPrinterSettings]", "Listtext=Dalitxt1,Dalitxt2,Dalitxt4,Dalitxt2",
-                 "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400", "Dalitxt2=条码,2,2,2,2,B,2,0,0,0,400",
+                 "Dalitxt1=品名,1,1,1,1,A,1,0,0,0,400", "Dalitxt2=条码,2,2,30,2,B,2,0,0,0,400",
                  "Dalitxt3=品类,3,3,3,3,C,3,0,0,0,400", "Dalitxt4=价格,4,4,4,4,D,4,0,0,0,400"});
   Open();
   // The stored order, each item once; item 3 is stored but not printed, so

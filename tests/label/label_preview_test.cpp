@@ -97,7 +97,7 @@ TEST(SampleBarcodeData, EachSymbologyHasItsSample) {
       {9, "12345678"},        {12, "6926652385187"}, {13, "69012341"},
       {16, "123456"},         {18, "12345"},        {21, "1234567890123"},
       {23, "12345678"},       {24, "2100000144000000918388"},
-      {26, "00718908562723189"}, {29, "1540014128876"}, {33, "012345"},
+      {26, "00718908562723189"}, {29, "15400141288763"}, {33, "012345"},
       {34, "12"},             {35, "12345"},        {39, "5020140235635"},
       {-1, "692665238518"},   {40, "692665238518"},
   };
@@ -105,20 +105,37 @@ TEST(SampleBarcodeData, EachSymbologyHasItsSample) {
 }
 
 // The preview draws its sample through the same check as the print: every
-// symbology encodes its sample exactly with the check flag on and off, so
-// the preview shows a whole symbol and OK warns of nothing.
+// symbology encodes its sample exactly with the check flag on and off, and
+// keeps its bars apart in a box of 50 x 28 mm, so the preview shows a whole
+// symbol and OK warns of nothing.
 TEST(SampleBarcodeData, EverySymbologyEncodesItsSampleWithAndWithoutTheCheckFlag) {
   for (int32_t symbology = -1; symbology <= barcode::kSymbologyCount; ++symbology)
     for (bool checkDigit : {true, false}) {
       label::LabelItemControls controls;
       controls.SymbologyList = symbology;
       controls.CheckDigitCheckBox = checkDigit;
-      controls.PrintItemList = {label::PreviewItemRow{.Name = "x", .Number = label::kBarcodeItemNumber}};
+      controls.PrintItemList = {label::PreviewItemRow{
+          .Name = "x", .X = "5", .Y = "5", .Width = "50", .Height = "28", .Number = label::kBarcodeItemNumber}};
       const label::PreviewBarcode sample = label::CheckPreviewBarcode(controls);
       EXPECT_EQ(sample.data, label::SampleBarcodeData(symbology));
       EXPECT_TRUE(sample.check.Encodable()) << symbology << (checkDigit ? " with" : " without") << " check: "
                                             << static_cast<int>(sample.check.fault);
     }
+}
+
+// Nor does it print a sample whose bars run together in a short box: the
+// check says so, as the print's does for a row.
+TEST(SampleBarcodeData, ASampleTooDenseForItsBoxIsRefused) {
+  // 79 modules: a box of 4 mm gives them 5.06 units, one of 3 mm 3.8, under
+  // a dot of 600 dpi (4.23 units).
+  for (const auto& [width, dense] : {std::pair{"50", false}, {"4", false}, {"3", true}, {"0", true}}) {
+    label::LabelItemControls controls;
+    controls.SymbologyList = 9;  // Code 128 C of 12345678
+    controls.PrintItemList = {label::PreviewItemRow{
+        .Name = "x", .X = "5", .Y = "5", .Width = width, .Height = "28", .Number = label::kBarcodeItemNumber}};
+    const label::PreviewBarcode sample = label::CheckPreviewBarcode(controls);
+    EXPECT_EQ(sample.check.fault, dense ? barcode::DataFault::TooDense : barcode::DataFault::None) << width;
+  }
 }
 
 TEST(SelectedShape, TheFirstSelectedRadioWinsAndNoneIsARectangle) {

@@ -49,8 +49,13 @@ BARCODE_LIST_C(DrawPzn) {
   (void)wideRatio, (void)starredText, (void)scale;
   // Characters outside the set are left out of the bars, the check and the
   // text alike before the number is formed.
-  const std::string base = FilledAndCut(KeepInSet(data, kPznCharacters), 6);
-  const std::string number = FilledAndCut(addCheckDigit != 0 ? base + PznCheckDigit(base) : base, 7);
+  const std::string kept = KeepInSet(data, kPznCharacters);
+  const std::string base = FilledAndCut(kept, 6);
+  // Seven characters without the check flag are a number with its check
+  // digit, drawn as given (the data check verified it).
+  const std::string number = addCheckDigit == 0 && kept.size() == 7
+                                 ? kept
+                                 : FilledAndCut(addCheckDigit != 0 ? base + PznCheckDigit(base) : base, 7);
   const std::string encoded = "-" + number;
 
   const std::string star = ModulesAtRatioTwo(Code39CharElements("*"));
