@@ -27,7 +27,7 @@ inline constexpr size_t kAnyCount = SIZE_MAX;
 
 struct DataCheck {
   DataFault fault = DataFault::None;
-  std::string character;  // Character: the first one refused, whole (GBK)
+  std::string character;  // Character: the first one refused, whole (GBK); NumberSystem, CheckDigit: the digit given
   size_t count = 0;       // Length: the characters counted
   size_t fewest = 0;      // Length: the counts the entry takes
   size_t most = 0;        // (kAnyCount: no upper bound)

@@ -43,7 +43,6 @@ barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSett
   SlotContext context;
   context.job = &job;
   barcode::BarcodeRequest request = BarcodeItemRequest(context, item, data, 0, 0);
-  request.surface = nullptr;
   return barcode::CheckBarcodeDensity(request, outputDpi > 0 ? 2540.0 / outputDpi : 0.0);
 }
 

@@ -140,8 +140,9 @@ TEST_F(BarcodeDataPdfTest, TheMessageNamesTheFirstTwentyRowsAndCountsTheRest) {
 // A number whose check digit is wrong is never printed with another one in
 // its place, nor as a symbol no reader takes: with the check flag on and
 // off the row is refused, naming the digit the number needs. The right
-// number prints as given, and with the flag the number without its check
-// digit gets it; each label reads back as that number.
+// number prints as given, and with the flag (UPC-E also without it) the
+// number without its check digit gets it; each label reads back as that
+// number.
 TEST_F(BarcodeDataPdfTest, ACheckDigitIsVerifiedNeverReplacedWithTheFlagOnAndOff) {
   struct Case {
     const char* name;
@@ -172,7 +173,9 @@ TEST_F(BarcodeDataPdfTest, ACheckDigitIsVerifiedNeverReplacedWithTheFlagOnAndOff
                                             c.wrong + "：校验位不对，最后一位是 " + c.wrong.substr(c.wrong.size() - 1) +
                                             "，这个号码的校验位应是 " + needed);
 
-      WriteGoods({{"甲", c.right}, {"乙", flag ? c.withoutCheck : c.right}, {"丙", c.right}});
+      // UPC-E carries its check digit in its parity: it is added with the flag off too.
+      const bool added = flag == 1 || c.symbology == 31 || c.symbology == 32 || c.symbology == 33;
+      WriteGoods({{"甲", c.right}, {"乙", added ? c.withoutCheck : c.right}, {"丙", c.right}});
       const int64_t before = TotalPrinted();
       const std::string pdf = dir_.File(std::string("check_") + c.name + std::to_string(flag) + ".pdf");
       EXPECT_EQ(testsupport::PrintGoodsToPdf(pdf, 1).outcome, label::PrintOutcome::Printed);

@@ -16,9 +16,10 @@ std::string Ean13CheckDigit(const std::string& text);
 // (SSCC-18, GTIN-14, ITF-14), from the data. Full-width digits and brackets
 // are digits and brackets; a leading "(" identifier ")" is the identifier, not
 // part of the number; any other character is left out. No digit given is ever
-// dropped: with the check digit, length - 1 digits get it, length digits get
-// it worked out again, more get it appended; without it, the digits stand as
-// given. Fewer digits get leading "0"s, so the digits keep their weights.
+// dropped: with the check digit, length - 1 digits get it, length digits keep
+// theirs (the data check verified it, and refuses more digits); without it,
+// the digits stand as given. Fewer digits get leading "0"s, so the digits
+// keep their weights.
 // The data of such a number as it is read: half-width, without a leading
 // "(" identifier ")".
 std::string Gs1NumberText(const std::string& data, const std::string& identifier);

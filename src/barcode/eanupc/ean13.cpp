@@ -14,7 +14,7 @@ void DrawEan13(DrawingSurface& surface, const std::string& data, int32_t addChec
   // Only digits are drawn, checked and shown.
   std::string t = KeepInSet(data, kDecimalDigits);
   if (addCheckDigit != 0) {
-    // A stored 13-digit code gets its check digit recomputed, not a 14th one.
+    // A stored 13-digit code keeps its (verified) check digit, not a 14th one.
     t = DigitsBeforeCheck(t, 13);
     t += Ean13CheckDigit(t);
   }

@@ -16,7 +16,7 @@ void DrawEan8(DrawingSurface& surface, const std::string& data, int32_t addCheck
   // Only digits are drawn, checked and shown.
   std::string digits = KeepInSet(data, kDecimalDigits);
   if (addCheckDigit != 0) {
-    // A stored 8-digit code gets its check digit recomputed, not a 9th one.
+    // A stored 8-digit code keeps its (verified) check digit, not a 9th one.
     digits = DigitsBeforeCheck(digits, 8);
     digits += Gs1CheckDigit(digits);
   }

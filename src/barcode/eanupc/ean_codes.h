@@ -86,9 +86,9 @@ std::string SupplementCharacters(const std::string& parity, const std::string& d
 std::string EanUpcBytes(const std::string& text, size_t from, size_t count = std::string::npos);
 
 // The digits over which a check digit is computed: a complete code of
-// completeLength digits without its last digit (which the computed check
-// digit replaces, so a code stored with its check digit prints readable);
-// any other data as it is.
+// completeLength digits without its last digit (its check digit, which the
+// data check has verified, so the one worked out is the same); any other
+// data as it is.
 std::string DigitsBeforeCheck(const std::string& data, size_t completeLength);
 
 }  // namespace barcode

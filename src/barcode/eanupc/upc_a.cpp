@@ -13,8 +13,8 @@ void DrawUpcA(DrawingSurface& surface, const std::string& data, int32_t addCheck
               int32_t rotation, float textBandFactor, int32_t textFontSize, int32_t showText, int32_t textSide,
               int32_t groupText, const std::string& groupSeparator, const std::string& groupSizes,
               int32_t starredText, int32_t textAlign, const BarcodeRect& box, float scale) {
-  // Only digits are drawn, checked and shown. A stored 12-digit code gets
-  // its check digit recomputed, not a 13th one.
+  // Only digits are drawn, checked and shown. A stored 12-digit code keeps
+  // its (verified) check digit, not a 13th one.
   const std::string given = KeepInSet(data, kDecimalDigits);
   const std::string digits = addCheckDigit != 0 ? DigitsBeforeCheck(given, 12) : given;
   const std::string check = addCheckDigit != 0 ? Gs1CheckDigit(digits) : std::string();

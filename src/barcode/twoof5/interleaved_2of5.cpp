@@ -41,7 +41,7 @@ BARCODE_LIST_C(DrawInterleaved2Of5) {
 
 // A GTIN-14, read as EAN/UCC-14 reads it: a typed "(01)" is its identifier,
 // which ITF-14 does not carry. A complete 14-digit number with the check flag
-// is redrawn with its check digit worked out again, never padded to 16
+// keeps its check digit (verified by the data check), never padded to 16
 // digits; no digit is ever cut, and an odd count gets a leading "0".
 BARCODE_LIST_C(DrawItf14) {
   (void)wideRatio;
