@@ -394,8 +394,12 @@ bool PrintSurface::EndDocument() {
   const double height = Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_);
   bool done = printing && ended && RunLettingMessagesThrough([this, width, height] {
                 if (!file_->FlushBuffer()) return false;
-                // Qt states page sizes in whole points; the paper is known to 0.01 mm.
-                SetExactPageSize(file_->TemporaryPath(), width, height);
+                // Qt states page sizes in whole points; the paper is known to
+                // 0.01 mm. The exact sizes go through the same checked write.
+                std::string exactSizes;
+                if (ExactPageSizeUpdate(file_->TemporaryPath(), width, height, &exactSizes) &&
+                    !file_->Append(exactSizes))
+                  return false;
                 // Nothing counts before every byte is in the file.
                 return file_->Commit();
               });

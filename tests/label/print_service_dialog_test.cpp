@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -170,6 +173,104 @@ TEST(PrintServiceDialog, InLabelPrinterModeTheDialogShowsTheLabelsPaperAndPrints
     EXPECT_NEAR(size.widthMm, 70, 0.4);
     EXPECT_NEAR(size.heightMm, 37, 0.4);
   }
+}
+
+// Messages answered by script; the printer dialog is the program's own.
+class ProgramPrinterDialog : public platform::ScriptedDialogs {
+ public:
+  explicit ProgramPrinterDialog(platform::DialogProvider* program) : program_(program) {}
+  bool PrinterDialog(QPrinter& printer, int* copies) override {
+    shown.push_back({"printer", {}, {}});
+    return program_->PrinterDialog(printer, copies);
+  }
+
+ private:
+  platform::DialogProvider* program_;
+};
+
+// The print service stops answering (SIGSTOP) while the printer dialog is
+// open, and the user presses its print button: the window's timers keep
+// running, the print ends within about the service's time limit with the
+// message that the service did not answer, and nothing is counted.
+TEST(PrintServiceDialog, AServiceThatStopsAnsweringWhileTheDialogIsOpenHoldsTheWindowNoLongerThanItsLimit) {
+  if (const std::string why = CupsServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  CupsServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  ASSERT_TRUE(server.AddQueue("Labels")) << server.LogTail();
+  ASSERT_TRUE(server.SetDefault("Labels")) << server.LogTail();
+
+  testsupport::TempProgramDir program;
+  std::string bytes;
+  for (const std::string line :
+       {"[Labelparameter]", "printype=1", "lawidth=70.00", "lahight=37.00", "paperwi=70.00", "paperhi=37.00",
+        "PrinBorder=0", "SelectPrinter=1", "codetype=12", "CheckDigit=1", "[ListPrinterSettings]", "Listtext=Dalitxt2",
+        "Dalitxt2=条码,5,3,50,30,DejaVu Sans,10,0,0,0,400"})
+    bytes += Gbk(line) + "\r\n";
+  testsupport::WriteFileBytes(program.SettingsPath(), bytes);
+  platform::DatabaseConnection connection;
+  ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+  platform::ListView list;
+  testsupport::AddPrintPageColumns(list);
+  int userColumns = 0;
+  goods::AddPrintListUserColumns(list, &userColumns);
+  ASSERT_TRUE(goods::FillPrintList(connection, list, "", nullptr));
+  for (int row = 0; row < 3; ++row) list.SetRowChecked(row, true);
+  const auto totalPrinted = [&connection] {
+    const auto totals = connection.RunQuery("select sum(cast(item_totalpri as integer)) as total from tGoods");
+    return totals ? std::stoll("0" + totals->Field(0)) : -1;
+  };
+  const int64_t before = totalPrinted();
+  const std::vector<std::string> shownBefore = testsupport::ShownPrintCounts(list);
+  const int jobsBefore = server.JobCount();
+
+  // The window's timer: the longest it waited between two turns.
+  QElapsedTimer sinceTick;
+  qint64 longestGapMs = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestGapMs = std::max(longestGapMs, sinceTick.restart());
+  });
+  std::chrono::steady_clock::time_point paused;
+  bool pressed = false;
+  WhenShown([] { return ModalOf("QPrintDialog"); },
+            [&](QWidget* dialog) {
+              server.Pause();
+              paused = std::chrono::steady_clock::now();
+              testsupport::SaveForInspection(dialog->grab().toImage(), "printer_dialog_service_silent");
+              auto* buttons = dialog->findChild<QDialogButtonBox*>();
+              ASSERT_NE(buttons, nullptr);
+              pressed = true;
+              sinceTick.start();
+              ticker.start(50);
+              buttons->button(QDialogButtonBox::Ok)->click();
+            });
+  ProgramPrinterDialog dialogs(platform::Dialogs());
+  label::PrintOutcome outcome;
+  {
+    platform::ScopedDialogProvider provider(&dialogs);
+    platform::PrintSurface surface;
+    label::LabelSettings settings;
+    outcome = label::PrintLabels(surface, list, &connection, settings);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - paused).count();
+  ticker.stop();
+  server.Resume();
+  ASSERT_TRUE(pressed);
+  // The limit is about half a minute; each of the library's own waits
+  // would add a minute.
+  EXPECT_LT(seconds, 50) << "the print waited on the service for " << seconds << " s";
+  EXPECT_LT(longestGapMs, 5000) << "the window's timer waited " << longestGapMs << " ms for a turn";
+  EXPECT_NE(outcome, label::PrintOutcome::Printed);
+  EXPECT_EQ(totalPrinted(), before);
+  EXPECT_EQ(testsupport::ShownPrintCounts(list), shownBefore);
+  std::vector<std::string> messages;
+  for (const auto& shown : dialogs.shown)
+    if (shown.kind == "message") messages.push_back(platform::GbkToUtf8(shown.text));
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+  EXPECT_NE(messages[0].find("没有应答"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("没有打印任何标签"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Labels"), std::string::npos) << messages[0];
+  EXPECT_EQ(server.JobCount(), jobsBefore);
 }
 
 }  // namespace
