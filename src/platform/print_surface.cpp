@@ -290,7 +290,15 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     ApplyPaper(printer);
     printer.setDocName(ToQString(documentName_));
     const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
-    if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
+    const PrinterChoice choice = Dialogs()->PrinterDialog(printer);
+    if (choice.serviceSilent) {
+      report_.queue = Utf8ToGbk(choice.queue);
+      report_.refused = true;
+      report_.timedOut = true;
+      return DocumentStart::Failed;
+    }
+    if (!choice.accepted) return DocumentStart::Cancelled;
+    chosenCopies = choice.copies;
     // The dialog may have changed the page; keep the label paper.
     ApplyPaper(printer);
     printer.setCopyCount(1);

@@ -1,7 +1,9 @@
 // The real printer dialog with a real print service: in label-printer mode
 // it and its properties show the label's paper, and it offers no choice
 // that would drop, repeat or shrink pages. The user opens the properties,
-// looks, presses OK and prints; the queue gets every label.
+// looks, presses OK and prints; the queue gets every label. A service that
+// stops answering while it is open holds the window no longer than the
+// service's time limit.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "label/print_job.h"
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
+#include "platform/printer_dialog.h"
 #include "platform/text.h"
 #include "support/cups_server.h"
 #include "support/pdf_pages.h"
@@ -39,20 +43,6 @@ namespace {
 
 using platform::Gbk;
 using testsupport::CupsServer;
-
-// Messages answered by script; the printer dialog is Qt's own, as the
-// program shows it.
-class RealPrinterDialog : public platform::ScriptedDialogs {
- public:
-  std::function<void(QPrintDialog&)> whileShown;
-  bool PrinterDialog(QPrinter& printer, int* copies) override {
-    QPrintDialog dialog(&printer);
-    if (whileShown) QTimer::singleShot(0, &dialog, [&] { whileShown(dialog); });
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (copies) *copies = printer.copyCount() < 1 ? 1 : printer.copyCount();
-    return true;
-  }
-};
 
 // Runs step once the widget that find returns is shown, checking every
 // 50 ms; after a minute without it, whatever modal window is open closes.
@@ -78,6 +68,19 @@ QWidget* ModalOf(const char* className) {
   QWidget* modal = QApplication::activeModalWidget();
   return modal && modal->inherits(className) ? modal : nullptr;
 }
+
+// Messages answered by script; the printer dialog is the program's own,
+// with whileShown run once it shows.
+class RealPrinterDialog : public platform::ScriptedDialogs {
+ public:
+  std::function<void(QPrintDialog&)> whileShown;
+  platform::PrinterChoice PrinterDialog(QPrinter& printer) override {
+    if (whileShown)
+      WhenShown([] { return ModalOf("QPrintDialog"); },
+                [this](QWidget* dialog) { whileShown(*static_cast<QPrintDialog*>(dialog)); });
+    return platform::RunPrinterDialog(printer, nullptr);
+  }
+};
 
 // A length shown in the page setup's unit, in millimetres.
 double ShownMm(double value, QComboBox* unitCombo) {
@@ -144,7 +147,7 @@ TEST(PrintServiceDialog, InLabelPrinterModeTheDialogShowsTheLabelsPaperAndPrints
                 testsupport::SaveForInspection(properties->grab().toImage(), "printer_dialog_label_properties");
                 static_cast<QDialog*>(properties)->accept();
               });
-    Child<QPushButton>(&dialog, "properties")->click();
+    QTest::mouseClick(Child<QPushButton>(&dialog, "properties"), Qt::LeftButton);
     dialog.accept();
   };
   platform::ScopedDialogProvider provider(&dialogs);
@@ -179,24 +182,36 @@ TEST(PrintServiceDialog, InLabelPrinterModeTheDialogShowsTheLabelsPaperAndPrints
 class ProgramPrinterDialog : public platform::ScriptedDialogs {
  public:
   explicit ProgramPrinterDialog(platform::DialogProvider* program) : program_(program) {}
-  bool PrinterDialog(QPrinter& printer, int* copies) override {
+  platform::PrinterChoice PrinterDialog(QPrinter& printer) override {
     shown.push_back({"printer", {}, {}});
-    return program_->PrinterDialog(printer, copies);
+    return program_->PrinterDialog(printer);
   }
 
  private:
   platform::DialogProvider* program_;
 };
 
+// What the user does in the printer dialog once the service is silent.
+struct SilentServiceCase {
+  const char* name;
+  std::function<void(QWidget* dialog)> act;
+};
+
+void PrintTo(const SilentServiceCase& c, std::ostream* out) { *out << c.name; }
+
+class PrintServiceDialogSilent : public ::testing::TestWithParam<SilentServiceCase> {};
+
 // The print service stops answering (SIGSTOP) while the printer dialog is
-// open, and the user presses its print button: the window's timers keep
-// running, the print ends within about the service's time limit with the
-// message that the service did not answer, and nothing is counted.
-TEST(PrintServiceDialog, AServiceThatStopsAnsweringWhileTheDialogIsOpenHoldsTheWindowNoLongerThanItsLimit) {
+// open, and the user presses its print button or picks another queue: the
+// window's timers keep running, the print ends within about the service's
+// time limit with the message that the service did not answer, and nothing
+// is counted.
+TEST_P(PrintServiceDialogSilent, TheWindowWaitsNoLongerThanTheServicesLimit) {
   if (const std::string why = CupsServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
   CupsServer server;
   ASSERT_TRUE(server.Start()) << server.Error();
   ASSERT_TRUE(server.AddQueue("Labels")) << server.LogTail();
+  ASSERT_TRUE(server.AddQueue("Other")) << server.LogTail();
   ASSERT_TRUE(server.SetDefault("Labels")) << server.LogTail();
 
   testsupport::TempProgramDir program;
@@ -237,12 +252,15 @@ TEST(PrintServiceDialog, AServiceThatStopsAnsweringWhileTheDialogIsOpenHoldsTheW
               server.Pause();
               paused = std::chrono::steady_clock::now();
               testsupport::SaveForInspection(dialog->grab().toImage(), "printer_dialog_service_silent");
-              auto* buttons = dialog->findChild<QDialogButtonBox*>();
-              ASSERT_NE(buttons, nullptr);
               pressed = true;
               sinceTick.start();
               ticker.start(50);
-              buttons->button(QDialogButtonBox::Ok)->click();
+              GetParam().act(dialog);
+              // A dialog still open long after the limit is closed, so
+              // that the test ends.
+              QTimer::singleShot(90000, [] {
+                if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+              });
             });
   ProgramPrinterDialog dialogs(platform::Dialogs());
   label::PrintOutcome outcome;
@@ -272,5 +290,27 @@ TEST(PrintServiceDialog, AServiceThatStopsAnsweringWhileTheDialogIsOpenHoldsTheW
   EXPECT_NE(messages[0].find("Labels"), std::string::npos) << messages[0];
   EXPECT_EQ(server.JobCount(), jobsBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PrintServiceDialog, PrintServiceDialogSilent,
+    ::testing::Values(SilentServiceCase{"PrintButton",
+                                        [](QWidget* dialog) {
+                                          auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                                          ASSERT_NE(buttons, nullptr);
+                                          buttons->button(QDialogButtonBox::Ok)->click();
+                                        }},
+                      SilentServiceCase{"AnotherQueuePicked",
+                                        [](QWidget* dialog) {
+                                          auto* queues = Child<QComboBox>(dialog, "printers");
+                                          ASSERT_NE(queues, nullptr);
+                                          QTest::keyClick(queues, Qt::Key_Down);
+                                        }},
+                      SilentServiceCase{"PropertiesPressed",
+                                        [](QWidget* dialog) {
+                                          auto* properties = Child<QPushButton>(dialog, "properties");
+                                          ASSERT_NE(properties, nullptr);
+                                          QTest::mouseClick(properties, Qt::LeftButton);
+                                        }}),
+    [](const ::testing::TestParamInfo<SilentServiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

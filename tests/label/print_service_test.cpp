@@ -60,11 +60,12 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 class ActingDialogs : public platform::ScriptedDialogs {
  public:
   std::function<void(QPrinter&)> whileOpen;
-  bool PrinterDialog(QPrinter& printer, int* copies) override {
+  platform::PrinterChoice PrinterDialog(QPrinter& printer) override {
     shown.push_back({"printer", {}, {}});
     if (whileOpen) whileOpen(printer);
-    if (copies) *copies = 1;
-    return true;
+    platform::PrinterChoice choice;
+    choice.accepted = true;
+    return choice;
   }
 };
 
