@@ -598,9 +598,9 @@ TEST_F(PrintServiceTest, AServiceThatStopsAnsweringEndsThePrintWithinTheLimitAnd
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     server.Resume();
     ticker.stop();
-    // The limit is about half a minute; each of the library's own waits
-    // would add as much again.
-    EXPECT_LT(seconds, 75) << "the print waited on the service for " << seconds << " s";
+    // The limit is about half a minute; one of the library's own waits
+    // would add a minute.
+    EXPECT_LT(seconds, 50) << "the print waited on the service for " << seconds << " s";
     EXPECT_GT(window.paints, 20) << "in " << seconds << " s";
     EXPECT_EQ(outcome, PrintOutcome::NotAccepted);
     EXPECT_EQ(TotalPrinted(), before);
