@@ -336,9 +336,9 @@ TEST_F(DesignSaveTest, ARefusedOkNamesTheFolderThatRefusedIt) {
   EXPECT_EQ(Setting("Labelparameter", "lawidth"), "70.00");
 }
 
-// Settings.ini on a full disk (here through a link to a small one): OK
-// says the disk is full and names its folder, as the parameter window does;
-// the file stays as it was and the window stays open.
+// Settings.ini on a full disk (here through a link to a small one): OK, and
+// a user item added, say the disk is full and name its folder, as the
+// parameter window does; the file stays as it was and the window stays open.
 TEST_F(DesignSaveTest, AnOkOnAFullDiskSaysTheDiskIsFullAndNamesTheFolder) {
   testsupport::SmallDisk disk(dir_.File("small"), 64);
   if (!disk.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here";
@@ -356,6 +356,12 @@ TEST_F(DesignSaveTest, AnOkOnAFullDiskSaysTheDiskIsFullAndNamesTheFolder) {
   PressOk();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"设置未能保存，设置文件Settings.ini所在的磁盘已满：\r\n" + disk.Path()});
   EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(testsupport::ReadFileBytes(disk.File("Settings.ini")), stored);
+  // A user item is written to Settings.ini at once: the same message.
+  dialogs_.textAnswers.push_back({true, Gbk("产地")});
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"设置未能保存，设置文件Settings.ini所在的磁盘已满：\r\n" + disk.Path(),
+                                                      "项目增加[产地]失败！"}));
   EXPECT_EQ(testsupport::ReadFileBytes(disk.File("Settings.ini")), stored);
 }
 
