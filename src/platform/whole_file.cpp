@@ -22,11 +22,12 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
 
-// The new file is named .<file>.stelvane-write-<6 letters or digits>.tmp
+// The new file is named .<file>.stelvane-part-<6 letters or digits>.tmp
 // (mkostemps fills in the six): hidden, and a name that marks it as the
 // program's, so that no file of the user's or of another program beside it
-// is ever taken for one.
-constexpr std::string_view kMarker = ".stelvane-write-";
+// is ever taken for one, nor the new text of an INI file, which its own
+// lock guards.
+constexpr std::string_view kMarker = ".stelvane-part-";
 constexpr std::string_view kSuffix = ".tmp";
 constexpr size_t kRandomLength = 6;
 

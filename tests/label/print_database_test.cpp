@@ -528,13 +528,14 @@ TEST_F(PrintDatabaseTest, TheNextPrintIntoAFolderRemovesTheFileAKilledPrintLeft)
   ::close(run.out);
   ASSERT_FALSE(left.empty()) << "the print wrote nothing";
   ASSERT_EQ(FilesIn(folder), std::vector<std::string>{left});
-  EXPECT_TRUE(std::regex_match(left, std::regex(R"(\.labels\.pdf\.stelvane-write-[A-Za-z0-9]{6}\.tmp)"))) << left;
+  EXPECT_TRUE(std::regex_match(left, std::regex(R"(\.labels\.pdf\.stelvane-part-[A-Za-z0-9]{6}\.tmp)"))) << left;
   // Files that are not the program's, or that a running print writes.
-  const std::vector<std::string> others = {".labels.pdf.AbC123", ".labels.pdf.stelvane-write-AbC12.tmp",
-                                           "labels.pdf.stelvane-write-AbC123.tmp",
-                                           ".other.pdf.stelvane-write-AbC123.tmp.bak"};
+  const std::vector<std::string> others = {".labels.pdf.AbC123", ".labels.pdf.stelvane-part-AbC12.tmp",
+                                           "labels.pdf.stelvane-part-AbC123.tmp",
+                                           ".other.pdf.stelvane-part-AbC123.tmp.bak",
+                                           ".other.ini.stelvane-write-AbC123.tmp"};
   for (const std::string& name : others) testsupport::WriteFileBytes(folder + "/" + name, "kept");
-  const std::string running = folder + "/.labels.pdf.stelvane-write-Run123.tmp";
+  const std::string running = folder + "/.labels.pdf.stelvane-part-Run123.tmp";
   testsupport::WriteFileBytes(running, "written now");
   const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
@@ -544,7 +545,7 @@ TEST_F(PrintDatabaseTest, TheNextPrintIntoAFolderRemovesTheFileAKilledPrintLeft)
   ::close(held);
   EXPECT_EQ(next.outcome, label::PrintOutcome::Printed);
   std::vector<std::string> expected = others;
-  expected.push_back(".labels.pdf.stelvane-write-Run123.tmp");
+  expected.push_back(".labels.pdf.stelvane-part-Run123.tmp");
   expected.push_back("other.pdf");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesIn(folder), expected);
