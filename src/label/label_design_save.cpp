@@ -52,9 +52,13 @@ std::string LabelDesignWindow::OffsetToStore(const SettingKey& key, const Design
 
 void LabelDesignWindow::ReportFailedSettingsWrite() {
   // The user learns what to mend: the file, or the folder that takes no new file.
+  // A full disk (or quota) is named as such, with the folder of the file.
   const platform::WriteRefusal refusal = platform::LastWriteRefusal();
   const std::string text =
-      refusal.by == platform::WriteRefusal::By::Folder
+      refusal.diskFull
+          ? core::Translated("ProjectWinInfo61", "设置未能保存，设置文件Settings.ini所在的磁盘已满：") + "\r\n" +
+                platform::Utf8ToGbk(refusal.path)
+      : refusal.by == platform::WriteRefusal::By::Folder
           ? core::Translated("ProjectWinInfo46", "设置文件Settings.ini所在的文件夹无法写入，设置未能保存：") + "\r\n" +
                 platform::Utf8ToGbk(refusal.path)
           : core::Translated("ProjectWinInfo25", "设置文件Settings.ini无法写入，设置未能保存！");

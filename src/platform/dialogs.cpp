@@ -7,9 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 
+#include "platform/printer_dialog.h"
 #include "platform/qt_text.h"
 
 namespace platform {
@@ -87,12 +86,7 @@ class QtDialogs : public DialogProvider {
     return true;
   }
 
-  bool PrinterDialog(QPrinter& printer, int* copies) override {
-    QPrintDialog dialog(&printer, dialogParent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (copies) *copies = printer.copyCount() < 1 ? 1 : printer.copyCount();
-    return true;
-  }
+  PrinterChoice PrinterDialog(QPrinter& printer) override { return RunPrinterDialog(printer, dialogParent); }
 };
 
 DialogProvider* installed = nullptr;
@@ -146,13 +140,15 @@ bool ScriptedDialogs::FontDialog(FontSpec* font) {
   return ok;
 }
 
-bool ScriptedDialogs::PrinterDialog(QPrinter&, int* copies) {
+PrinterChoice ScriptedDialogs::PrinterDialog(QPrinter&) {
   shown.push_back({"printer", {}, {}});
-  if (printerAnswers.empty()) return false;
+  PrinterChoice choice;
+  if (printerAnswers.empty()) return choice;
   auto [ok, n] = printerAnswers.front();
   printerAnswers.pop_front();
-  if (ok && copies) *copies = n;
-  return ok;
+  choice.accepted = ok;
+  if (ok) choice.copies = n;
+  return choice;
 }
 
 }  // namespace platform

@@ -27,6 +27,14 @@ enum DialogAnswer : int {
   AnswerNo = 6,
 };
 
+// What the printer dialog came to.
+struct PrinterChoice {
+  bool accepted = false;
+  int copies = 1;              // the copies chosen, at least 1
+  bool serviceSilent = false;  // closed because the print service did not answer within its limit
+  std::string queue;           // UTF-8: then the queue that was chosen
+};
+
 class DialogProvider {
  public:
   virtual ~DialogProvider() = default;
@@ -37,8 +45,9 @@ class DialogProvider {
   virtual bool InputInteger(const std::string& prompt, const std::string& title, int* value) = 0;
   // Returns false when cancelled; font holds the initial font and the choice.
   virtual bool FontDialog(FontSpec* font) = 0;
-  // Returns false when cancelled; copies receives the copy count chosen.
-  virtual bool PrinterDialog(QPrinter& printer, int* copies) = 0;
+  // The printer dialog over printer; not accepted when cancelled or closed
+  // for a print service that did not answer.
+  virtual PrinterChoice PrinterDialog(QPrinter& printer) = 0;
 };
 
 // The program's dialogs: Qt's own unless a test installed a provider.
@@ -78,7 +87,7 @@ class ScriptedDialogs : public DialogProvider {
   bool InputText(const std::string& prompt, const std::string& title, std::string* value) override;
   bool InputInteger(const std::string& prompt, const std::string& title, int* value) override;
   bool FontDialog(FontSpec* font) override;
-  bool PrinterDialog(QPrinter& printer, int* copies) override;
+  PrinterChoice PrinterDialog(QPrinter& printer) override;
 };
 
 // Installs a provider for the lifetime of the object, then puts back the

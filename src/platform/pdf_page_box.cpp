@@ -1,9 +1,6 @@
 // Exact page sizes for the PDF files Qt writes, by an incremental update.
 #include "platform/pdf_page_box.h"
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -284,21 +281,10 @@ std::string UpdateTrailer(const PdfReader& pdf, long long tableOffset) {
          std::to_string(tableOffset) + "\n%%EOF\n";
 }
 
-// Appends the update at start; a file that did not take it whole is put
-// back as it was.
-bool AppendUpdate(const std::string& path, long long start, const std::string& update) {
-  std::FILE* out = std::fopen(path.c_str(), "r+b");
-  if (!out) return false;
-  bool ok = std::fseek(out, start, SEEK_SET) == 0 && std::fwrite(update.data(), 1, update.size(), out) == update.size();
-  ok = std::fflush(out) == 0 && ok;
-  if (!ok && ::ftruncate(::fileno(out), static_cast<off_t>(start)) != 0) ok = false;
-  std::fclose(out);
-  return ok;
-}
-
 }  // namespace
 
-bool SetExactPageSize(const std::string& path, double widthPoints, double heightPoints) {
+bool ExactPageSizeUpdate(const std::string& path, double widthPoints, double heightPoints, std::string* update) {
+  update->clear();
   PdfReader pdf(path);
   if (pdf.Size() <= 0 || !pdf.ReadTable()) return false;
   std::string catalog;
@@ -307,22 +293,22 @@ bool SetExactPageSize(const std::string& path, double widthPoints, double height
   std::set<long long> seen;
   if (!CollectPages(pdf, RefOf(catalog, "/Pages"), seen, pages, 0)) return false;
 
-  std::string update;
+  std::string& text = *update;
   std::vector<std::pair<Ref, long long>> written;  // object and its offset in the update
   for (const Ref& page : pages) {
     std::string body;
     if (!pdf.Object(page, &body)) return false;
     if (!RestatePageBoxes(body, widthPoints, heightPoints)) continue;
-    written.push_back({page, static_cast<long long>(update.size())});
-    update += std::to_string(page.number) + " " + std::to_string(page.generation) + " obj" + body + "endobj\n";
+    written.push_back({page, static_cast<long long>(text.size())});
+    text += std::to_string(page.number) + " " + std::to_string(page.generation) + " obj" + body + "endobj\n";
   }
   if (written.empty()) return true;
 
   const long long start = pdf.Size();
-  const long long tableOffset = start + static_cast<long long>(update.size());
-  update += CrossReferences(std::move(written), start);
-  update += UpdateTrailer(pdf, tableOffset);
-  return AppendUpdate(path, start, update);
+  const long long tableOffset = start + static_cast<long long>(text.size());
+  text += CrossReferences(std::move(written), start);
+  text += UpdateTrailer(pdf, tableOffset);
+  return true;
 }
 
 }  // namespace platform

@@ -7,13 +7,14 @@
 
 namespace platform {
 
-// Gives every page of a finished PDF file written by Qt the size width x
-// height in points, when its stated size is that size cut to whole points.
-// The page's drawing keeps its place from the top-left corner, where Qt put
-// its origin. The file grows by an incremental update that restates the
-// page objects; the bytes before stay as they were. False when the file
-// could not be read as Qt writes it or could not be extended; it is then
-// left as it was.
-bool SetExactPageSize(const std::string& path, double widthPoints, double heightPoints);
+// The bytes that, appended to a finished PDF file written by Qt, give every
+// page the size width x height in points, when its stated size is that size
+// cut to whole points: an incremental update that restates the page
+// objects, so the bytes before stay as they were. The page's drawing keeps
+// its place from the top-left corner, where Qt put its origin. update is
+// empty when no page needs it; false when the file could not be read as Qt
+// writes it. The file itself is not touched: the caller appends the bytes
+// with the rest of its write.
+bool ExactPageSizeUpdate(const std::string& path, double widthPoints, double heightPoints, std::string* update);
 
 }  // namespace platform

@@ -290,7 +290,15 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     ApplyPaper(printer);
     printer.setDocName(ToQString(documentName_));
     const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
-    if (!Dialogs()->PrinterDialog(printer, &chosenCopies)) return DocumentStart::Cancelled;
+    const PrinterChoice choice = Dialogs()->PrinterDialog(printer);
+    if (choice.serviceSilent) {
+      report_.queue = Utf8ToGbk(choice.queue);
+      report_.refused = true;
+      report_.timedOut = true;
+      return DocumentStart::Failed;
+    }
+    if (!choice.accepted) return DocumentStart::Cancelled;
+    chosenCopies = choice.copies;
     // The dialog may have changed the page; keep the label paper.
     ApplyPaper(printer);
     printer.setCopyCount(1);
@@ -394,8 +402,12 @@ bool PrintSurface::EndDocument() {
   const double height = Points(landscape ? paperWidthHundredths_ : paperHeightHundredths_);
   bool done = printing && ended && RunLettingMessagesThrough([this, width, height] {
                 if (!file_->FlushBuffer()) return false;
-                // Qt states page sizes in whole points; the paper is known to 0.01 mm.
-                SetExactPageSize(file_->TemporaryPath(), width, height);
+                // Qt states page sizes in whole points; the paper is known to
+                // 0.01 mm. The exact sizes go through the same checked write.
+                std::string exactSizes;
+                if (ExactPageSizeUpdate(file_->TemporaryPath(), width, height, &exactSizes) &&
+                    !file_->Append(exactSizes))
+                  return false;
                 // Nothing counts before every byte is in the file.
                 return file_->Commit();
               });

@@ -1,13 +1,19 @@
 // A file that appears whole or not at all.
 #include "platform/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
 #include "platform/message_pace.h"
 
 namespace platform {
@@ -15,6 +21,74 @@ namespace platform {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+
+// The new file is named .<file>.stelvane-part-<6 letters or digits>.tmp
+// (mkostemps fills in the six): hidden, and a name that marks it as the
+// program's, so that no file of the user's or of another program beside it
+// is ever taken for one, nor the new text of an INI file, which its own
+// lock guards.
+constexpr std::string_view kMarker = ".stelvane-part-";
+constexpr std::string_view kSuffix = ".tmp";
+constexpr size_t kRandomLength = 6;
+
+bool IsTemporaryName(std::string_view name) {
+  const size_t tail = kMarker.size() + kRandomLength + kSuffix.size();
+  // A dot, at least one byte of the file's name, then the marker.
+  if (name.size() < 2 + tail || name[0] != '.') return false;
+  const std::string_view end = name.substr(name.size() - tail);
+  if (end.compare(0, kMarker.size(), kMarker) != 0 || end.compare(end.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    return false;
+  const std::string_view random = end.substr(kMarker.size(), kRandomLength);
+  return std::all_of(random.begin(), random.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// Removes the new files that writers killed before their rename left in the
+// folder: those of the program's form, of this user, that no running writer
+// holds locked.
+void RemoveLeftTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat named {};
+    if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid())
+      continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    // Locked: its writer runs. Unlocked while still the file that was
+    // looked at: its writer is gone, and no new writer takes an old name.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == named.st_ino &&
+        opened.st_dev == named.st_dev)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// The file a path names: a link, and a link to a link, stands for the file
+// it names, whether or not that file is there yet. The path itself when it
+// is no link or its links cannot be read.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) break;
+    target.resize(static_cast<size_t>(length));
+    if (target[0] != '/') {
+      const size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;
+}
 
 // The mode a new file gets from the process's file mode mask.
 mode_t NewFileMode() {
@@ -32,21 +106,45 @@ WholeFile::~WholeFile() { Discard(); }
 bool WholeFile::Begin() {
   Discard();
   error_ = 0;
-  // A link stands for the file it names: that file is the one replaced.
+  path_ = FollowLinks(path_);
   if (char* real = ::realpath(path_.c_str(), nullptr)) {
     path_ = real;
     std::free(real);
   }
   const size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string pattern = folder + "/." + name + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    Fail(errno);
-    return false;
+  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  RemoveLeftTemporaryFiles(folder);
+  // A long name is cut so that the new file's name still fits.
+  const size_t room = NAME_MAX - 1 - kMarker.size() - kRandomLength - kSuffix.size();
+  if (name.size() > room) name.resize(room);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string pattern = folder + "/." + name + std::string(kMarker) + std::string(kRandomLength, 'X') + std::string(kSuffix);
+    fd_ = ::mkostemps(pattern.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail(errno);
+      return false;
+    }
+    // Locked on a descriptor of its own until the rename, so that the next
+    // writer in the folder leaves it alone.
+    lockFd_ = ::open(pattern.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat made {}, named {};
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX) == 0 && ::fstat(fd_, &made) == 0 &&
+        ::lstat(pattern.c_str(), &named) == 0 && made.st_ino == named.st_ino && made.st_dev == named.st_dev) {
+      temporary_ = pattern;
+      break;
+    }
+    // Another writer's clean-up took it between its making and its lock.
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    if (attempt == 7) {
+      Fail(error);
+      return false;
+    }
   }
-  temporary_ = pattern;
   // The file keeps the mode it had; a new one gets the usual mode.
   struct stat existing {};
   ::fchmod(fd_, ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode());
@@ -63,10 +161,15 @@ std::string WholeFile::Reason() const {
 }
 
 qint64 WholeFile::writeData(const char* data, qint64 length) {
-  if (fd_ < 0 || error_ != 0) return -1;
-  buffer_.insert(buffer_.end(), data, data + length);
-  if (buffer_.size() >= kBufferSize && !FlushBuffer()) return -1;
-  return length;
+  if (fd_ < 0) return -1;
+  return Append(std::string_view(data, static_cast<size_t>(length))) ? length : -1;
+}
+
+bool WholeFile::Append(std::string_view bytes) {
+  if (fd_ < 0 && error_ == 0) Fail(EBADF);
+  if (error_ != 0) return false;
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  return buffer_.size() < kBufferSize || FlushBuffer();
 }
 
 bool WholeFile::FlushBuffer() {
@@ -88,6 +191,11 @@ void WholeFile::CloseFile() {
   if (isOpen()) QIODevice::close();
 }
 
+void WholeFile::Unlock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
 bool WholeFile::Commit() {
   if (fd_ < 0 && error_ == 0) Fail(EBADF);
   if (FlushBuffer())
@@ -102,6 +210,7 @@ bool WholeFile::Commit() {
     return false;
   }
   temporary_.clear();
+  Unlock();
   return true;
 }
 
@@ -112,6 +221,7 @@ void WholeFile::Discard() {
   if (isOpen()) QIODevice::close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  Unlock();
 }
 
 }  // namespace platform

@@ -3,11 +3,17 @@
 // it put in the file's place by rename. A write that fails (a full disk, a
 // quota, an I/O error, the folder gone) is kept with the system's reason,
 // and Discard leaves no trace: a file that stood at the path before stays
-// as it was.
+// as it was. A link at the path stands for the file it names, there yet or
+// not: that file is written and the link stays.
+//
+// The new file has a name of the program's own form and stays locked until
+// its rename; Begin removes the new files of that form in the folder that
+// no writer holds any more (one killed before its rename left them).
 #pragma once
 
 #include <QIODevice>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,12 +26,16 @@ class WholeFile : public QIODevice {
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  // Makes the new file beside the path and opens this device for writing;
-  // false (with Reason()) when it cannot be made.
+  // Makes the new file beside the path (the file a link there names) and
+  // opens this device for writing; false (with Reason()) when it cannot be
+  // made.
   bool Begin();
   // Writes out what is buffered, so that the new file (TemporaryPath())
   // holds every byte written so far; false when a write failed.
   bool FlushBuffer();
+  // Adds bytes after those written so far, as a write does, from any
+  // thread; false when a write failed.
+  bool Append(std::string_view bytes);
   // Puts the new file in the path's place once every byte is on the disk;
   // false (with Reason(), and the new file gone) when a write failed.
   bool Commit();
@@ -45,10 +55,12 @@ class WholeFile : public QIODevice {
  private:
   void Fail(int error);
   void CloseFile();
+  void Unlock();
 
   std::string path_;
   std::string temporary_;
   int fd_ = -1;
+  int lockFd_ = -1;  // holds the new file's lock until its rename
   int error_ = 0;
   std::vector<char> buffer_;
 };

@@ -9,6 +9,7 @@
 #include "label/print_items.h"
 #include "label_design_fixture.h"
 #include "support/pdf_pages.h"
+#include "support/disk_faults.h"
 #include "support/file_events.h"
 #include "support/print_labels_run.h"
 #include "support/read_only_folder.h"
@@ -333,6 +334,35 @@ TEST_F(DesignSaveTest, ARefusedOkNamesTheFolderThatRefusedIt) {
   PressOk();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(Setting("Labelparameter", "lawidth"), "70.00");
+}
+
+// Settings.ini on a full disk (here through a link to a small one): OK, and
+// a user item added, say the disk is full and name its folder, as the
+// parameter window does; the file stays as it was and the window stays open.
+TEST_F(DesignSaveTest, AnOkOnAFullDiskSaysTheDiskIsFullAndNamesTheFolder) {
+  testsupport::SmallDisk disk(dir_.File("small"), 64);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  WriteSettings({"[Labelparameter]", "lawidth=90.00"});
+  const std::string before = testsupport::ReadFileBytes(dir_.SettingsPath());
+  testsupport::WriteFileBytes(disk.File("Settings.ini"), before);
+  std::filesystem::remove(dir_.SettingsPath());
+  std::filesystem::create_symlink(disk.File("Settings.ini"), dir_.SettingsPath());
+  // The lock file is made before the disk fills up.
+  ASSERT_TRUE(platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", ""));
+  const std::string stored = testsupport::ReadFileBytes(disk.File("Settings.ini"));
+  ASSERT_TRUE(disk.Fill());
+  LabelDesignWindow& w = Open();
+  C().LabelWidthEdit->SetText("70.00");
+  PressOk();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"设置未能保存，设置文件Settings.ini所在的磁盘已满：\r\n" + disk.Path()});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(testsupport::ReadFileBytes(disk.File("Settings.ini")), stored);
+  // A user item is written to Settings.ini at once: the same message.
+  dialogs_.textAnswers.push_back({true, Gbk("产地")});
+  C().AddUserItemButton->click();
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"设置未能保存，设置文件Settings.ini所在的磁盘已满：\r\n" + disk.Path(),
+                                                      "项目增加[产地]失败！"}));
+  EXPECT_EQ(testsupport::ReadFileBytes(disk.File("Settings.ini")), stored);
 }
 
 TEST_F(DesignSaveTest, ALabelPrinterPrintsOneLabelPerPageOfTheLabelsSize) {

@@ -3,10 +3,18 @@
 // file, every barcode read back with zxing-cpp from the pages pdftoppm
 // renders, and the print counts in the database afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <regex>
+#include <thread>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -21,6 +29,7 @@
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "support/cycling_tool.h"
 #include "support/disk_faults.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
@@ -421,6 +430,152 @@ TEST_F(PrintDatabaseTest, APdfFileThatCannotBeWrittenWholeCountsNothingAndLeaves
       EXPECT_EQ(testsupport::ReadFileBytes(out), c.before);
     }
   }
+}
+
+// One label of 70 x 37 mm per page: a print of many pages, whose exact
+// page sizes take a good part of the file.
+void LabelPrinterSettings(const std::string& settingsPath) {
+  std::string bytes;
+  for (const std::string line :
+       {"[Labelparameter]", "printype=1", "lawidth=70.00", "lahight=37.00", "paperwi=70.00", "paperhi=37.00",
+        "PrinBorder=0", "SelectPrinter=0", "codetype=12", "CheckDigit=1", "[ListPrinterSettings]",
+        "Listtext=Dalitxt2", "Dalitxt2=条码,5,3,50,30,DejaVu Sans,10,0,0,0,400"})
+    bytes += platform::Gbk(line) + "\r\n";
+  testsupport::WriteFileBytes(settingsPath, bytes);
+}
+
+// The files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A disk that fills while the exact page sizes are written, after the pages
+// themselves: the print fails with the file and the reason named, counts
+// nothing, and the file that stood at the path stays as it was.
+TEST_F(PrintDatabaseTest, ADiskThatFillsDuringThePageSizesFailsThePrintAndKeepsTheEarlierFile) {
+  LabelPrinterSettings(program.SettingsPath());
+  // The same print on a disk with room shows where the pages end and the
+  // page sizes begin: after the first end-of-file mark.
+  const std::string probe = program.File("probe.pdf");
+  const testsupport::PdfPrintResult probed = testsupport::PrintGoodsToPdf(probe, 3);
+  ASSERT_EQ(probed.outcome, label::PrintOutcome::Printed);
+  const std::string whole = testsupport::ReadFileBytes(probe);
+  const size_t pagesEnd = whole.find("%%EOF\n");
+  ASSERT_NE(pagesEnd, std::string::npos);
+  const size_t body = pagesEnd + 6;
+  ASSERT_LT(body, whole.size()) << "no page sizes were written";
+  // The disk gives room for the pages, whole blocks of 4 KB, and no more.
+  constexpr size_t kBlock = 4096;
+  const size_t room = (body + kBlock - 1) / kBlock * kBlock;
+  ASSERT_LT(room, whole.size()) << "the page sizes fit in the pages' last block";
+  std::filesystem::remove(probe);
+
+  testsupport::SmallDisk disk(program.File("small"), 2048);
+  if (!disk.ok()) GTEST_SKIP() << "no small disk can be mounted here";
+  const std::string out = disk.File("labels.pdf");
+  const std::string before = "%PDF-1.4 an earlier print\n";
+  testsupport::WriteFileBytes(out, before);
+  ASSERT_TRUE(disk.Fill());
+  const std::string filler = disk.File("filler");
+  const uintmax_t filled = std::filesystem::file_size(filler) / kBlock * kBlock;
+  ASSERT_GT(filled, room);
+  std::filesystem::resize_file(filler, filled - room);
+  std::vector<std::pair<std::string, std::string>> countsBefore;
+  for (const std::string& number : AllGoodsNumbers()) countsBefore.push_back(Counts(number));
+
+  const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(out, 3);
+  EXPECT_EQ(result.outcome, label::PrintOutcome::NotWritten);
+  ASSERT_EQ(result.messages.size(), 1u);
+  const std::string message = platform::GbkToUtf8(result.messages[0]);
+  EXPECT_NE(message.find("没有打印任何标签"), std::string::npos) << message;
+  EXPECT_NE(message.find(out), std::string::npos) << message;
+  EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+  std::vector<std::pair<std::string, std::string>> counts;
+  for (const std::string& number : AllGoodsNumbers()) counts.push_back(Counts(number));
+  EXPECT_EQ(counts, countsBefore);
+  EXPECT_EQ(FilesIn(disk.Path()), (std::vector<std::string>{"filler", "labels.pdf"}));
+  EXPECT_TRUE(testsupport::ReadFileBytes(out) == before) << "the earlier file was replaced";
+}
+
+// A print killed while it writes leaves its temporary file beside the PDF;
+// the next print into that folder removes it. A file of another form (a
+// hidden file of the same look), and one of the program's form that a
+// running print still writes, stay.
+TEST_F(PrintDatabaseTest, TheNextPrintIntoAFolderRemovesTheFileAKilledPrintLeft) {
+  const std::string tool = testsupport::ToolBesideTest("print_labels_pdf");
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  LabelPrinterSettings(program.SettingsPath());
+  const std::string folder = program.File("out");
+  std::filesystem::create_directory(folder);
+  const std::string out = folder + "/labels.pdf";
+  // Killed as soon as its temporary file has bytes in it.
+  testsupport::RunningTool run = testsupport::LaunchTool(tool, program.Path(), {"--out", out, "--quantity", "200"});
+  ASSERT_GT(run.pid, 0);
+  std::string left;
+  for (int i = 0; i < 60000 && left.empty(); ++i) {
+    for (const std::string& name : FilesIn(folder)) {
+      std::error_code error;
+      if (std::filesystem::file_size(folder + "/" + name, error) > 0 && !error) left = name;
+    }
+    if (left.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(run.pid, SIGKILL);
+  int status = 0;
+  ::waitpid(run.pid, &status, 0);
+  ::close(run.out);
+  ASSERT_FALSE(left.empty()) << "the print wrote nothing";
+  ASSERT_EQ(FilesIn(folder), std::vector<std::string>{left});
+  EXPECT_TRUE(std::regex_match(left, std::regex(R"(\.labels\.pdf\.stelvane-part-[A-Za-z0-9]{6}\.tmp)"))) << left;
+  // Files that are not the program's, or that a running print writes.
+  const std::vector<std::string> others = {".labels.pdf.AbC123", ".labels.pdf.stelvane-part-AbC12.tmp",
+                                           "labels.pdf.stelvane-part-AbC123.tmp",
+                                           ".other.pdf.stelvane-part-AbC123.tmp.bak",
+                                           ".other.ini.stelvane-write-AbC123.tmp"};
+  for (const std::string& name : others) testsupport::WriteFileBytes(folder + "/" + name, "kept");
+  const std::string running = folder + "/.labels.pdf.stelvane-part-Run123.tmp";
+  testsupport::WriteFileBytes(running, "written now");
+  const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  const testsupport::PdfPrintResult next = testsupport::PrintGoodsToPdf(folder + "/other.pdf", 1);
+  ::close(held);
+  EXPECT_EQ(next.outcome, label::PrintOutcome::Printed);
+  std::vector<std::string> expected = others;
+  expected.push_back(".labels.pdf.stelvane-part-Run123.tmp");
+  expected.push_back("other.pdf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(folder), expected);
+}
+
+// A link at the PDF's path to a file that is not there yet: the file it
+// names is written, and the link stays, as with a file that is there.
+TEST_F(PrintDatabaseTest, ALinkToAFileNotThereYetIsFollowedAndKept) {
+  std::filesystem::create_directory(program.File("target"));
+  struct Case {
+    std::string link;    // in the program folder
+    std::string points;  // what the link holds
+    std::string target;  // the file written
+  };
+  const Case cases[] = {{"absolute.pdf", program.File("target/absolute.pdf"), program.File("target/absolute.pdf")},
+                        {"relative.pdf", "target/relative.pdf", program.File("target/relative.pdf")},
+                        {"chain.pdf", "absolute.pdf", program.File("target/absolute.pdf")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::filesystem::remove(c.target);
+    const std::string link = program.File(c.link);
+    std::filesystem::create_symlink(c.points, link);
+    const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(link, 1);
+    EXPECT_EQ(result.outcome, label::PrintOutcome::Printed);
+    ASSERT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced";
+    EXPECT_EQ(std::filesystem::read_symlink(link), c.points);
+    ASSERT_TRUE(std::filesystem::is_regular_file(c.target));
+    EXPECT_EQ(testsupport::ReadFileBytes(c.target).substr(0, 5), "%PDF-");
+  }
+  EXPECT_EQ(FilesIn(program.File("target")), (std::vector<std::string>{"absolute.pdf", "relative.pdf"}));
 }
 
 }  // namespace

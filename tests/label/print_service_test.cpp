@@ -60,11 +60,12 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 class ActingDialogs : public platform::ScriptedDialogs {
  public:
   std::function<void(QPrinter&)> whileOpen;
-  bool PrinterDialog(QPrinter& printer, int* copies) override {
+  platform::PrinterChoice PrinterDialog(QPrinter& printer) override {
     shown.push_back({"printer", {}, {}});
     if (whileOpen) whileOpen(printer);
-    if (copies) *copies = 1;
-    return true;
+    platform::PrinterChoice choice;
+    choice.accepted = true;
+    return choice;
   }
 };
 
@@ -597,9 +598,9 @@ TEST_F(PrintServiceTest, AServiceThatStopsAnsweringEndsThePrintWithinTheLimitAnd
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     server.Resume();
     ticker.stop();
-    // The limit is about half a minute; each of the library's own waits
-    // would add as much again.
-    EXPECT_LT(seconds, 75) << "the print waited on the service for " << seconds << " s";
+    // The limit is about half a minute; one of the library's own waits
+    // would add a minute.
+    EXPECT_LT(seconds, 50) << "the print waited on the service for " << seconds << " s";
     EXPECT_GT(window.paints, 20) << "in " << seconds << " s";
     EXPECT_EQ(outcome, PrintOutcome::NotAccepted);
     EXPECT_EQ(TotalPrinted(), before);

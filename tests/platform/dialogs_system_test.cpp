@@ -152,9 +152,9 @@ TEST(QtDialogs, FontDialogChoosesAndCancels) {
 TEST(QtDialogs, PrinterDialogCancelled) {
   QPrinter printer;
   WhenDialogShows([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-  int copies = 7;
-  EXPECT_FALSE(platform::Dialogs()->PrinterDialog(printer, &copies));
-  EXPECT_EQ(copies, 7);
+  const platform::PrinterChoice choice = platform::Dialogs()->PrinterDialog(printer);
+  EXPECT_FALSE(choice.accepted);
+  EXPECT_FALSE(choice.serviceSilent);
 }
 
 TEST(ScriptedDialogs, RecordsEveryDialogAndAnswersFromItsQueues) {
