@@ -1,17 +1,22 @@
-// Time to fill the print list with 100,000 goods rows from the goods
-// database through the ODBC driver, as the print page does, and the longest
-// time the event loop waited meanwhile: a timer asks to run every
+// Time to fill the print list with 100,000 and 300,000 goods rows from the
+// goods database through the ODBC driver, as the print page does, and the
+// longest time the event loop waited meanwhile: a timer asks to run every
 // millisecond, and the longest gap between two of its runs while the list
 // fills is the longest the window could not repaint. Each round's figures
 // are kept: the fastest and the median round are reported, as on a busy
 // machine the mean mostly tells how busy it was.
+//
+// It fails when the median round's longest wait passes 50 ms at 100,000
+// rows or 100 ms at 300,000: a long step of the fill shows in every round,
+// a busy machine's pause in a few.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <vector>
-
 
 #include "goods/goods_database.h"
 #include "goods/list_fill.h"
@@ -25,15 +30,16 @@ namespace {
 using platform::Gbk;
 using platform::ListView;
 
-constexpr int kGoodsRows = 100000;
+// The longest wait each size may show, in milliseconds.
+const std::map<int, double> kMostWaitMs = {{100000, 50.0}, {300000, 100.0}};
 
-// The sample database with 100,000 goods of three classes.
-void FillGoods(platform::DatabaseConnection& db) {
+// The goods database with rows goods of three classes.
+void FillGoods(platform::DatabaseConnection& db, int rows) {
   const std::string insert = platform::Utf8ToGbk(
       "insert into tGoods (item_no,item_name,item_clsno,item_subno,item_salpri,item_period,item_netwei,"
       "item_proarea,item_supoth,item_prinum,item_totalpri) "
       "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
-      std::to_string(kGoodsRows) +
+      std::to_string(rows) +
       ") select printf('%06d',i),'商品'||i,printf('%02d',i%3+1),printf('69%011d',i),printf('%d.%02d',i%100,i%97),"
       "'12个月','500g','GB 7099','水、白砂糖','0',cast(i%50 as text) from n");
   if (!db.ExecuteStatement(insert)) throw std::runtime_error(platform::GbkToUtf8(db.LastError()));
@@ -50,14 +56,23 @@ void AddPrintListColumns(ListView& list) {
   for (const auto& [title, alignment] : columns) list.AddColumn(Gbk(title), 80, alignment);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Each size's longest wait per round, for the summary.
+std::map<int, std::vector<double>> stallsBySize;
+
 void BM_FillPrintList(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
   testsupport::TempProgramDir dir(testsupport::TempProgramDir::Database::SchemaOnly);
   platform::DatabaseConnection db;
   if (!goods::OpenGoodsDatabase(db)) {
     state.SkipWithError("cannot open the goods database");
     return;
   }
-  FillGoods(db);
+  FillGoods(db, rows);
   ListView list;
   AddPrintListColumns(list);
   list.resize(1000, 600);
@@ -86,21 +101,42 @@ void BM_FillPrintList(benchmark::State& state) {
     fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     ticker.stop();
     stalls.push_back(static_cast<double>(longest) / 1e6);
-    if (list.RowCount() != kGoodsRows) state.SkipWithError("wrong row count");
+    if (list.RowCount() != rows) state.SkipWithError("wrong row count");
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
+  stallsBySize[rows] = stalls;
   state.counters["rows"] = list.RowCount();
   state.counters["fill_min_ms"] = *std::min_element(fills.begin(), fills.end());
-  state.counters["fill_median_ms"] = median(fills);
+  state.counters["fill_median_ms"] = Median(fills);
   state.counters["stall_min_ms"] = *std::min_element(stalls.begin(), stalls.end());
-  state.counters["stall_median_ms"] = median(stalls);
+  state.counters["stall_median_ms"] = Median(stalls);
   state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
 }
-BENCHMARK(BM_FillPrintList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillPrintList)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The check of the waits; false when a size's median round waited too long.
+bool Summarise() {
+  bool ok = true;
+  std::printf("\n");
+  for (const auto& [rows, stalls] : stallsBySize) {
+    const auto bound = kMostWaitMs.find(rows);
+    const double median = Median(stalls);
+    const bool within = bound == kMostWaitMs.end() || median <= bound->second;
+    std::printf("%7d goods: longest event-loop wait %.0f ms in the median round (rounds:", rows, median);
+    for (const double stall : stalls) std::printf(" %.0f", stall);
+    if (bound != kMostWaitMs.end()) std::printf("; at most %.0f): %s\n", bound->second, within ? "ok" : "FAIL");
+    else std::printf(")\n");
+    ok = ok && within;
+  }
+  return ok;
+}
 
 }  // namespace
 
-STELVANE_QT_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Summarise() ? 0 : 1;
+}

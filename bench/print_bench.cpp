@@ -6,7 +6,9 @@
 // window path: the print list shown (1,000 x 600) while the job runs, as the
 // print page shows it. At the end it checks that the time grows
 // with the labels (each size within 11 times the time of the size ten times
-// smaller; see Summarise) and that the peak memory stays under 200 MB.
+// smaller; see Summarise), that the peak memory stays under 200 MB, and that
+// no run of 100,000 labels, list hidden or shown, made the event loop wait
+// more than 100 ms.
 // BM_RecordPrintCounts times the job's closing write alone: the counts of
 // 10,000 goods items written back by their IDs.
 //
@@ -146,6 +148,13 @@ bool RunTool(const std::string& programDir, const std::string& pdf, bool showLis
 // the window path's apart.
 std::map<int, Run> results;
 std::map<int, Run> windowResults;
+// The longest wait of each run, per label count; the window path's apart.
+std::map<int, std::vector<double>> waits;
+std::map<int, std::vector<double>> windowWaits;
+
+// The longest the event loop may wait in a run of this many labels or more.
+constexpr int kWaitBoundLabels = 100000;
+constexpr double kMostWaitMs = 100.0;
 
 void PrintLabelsToPdf(benchmark::State& state, bool showList) {
   const int labels = static_cast<int>(state.range(0));
@@ -172,6 +181,7 @@ void PrintLabelsToPdf(benchmark::State& state, bool showList) {
     total.peakKb = std::max(total.peakKb, run.peakKb);
     total.syncs = std::max(total.syncs, run.syncs);
     total.longestWaitMs = std::max(total.longestWaitMs, run.longestWaitMs);
+    (showList ? windowWaits : waits)[labels].push_back(run.longestWaitMs);
     ++runs;
   }
   if (runs == 0) return;
@@ -250,6 +260,16 @@ bool Summarise() {
     if (hidden != results.end()) std::printf(", %.2f times the time with the list hidden", run.seconds / hidden->second.seconds);
     std::printf("\n");
   }
+  for (const auto* byLabels : {&waits, &windowWaits})
+    for (const auto& [labels, runs] : *byLabels) {
+      if (labels < kWaitBoundLabels) continue;
+      const bool within = std::all_of(runs.begin(), runs.end(), [](double wait) { return wait <= kMostWaitMs; });
+      std::printf("%d labels%s: longest event-loop wait of each run", labels,
+                  byLabels == &windowWaits ? " from the window" : "");
+      for (const double wait : runs) std::printf(" %.0f", wait);
+      std::printf(" ms (at most %.0f): %s\n", kMostWaitMs, within ? "ok" : "FAIL");
+      ok = ok && within;
+    }
   for (const auto& [labels, run] : results) {
     const auto smaller = results.find(labels / 10);
     if (smaller != results.end()) {
@@ -279,5 +299,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return results.empty() || Summarise() ? 0 : 1;
+  return results.empty() && windowResults.empty() ? 0 : Summarise() ? 0 : 1;
 }

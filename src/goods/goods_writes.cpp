@@ -234,14 +234,19 @@ bool WriteCounts(DatabaseConnection& connection, const std::vector<PrintCount>& 
 
 bool RecordPrintCounts(DatabaseConnection& connection, const std::vector<PrintCount>& counts,
                        std::vector<CountMiss>* missed, const PrintJobRecord* job, std::vector<StoredCounts>* now) {
-  // The answers are sized here: the write's thread would take new memory
-  // where this one has freed some.
-  if (missed) missed->assign(counts.size(), CountMiss::None);
-  if (now) now->assign(counts.size(), {});
-  if (counts.empty() && !job) return true;
+  if (counts.empty() && !job) {
+    if (missed) missed->clear();
+    if (now) now->clear();
+    return true;
+  }
   // The write waits on the disk and on other programs' locks: it runs aside
-  // while the window's messages pass.
-  return platform::RunLettingMessagesThrough([&] { return WriteCounts(connection, counts, missed, job, now); });
+  // while the window's messages pass. The answers are sized there too: for
+  // a long print that is a step the window would wait for.
+  return platform::RunLettingMessagesThrough([&] {
+    if (missed) missed->assign(counts.size(), CountMiss::None);
+    if (now) now->assign(counts.size(), {});
+    return WriteCounts(connection, counts, missed, job, now);
+  });
 }
 
 }  // namespace goods

@@ -23,6 +23,7 @@
 #include "label/print_slot.h"
 #include "label/printed_barcodes.h"
 #include "platform/dialogs.h"
+#include "platform/message_pace.h"
 #include "platform/stop_requests.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -34,19 +35,22 @@ using platform::F32;
 
 namespace {
 
-// The window follows the job only so often: the list, the bar and the
-// pending messages about twenty times a second, and once more at the end.
+// The window follows the job only so often: the list and the bar about
+// twenty times a second, and once more at the end; the pending messages at
+// the pace of every long loop (MessagePace).
 class FeedbackClock {
  public:
+  explicit FeedbackClock(std::chrono::milliseconds every) : every_(every) {}
   bool Due() {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return false;
-    next_ = now + std::chrono::milliseconds(50);
+    next_ = now + every_;
     return true;
   }
 
  private:
-  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  const std::chrono::milliseconds every_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + every_;
 };
 
 // The paper and the slots of one print.
@@ -154,7 +158,7 @@ bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int c
                  platform::StopRequests& stops, int64_t& printed, bool& stopped) {
   const int64_t perPage = static_cast<int64_t>(layout.rows) * layout.columns;
   const int64_t pages = (lastSlot + perPage - 1) / perPage;
-  FeedbackClock clock;
+  FeedbackClock feedback(std::chrono::milliseconds(50)), turns(platform::MessagePace::kPace);
   bool whole = true;
   // Looks for the user's stop, and asks.
   const auto stopAsked = [&] { return stops.Asked() && AskStopPrinting(stops); };
@@ -168,9 +172,12 @@ bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int c
         progress.Step();
         PrintLabelSlot(context, slot, cursor.Next());
         ++printed;
-        if (clock.Due()) {
+        const bool turn = turns.Due();
+        if (feedback.Due()) {
           cursor.Show();
           progress.Refresh();
+          stopped = stopAsked();
+        } else if (turn) {
           stopped = stopAsked();
         }
       });

@@ -26,8 +26,45 @@ class ListModel : public QAbstractTableModel {
     int image = -1;
   };
 
+  // The rows in blocks of a fixed size: a long list grows by a block and
+  // never moves the rows it has, where a vector that doubles moves them all
+  // in one step that the window waits for.
+  class Rows {
+   public:
+    size_t size() const { return size_; }
+    Row& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const Row& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void push_back(Row row) {
+      // Every block but the last is full; the last grows as a vector does.
+      if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back();
+      blocks_.back().push_back(std::move(row));
+      ++size_;
+    }
+    void erase(size_t i) {
+      for (; i + 1 < size_; ++i) (*this)[i] = std::move((*this)[i + 1]);
+      blocks_.back().pop_back();
+      if (blocks_.back().empty()) blocks_.pop_back();
+      --size_;
+    }
+    void clear() {
+      blocks_.clear();
+      size_ = 0;
+    }
+    void reserve(size_t count) { blocks_.reserve((count + kBlock - 1) / kBlock); }
+    template <typename Visit>
+    void ForEach(const Visit& visit) {
+      for (std::vector<Row>& block : blocks_)
+        for (Row& row : block) visit(row);
+    }
+
+   private:
+    static constexpr size_t kBlock = 4096;
+    std::vector<std::vector<Row>> blocks_;
+    size_t size_ = 0;
+  };
+
   std::vector<Column> columns;
-  std::vector<Row> rows;
+  Rows rows;
   bool checkBoxes = false;
 
   int rowCount(const QModelIndex& parent = {}) const override {
@@ -68,7 +105,8 @@ class ListModel : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A flat list: the tree view's layout then asks no row for children.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == 0 && checkBoxes) f |= Qt::ItemIsUserCheckable;
     return f;
   }
@@ -163,7 +201,7 @@ int ListView::InsertColumn(int index, const std::string& title, int width, int a
   index = std::clamp(index, 0, ColumnCount());
   model_->beginInsertColumns({}, index, index);
   model_->columns.insert(model_->columns.begin() + index, {title, alignment, {}});
-  for (auto& row : model_->rows) row.cells.Insert(static_cast<size_t>(index));
+  model_->rows.ForEach([index](ListModel::Row& row) { row.cells.Insert(static_cast<size_t>(index)); });
   model_->endInsertColumns();
   QTreeView::setColumnWidth(index, width);
   return index;
@@ -173,7 +211,7 @@ void ListView::DeleteColumn(int index) {
   if (index < 0 || index >= ColumnCount()) return;
   model_->beginRemoveColumns({}, index, index);
   model_->columns.erase(model_->columns.begin() + index);
-  for (auto& row : model_->rows) row.cells.Erase(static_cast<size_t>(index));
+  model_->rows.ForEach([index](ListModel::Row& row) { row.cells.Erase(static_cast<size_t>(index)); });
   model_->endRemoveColumns();
 }
 
@@ -235,10 +273,6 @@ void ListView::AppendRows(std::vector<RowData> rows) {
   if (rows.empty()) return;
   const int first = RowCount();
   model_->beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  // Grown as a vector grows, so a list appended in slices is not copied
-  // over and over.
-  if (model_->rows.capacity() < model_->rows.size() + rows.size())
-    model_->rows.reserve(std::max(model_->rows.size() + rows.size(), 2 * model_->rows.capacity()));
   for (RowData& row : rows) model_->rows.push_back({std::move(row.cells), row.value, false, -1});
   model_->endInsertRows();
 }
@@ -246,7 +280,7 @@ void ListView::AppendRows(std::vector<RowData> rows) {
 void ListView::DeleteRow(int row) {
   if (!model_->ValidRow(row)) return;
   model_->beginRemoveRows({}, row, row);
-  model_->rows.erase(model_->rows.begin() + row);
+  model_->rows.erase(static_cast<size_t>(row));
   model_->endRemoveRows();
 }
 

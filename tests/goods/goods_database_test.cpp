@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "platform/text.h"
 #include "support/disk_faults.h"
 #include "support/temp_program_dir.h"
+#include "support/window_steps.h"
 
 namespace {
 
@@ -924,21 +924,13 @@ TEST_F(GoodsDatabaseTest, AWriteOfManyCountsLetsWindowMessagesThrough) {
   }
   rows.reset();
   ASSERT_EQ(counts.size(), 20000u);
-  int turns = 0;
-  QTimer ticker;
-  ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
-  ticker.start();
   std::vector<goods::CountMiss> missed;
   std::vector<goods::StoredCounts> now;
-  QElapsedTimer clock;
-  clock.start();
+  testsupport::WindowSteps steps;
   ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed, nullptr, &now)) << db_.LastError();
-  const qint64 elapsedMs = clock.elapsed();
-  ticker.stop();
-  // Messages pass about twenty times a second (half that is asked, for a
-  // loaded machine); a fast machine may write all in less than a tenth.
-  EXPECT_GE(turns, elapsedMs / 100) << elapsedMs << " ms";
+  steps.Stop();
+  // No step of the write holds the window, however many short ones it takes.
+  EXPECT_LE(steps.LongestMs(), testsupport::kMostWindowStepMs) << steps.Longest();
   ASSERT_EQ(now.size(), counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     const bool stuck = totals[i] == "many";

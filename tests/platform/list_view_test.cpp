@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qt_text.h"
 #include "platform/text.h"
@@ -125,6 +127,43 @@ TEST_F(ListViewTest, BulkAppendAndDelete) {
 
 // Rows keep their cells in one block each: texts of every length, empty
 // ones, bytes of every value and rows shorter than the list must come back
+
+// A long list keeps its rows in blocks: appends in slices, deletes and
+// column changes keep every row in order with its own cells, value, mark
+// and marker across the blocks' edges, and it fills again after a clear.
+TEST_F(ListViewTest, ALongListKeepsEveryRowInOrderAcrossItsBlocks) {
+  constexpr int kRows = 20000;
+  for (int round = 0; round < 2; ++round) {
+    for (int first = 0; first < kRows; first += 3000) {
+      std::vector<ListView::RowData> rows;
+      for (int i = first; i < std::min(kRows, first + 3000); ++i)
+        rows.push_back({{"", "n" + std::to_string(i), std::to_string(i % 7)}, i});
+      list_.AppendRows(std::move(rows));
+    }
+    ASSERT_EQ(list_.RowCount(), kRows);
+    list_.SetRowChecked(4095, true);
+    list_.SetRowImage(4096, 0);
+    // The last one, one before a block's edge, one out of the first block.
+    for (const int row : {kRows - 1, 4094, 100}) list_.DeleteRow(row);
+    list_.InsertColumn(1, "new", 40);
+    std::vector<int> kept;
+    for (int i = 0; i < kRows; ++i)
+      if (i != 100 && i != 4094 && i != kRows - 1) kept.push_back(i);
+    ASSERT_EQ(list_.RowCount(), kRows - 3);
+    for (int row = 0; row < list_.RowCount(); ++row) {
+      const int i = kept[static_cast<size_t>(row)];
+      ASSERT_EQ(list_.CellText(row, 2), "n" + std::to_string(i)) << row;
+      ASSERT_EQ(list_.CellText(row, 1), "") << row;
+      ASSERT_EQ(list_.RowValue(row), i) << row;
+      ASSERT_EQ(list_.RowChecked(row), i == 4095) << row;
+      ASSERT_EQ(list_.RowImage(row), i == 4096 ? 0 : -1) << row;
+    }
+    list_.DeleteColumn(1);
+    EXPECT_EQ(list_.CellText(kRows - 4, 1), "n" + std::to_string(kRows - 2));
+    list_.ClearRows();
+    EXPECT_EQ(list_.RowCount(), 0);
+  }
+}
 // exactly through cell changes and column inserts and deletes.
 TEST_F(ListViewTest, CellsComeBackExactlyThroughEveryChange) {
   const std::string longText(1000, 'x');

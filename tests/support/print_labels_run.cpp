@@ -1,9 +1,6 @@
 #include "support/print_labels_run.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <algorithm>
 
 #include "core/translation.h"
 #include "goods/goods_database.h"
@@ -17,6 +14,7 @@
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "support/window_steps.h"
 
 namespace testsupport {
 
@@ -106,21 +104,13 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   else
     surface.SetPrinterName(printer);
   surface.SetCoalescing(coalescing);
-  QElapsedTimer clock;
-  qint64 last = 0, longest = 0;
-  QTimer ticker;
-  ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    last = now;
-  });
-  ticker.start();
-  clock.start();
+  WindowSteps steps;
   result.outcome = label::PrintLabels(surface, list, &connection, settings, nullptr,
                                       external ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
-  result.longestWaitMs = static_cast<double>(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
-  ticker.stop();
+  steps.Stop();
+  result.longestWaitMs = steps.LongestSeenMs();
+  result.longestStepMs = steps.LongestMs();
+  result.longestStep = steps.Longest();
   result.jobId = surface.LastDocument().jobId;
   keepMessages();
   return result;

@@ -42,6 +42,10 @@ struct PdfPrintResult {
   // The longest the event loop waited for a turn while the job ran: a timer
   // asks to run every millisecond, and this is the longest gap between runs.
   double longestWaitMs = 0;
+  // The longest of those gaps less the time the thread waited to run
+  // (WindowSteps), and a description of it for a message.
+  double longestStepMs = 0;
+  std::string longestStep;
 };
 
 // coalescing false: the PDF gets every character and module as its own
