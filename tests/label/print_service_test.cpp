@@ -415,6 +415,31 @@ TEST_F(PrintServiceTest, ARowTooDenseForTheQueuesResolutionIsRefusedOnThatQueueO
   }
 }
 
+// The service stops answering while the printer dialog is open: the
+// question for the chosen queue's resolution ends within the time limit,
+// as every other question to a silent service does, before any job could
+// be made: nothing is printed or counted, and no job is left to cancel.
+TEST_F(PrintServiceTest, AServiceSilentOnTheChosenQueuesResolutionEndsThePrintWithinTheLimit) {
+  LabelPrinterSettings(true);
+  Mark(3, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  const int jobsBefore = server.JobCount();
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [&](QPrinter&) { server.Pause(); };
+  const auto start = std::chrono::steady_clock::now();
+  const PrintOutcome outcome = Print(dialogs);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  server.Resume();
+  EXPECT_LT(seconds, 50) << "the print waited on the service for " << seconds << " s";
+  EXPECT_EQ(outcome, PrintOutcome::NotAccepted);
+  ExpectNothingPrinted(outcome, before, shownBefore);
+  EXPECT_TRUE(AnyMessageHas("没有应答")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(AnyMessageHas("仍挂起")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(surface->LastDocument().jobLeft);
+  EXPECT_EQ(server.JobCount(), jobsBefore);
+}
+
 // The resolution a queue prints at, as the service states it: its driver's
 // default or the one set for the queue, for a class the lowest of its
 // printers', none for a queue the service does not know. A service that is
