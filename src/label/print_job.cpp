@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -201,9 +202,13 @@ PrintOutcome DocumentFailure(const platform::DocumentReport& report) {
 }
 
 // Starts the document on the sheet's paper and prints the labels into it.
+// barcodesRefused tells, after naming them, of printed rows whose symbols
+// cannot keep their bars apart at a resolution: the printer's, when it
+// prints coarser than the one they were checked at before the document.
 DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& settings, const PrintSheet& sheet,
                           const PrintJobSettings& job, int64_t quantity, SlotContext& context, RowCursor& cursor,
-                          PrintProgress& progress) {
+                          PrintProgress& progress, double checkedDpi,
+                          const std::function<bool(double dpi)>& barcodesRefused) {
   DocumentRun run;
   int copies = 1;
   // The paper to 0.01 mm, as its settings give it.
@@ -224,6 +229,13 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
     progress.End();
     ShowTooManyCopiesNotice(quantity, copies);
     run.outcome = PrintOutcome::TooManyLabels;
+    return run;
+  }
+  // The printer is known now; nothing is drawn that its dots run together.
+  if (surface.OutputDpi() < checkedDpi && barcodesRefused(surface.OutputDpi())) {
+    surface.DiscardDocument();
+    progress.End();
+    run.outcome = PrintOutcome::BarcodeRefused;
     return run;
   }
   progress.Show(quantity * copies);
@@ -350,12 +362,15 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   // the symbology cannot encode exactly, or not readably in its box, stop
   // the print, and so does a symbology the program does not have.
   if (RefuseUnknownSymbology(items, job)) return PrintOutcome::BarcodeRefused;
-  if (const std::vector<RefusedBarcode> refused =
-          UnencodableBarcodes(printList, columns, nameColumn, items, job, quantity, surface.OutputDpi());
-      !refused.empty()) {
+  const auto barcodesRefused = [&](double dpi) {
+    const std::vector<RefusedBarcode> refused =
+        UnencodableBarcodes(printList, columns, nameColumn, items, job, quantity, dpi);
+    if (refused.empty()) return false;
     ShowUnencodableBarcodesNotice(refused, job.symbology);
-    return PrintOutcome::BarcodeRefused;
-  }
+    return true;
+  };
+  const double checkedDpi = surface.OutputDpi();
+  if (barcodesRefused(checkedDpi)) return PrintOutcome::BarcodeRefused;
   // No label goes out cut: items that run past the label's edges stop the print.
   std::vector<PrintedBox> drawn;
   OneLineCells oneLine;
@@ -400,7 +415,8 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     context.items = &items;
     context.job = &job;
     context.oneLine = &oneLine;
-    run = PrintDocument(surface, settings, sheet, job, quantity, context, cursor, *progress);
+    run = PrintDocument(surface, settings, sheet, job, quantity, context, cursor, *progress, checkedDpi,
+                        barcodesRefused);
     run.outcome = RecordCounts(run.outcome, goodsConnection, surface.LastDocument(), cursor, missed);
     SettleHeldJob(surface, run.outcome, goodsConnection);
   }

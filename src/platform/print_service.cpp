@@ -125,6 +125,59 @@ QueueLookup FindQueueNow(const std::string& queue) {
   return lookup;
 }
 
+// The default resolution the queue states, the lower of across and down,
+// or for a class the lowest its printers state; 0 when none is stated.
+double StatedDpi(const CupsLibrary& cups, ServiceSession& session, const std::string& uri, bool member = false) {
+  ipp_t* response =
+      session.Ask(QueueRequest(cups, uri, {"printer-resolution-default", "printer-type", "member-uris"}));
+  if (!response) return 0;
+  double dpi = 0;
+  if (ipp_attribute_t* resolution = cups.ippFindAttribute(response, "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+    int down = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int across = cups.ippGetResolution(resolution, 0, &down, &units);
+    const double lower = std::min(across, down);
+    if (lower > 0) dpi = units == IPP_RES_PER_CM ? lower * 2.54 : lower;
+  }
+  ipp_attribute_t* type = cups.ippFindAttribute(response, "printer-type", IPP_TAG_ENUM);
+  ipp_attribute_t* members = cups.ippFindAttribute(response, "member-uris", IPP_TAG_URI);
+  if (dpi == 0 && !member && type && (cups.ippGetInteger(type, 0) & CUPS_PRINTER_CLASS) && members) {
+    // A class's job goes to any of its printers.
+    for (int i = 0; i < cups.ippGetCount(members); ++i)
+      if (const char* memberUri = cups.ippGetString(members, i, nullptr))
+        if (const double stated = StatedDpi(cups, session, memberUri, true); stated > 0)
+          dpi = dpi > 0 ? std::min(dpi, stated) : stated;
+  }
+  cups.ippDelete(response);
+  return dpi;
+}
+
+QueueResolution FindQueueResolutionNow(const std::string& queue) {
+  QueueResolution found;
+  const CupsLibrary* loaded = Library(found.answer);
+  if (!loaded) return found;
+  const CupsLibrary& cups = *loaded;
+  ServiceSession session(cups, kServiceTimeLimitSeconds);
+  const auto [name, instance] = QueueName(queue);
+  cups_dest_t* dest = session.Http() ? cups.cupsGetNamedDest(session.Http(), name.c_str(),
+                                                             instance.empty() ? nullptr : instance.c_str())
+                                     : nullptr;
+  if (dest) {
+    if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
+      found.dpi = StatedDpi(cups, session, uri);
+    cups.cupsFreeDests(1, dest);
+  }
+  // A queue the service does not know states none; a service that did not
+  // answer about it, or stopped answering, is silent.
+  if (!session.Http() || session.Unanswered()) {
+    session.TakeError(found.answer);
+    found.dpi = 0;
+    return found;
+  }
+  found.answered = true;
+  return found;
+}
+
 bool CancelHeldJobNow(const HeldJob& job, int limitSeconds);
 
 ServiceAnswer SubmitPdfJobNow(const PdfJob& job, HeldJob* held) {
@@ -264,6 +317,14 @@ QueueLookup FindQueue(const std::string& queue) {
   auto lookup = std::make_shared<QueueLookup>();
   if (RunWatched([queue, lookup] { *lookup = FindQueueNow(queue); })) return *lookup;
   QueueLookup silent;
+  silent.answer.timedOut = true;
+  return silent;
+}
+
+QueueResolution FindQueueResolution(const std::string& queue) {
+  auto found = std::make_shared<QueueResolution>();
+  if (RunWatched([queue, found] { *found = FindQueueResolutionNow(queue); })) return *found;
+  QueueResolution silent;
   silent.answer.timedOut = true;
   return silent;
 }

@@ -51,6 +51,19 @@ struct QueueLookup {
 // own settings or the service name it); never another.
 QueueLookup FindQueue(const std::string& queue);
 
+// The resolution a queue prints at unless a job asks for another.
+struct QueueResolution {
+  bool answered = false;  // the service answered (else answer says why not)
+  double dpi = 0;         // its default, the lower of across and down; 0 when it states none
+  ServiceAnswer answer;   // why the service did not answer
+};
+
+// The queue's default resolution as the service states it
+// (printer-resolution-default, from the printer's driver; a driver that
+// names none is stated as 300 dpi), or for a class the lowest of its
+// printers'. A queue it does not know, or that states none, answers 0.
+QueueResolution FindQueueResolution(const std::string& queue);
+
 // The job attribute that carries the name of the spool folder a job was
 // written in, so that the next start can tell a job of this program.
 inline constexpr const char* kJobTagAttribute = "stelvane-spool";

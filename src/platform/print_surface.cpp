@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -255,6 +256,19 @@ QPagedPaintDevice* PrintSurface::OpenOutput(const std::string& queue, bool dialo
   return writer_.get();
 }
 
+bool PrintSurface::FindOutputDpi() {
+  const QueueResolution found = FindQueueResolution(queue_);
+  if (!found.answered) {
+    report_.refused = true;
+    report_.unreachable = found.answer.unreachable;
+    report_.timedOut = found.answer.timedOut;
+    report_.reason = Utf8ToGbk(found.answer.reason);
+    return false;
+  }
+  if (found.dpi > 0) outputDpi_ = std::min(outputDpi_, found.dpi);
+  return true;
+}
+
 void PrintSurface::ReportNotWritten() {
   report_.notWritten = true;
   report_.file = Utf8ToGbk(file_->Path());
@@ -266,6 +280,7 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
   if (copies) *copies = 1;
   if (painter_ || report_.held) return DocumentStart::Failed;  // one document at a time
   report_ = DocumentReport();
+  outputDpi_ = kBarcodeCheckDpi;
   // Paper of no size cannot be set up; a tenth of a millimetre is the least.
   paperWidthHundredths_ = std::max(10, paperWidthHundredths);
   paperHeightHundredths_ = std::max(10, paperHeightHundredths);
@@ -304,7 +319,8 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     printer.setCopyCount(1);
   }
   output_ = OpenOutput(queue, showDialog);
-  if (!output_) {
+  // The dialog may have chosen the queue: its resolution is known from here.
+  if (!output_ || (!queue_.empty() && !FindOutputDpi())) {
     CloseOutput();
     return DocumentStart::Failed;
   }

@@ -58,7 +58,8 @@ class PrintTarget : public virtual ShapeSurface {
   // The name the document carries in the print queue (GBK).
   virtual void SetDocumentName(const std::string& name) = 0;
   // The resolution a barcode's narrowest bar must cover a dot of: a PDF's
-  // 600 dpi, the common office printer's.
+  // 600 dpi, the common office printer's, or once a document has started on
+  // a printer that prints coarser, its own.
   virtual double OutputDpi() const { return kBarcodeCheckDpi; }
   // The goods database whose counts the jobs for the print service go with
   // (SpoolOwner): their spool folders carry it.
@@ -107,6 +108,9 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   void SetPrinterName(const std::string& name);
 
   void SetDocumentName(const std::string& name) override { documentName_ = name; }
+  // The queue's default resolution, asked when the document starts, where
+  // it is under 600 dpi.
+  double OutputDpi() const override { return outputDpi_; }
   DocumentStart StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                               PaperOrientation orientation, int* copies) override;
   bool NewPage() override;
@@ -143,6 +147,10 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // Lets the document's device go, with the job's PDF and, unless the
   // service holds the job, its folder; a file not committed goes.
   void CloseOutput();
+  // Asks the service, within its time limit, for the resolution of the
+  // document's queue; false, with the report saying why, when it did not
+  // answer.
+  bool FindOutputDpi();
   // The file's failure, into the report.
   void ReportNotWritten();
   bool Printing() const;
@@ -159,6 +167,7 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   std::string requestedQueue_;             // SetPrinterName's (UTF-8)
   std::string queue_;                      // the document's queue (UTF-8)
   JobOptions chosenOptions_;               // in the printer dialog
+  double outputDpi_ = kBarcodeCheckDpi;    // the document's
   DocumentReport report_;
   std::string documentName_;
   int32_t paperWidthHundredths_ = 21000;

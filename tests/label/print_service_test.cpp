@@ -27,6 +27,7 @@
 #include "label/print_job.h"
 #include "page_readback.h"
 #include "platform/dialogs.h"
+#include "platform/print_service.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
 #include "label/left_print_jobs.h"
@@ -86,13 +87,14 @@ class PrintServiceTest : public ::testing::Test {
     UseQueue(kQueue);
   }
 
-  // A label printer with 70 x 37 mm labels, each with its goods' barcode.
-  void LabelPrinterSettings(bool dialog) {
+  // A label printer with 70 x 37 mm labels, each with its goods' barcode
+  // (EAN-13, or the symbology given).
+  void LabelPrinterSettings(bool dialog, const std::string& codetype = "12") {
     std::string bytes;
-    for (const std::string line :
-         {"[Labelparameter]", "printype=1", "lawidth=70.00", "lahight=37.00", "paperwi=70.00", "paperhi=37.00",
-          "PrinBorder=0", dialog ? "SelectPrinter=1" : "SelectPrinter=0", "codetype=12", "CheckDigit=1",
-          "[ListPrinterSettings]", "Listtext=Dalitxt2", "Dalitxt2=条码,5,3,50,30,DejaVu Sans,10,0,0,0,400"})
+    for (const std::string& line : std::vector<std::string>{
+             "[Labelparameter]", "printype=1", "lawidth=70.00", "lahight=37.00", "paperwi=70.00", "paperhi=37.00",
+             "PrinBorder=0", dialog ? "SelectPrinter=1" : "SelectPrinter=0", "codetype=" + codetype, "CheckDigit=1",
+             "[ListPrinterSettings]", "Listtext=Dalitxt2", "Dalitxt2=条码,5,3,50,30,DejaVu Sans,10,0,0,0,400"})
       bytes += Gbk(line) + "\r\n";
     testsupport::WriteFileBytes(program.SettingsPath(), bytes);
   }
@@ -358,6 +360,108 @@ TEST_F(PrintServiceTest, TuningOptionsReachTheQueueAsChosen) {
            {"InputSlot", "Tray"}})
     EXPECT_EQ(server.JobAttribute(jobId, name), value) << name;
   ExpectQueueGot(kQueue, jobId, 2, 1);
+}
+
+// A label printer prints in dots of its own resolution, and a symbol whose
+// narrowest bar is under one of them runs its bars together. Once the
+// document has started on a queue (the dialog may choose it), the rows are
+// checked at the queue's resolution before anything is drawn: a serial
+// number in Code 128 that 600 dpi keeps apart but 203 dpi does not is
+// refused by row on the 203 dpi queue, with no job made and nothing
+// counted, and prints on a queue of 600 dpi.
+TEST_F(PrintServiceTest, ARowTooDenseForTheQueuesResolutionIsRefusedOnThatQueueOnly) {
+  constexpr const char* kFineQueue = "FineLabels";
+  ASSERT_TRUE(server.AddQueue(kFineQueue)) << server.LogTail();
+  ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + kFineQueue + " -o Resolution=600dpi")) << server.LogTail();
+  // Code 128 B of 40 characters: 475 modules of 0.105 mm in the 50 mm box.
+  const std::string serial = "SN-0123456789-ABCDEFGHIJ-0123456789-ABCD";
+  ASSERT_EQ(serial.size(), 40u);
+  const int nameColumn = Column("MainWinListVewe3", "品名");
+  list.SetCellText(0, Column("MainWinListVewe4", "条码"), serial);
+  const std::string refusal = "第1行[" + GbkToUtf8(list.CellText(0, nameColumn)) + "] " + serial +
+                              "：条码框太短，放不下这些数据，条码的线条会连在一起，无法扫描";
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "dialog on" : "dialog off");
+    LabelPrinterSettings(dialog, "8");
+    Mark(1, 1);
+    const int64_t before = TotalPrinted();
+    const std::vector<std::string> shownBefore = ShownCounts();
+    const int jobsBefore = server.JobCount();
+    surface = std::make_unique<platform::PrintSurface>();
+    UseQueue(kQueue);
+    ActingDialogs coarse;
+    EXPECT_EQ(Print(coarse), PrintOutcome::BarcodeRefused) << ::testing::PrintToString(messages);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(messages[0].find("没有打印任何标签"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("\r\n" + refusal), std::string::npos) << messages[0];
+    EXPECT_EQ(coarse.shown.size(), dialog ? 2u : 1u);
+    EXPECT_EQ(TotalPrinted(), before);
+    EXPECT_EQ(ShownCounts(), shownBefore);
+    EXPECT_EQ(server.JobCount(), jobsBefore);
+    EXPECT_FALSE(surface->LastDocument().held);
+    EXPECT_FALSE(fs::exists(server.QueueOutput(kQueue)));
+
+    surface = std::make_unique<platform::PrintSurface>();
+    UseQueue(kFineQueue);
+    ActingDialogs fine;
+    ASSERT_EQ(Print(fine), PrintOutcome::Printed) << ::testing::PrintToString(messages);
+    const int jobId = surface->LastDocument().jobId;
+    ExpectHandedOver(kFineQueue, jobId);
+    ASSERT_EQ(server.WaitForJob(jobId), kJobCompleted) << server.LogTail();
+    EXPECT_EQ(TotalPrinted() - before, 1);
+    const QImage label = testsupport::RenderPdfPage(server.QueueOutput(kFineQueue), 1, 600);
+    testsupport::SaveForInspection(label, "print_service_fine_queue");
+    EXPECT_EQ(testsupport::ReadBarcode(label, "Code128").text, serial);
+  }
+}
+
+// The service stops answering while the printer dialog is open: the
+// question for the chosen queue's resolution ends within the time limit,
+// as every other question to a silent service does, before any job could
+// be made: nothing is printed or counted, and no job is left to cancel.
+TEST_F(PrintServiceTest, AServiceSilentOnTheChosenQueuesResolutionEndsThePrintWithinTheLimit) {
+  LabelPrinterSettings(true);
+  Mark(3, 1);
+  const int64_t before = TotalPrinted();
+  const std::vector<std::string> shownBefore = ShownCounts();
+  const int jobsBefore = server.JobCount();
+  ActingDialogs dialogs;
+  dialogs.whileOpen = [&](QPrinter&) { server.Pause(); };
+  const auto start = std::chrono::steady_clock::now();
+  const PrintOutcome outcome = Print(dialogs);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  server.Resume();
+  EXPECT_LT(seconds, 50) << "the print waited on the service for " << seconds << " s";
+  EXPECT_EQ(outcome, PrintOutcome::NotAccepted);
+  ExpectNothingPrinted(outcome, before, shownBefore);
+  EXPECT_TRUE(AnyMessageHas("没有应答")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(AnyMessageHas("仍挂起")) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(surface->LastDocument().jobLeft);
+  EXPECT_EQ(server.JobCount(), jobsBefore);
+}
+
+// The resolution a queue prints at, as the service states it: its driver's
+// default or the one set for the queue, for a class the lowest of its
+// printers', none for a queue the service does not know. A service that is
+// gone does not answer.
+TEST_F(PrintServiceTest, AQueuesResolutionIsTheOneTheServiceStates) {
+  for (const auto& [queue, resolution] : {std::pair{"Fine", "600dpi"}, std::pair{"Medium", "300dpi"}}) {
+    ASSERT_TRUE(server.AddQueue(queue)) << server.LogTail();
+    ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + queue + " -o Resolution=" + resolution)) << server.LogTail();
+    ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + queue + " -c Shelf")) << server.LogTail();
+  }
+  const std::vector<std::pair<std::string, double>> cases = {
+      {kQueue, 203}, {"Labels/tuned", 203}, {"Fine", 600}, {"Medium", 300}, {"Shelf", 300}, {"Nowhere", 0}};
+  for (const auto& [queue, dpi] : cases) {
+    const platform::QueueResolution found = platform::FindQueueResolution(queue);
+    EXPECT_TRUE(found.answered) << queue << ": " << found.answer.reason;
+    EXPECT_EQ(found.dpi, dpi) << queue;
+  }
+  server.Stop();
+  const platform::QueueResolution gone = platform::FindQueueResolution(kQueue);
+  EXPECT_FALSE(gone.answered);
+  EXPECT_TRUE(gone.answer.unreachable);
+  EXPECT_EQ(gone.dpi, 0);
 }
 
 // The command-line tool prints through the service to the queue it is
