@@ -141,7 +141,7 @@ namespace {
 // request's surface, or taken as having no size.
 class BarSpans : public DrawingSurface {
  public:
-  BarSpans(DrawingSurface* text, bool horizontal) : text_(text), horizontal_(horizontal) {}
+  BarSpans(DrawingSurface* text, bool horizontal) : text_(text), horizontal_(horizontal) { spans_.reserve(128); }
 
   int32_t TextHeight(const std::string& text) override { return text_ ? text_->TextHeight(text) : 0; }
   int32_t TextWidth(const std::string& text) override { return text_ ? text_->TextWidth(text) : 0; }
@@ -157,7 +157,8 @@ class BarSpans : public DrawingSurface {
   // two bars; -1 when nothing was drawn.
   int64_t Narrowest() {
     if (spans_.empty()) return -1;
-    std::sort(spans_.begin(), spans_.end());
+    // Encoders draw along the symbol, mostly in order already.
+    if (!std::is_sorted(spans_.begin(), spans_.end())) std::sort(spans_.begin(), spans_.end());
     int64_t narrowest = INT64_MAX;
     int64_t start = spans_[0].first, end = spans_[0].second;
     for (size_t i = 1; i <= spans_.size(); ++i) {
@@ -182,14 +183,18 @@ class BarSpans : public DrawingSurface {
 
 }  // namespace
 
-DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize) {
-  DataCheck check;
-  if (!IsDrawnRotation(request.rotation)) return check;
+int64_t NarrowestElement(const BarcodeRequest& request) {
+  if (!IsDrawnRotation(request.rotation)) return -1;
   BarSpans spans(request.surface, request.rotation == 0 || request.rotation == 180);
   BarcodeRequest measured = request;
   measured.surface = &spans;
   EncodeBarcode(measured);
-  const int64_t narrowest = spans.Narrowest();
+  return spans.Narrowest();
+}
+
+DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize) {
+  DataCheck check;
+  const int64_t narrowest = NarrowestElement(request);
   if (narrowest >= 0 && static_cast<double>(narrowest) < dotSize) check.fault = DataFault::TooDense;
   return check;
 }

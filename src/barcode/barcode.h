@@ -45,6 +45,11 @@ DataCheck DrawBarcode(const BarcodeRequest& request);
 // only measures text when there is one.
 DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize);
 
+// The narrowest bar or space of the request's symbol along it, in surface
+// units, as the encoder draws it (touching rectangles are one bar); -1 when
+// nothing is drawn. CheckBarcodeDensity compares it with a dot.
+int64_t NarrowestElement(const BarcodeRequest& request);
+
 // The symbology list as shown to the user; the index is the SymbologyIndex.
 extern const std::array<const char*, kSymbologyCount> kSymbologyNames;
 

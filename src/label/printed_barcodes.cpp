@@ -35,15 +35,38 @@ std::string CountText(size_t count) { return std::to_string(count); }
 
 std::string Quoted(const std::string& text) { return " \"" + ShownCellText(text) + "\""; }
 
+// The item's symbol of the data as the job draws it; where the slot puts
+// the box does not change its size.
+barcode::BarcodeRequest ItemRequest(const PrintItem& item, const PrintJobSettings& job, const std::string& data) {
+  SlotContext context;
+  context.job = &job;
+  return BarcodeItemRequest(context, item, data, 0, 0);
+}
+
+double DotSize(double outputDpi) { return outputDpi > 0 ? 2540.0 / outputDpi : 0.0; }
+
 }  // namespace
 
 barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSettings& job, const std::string& data,
                                        double outputDpi) {
-  // Where the slot puts the box does not change its size.
-  SlotContext context;
-  context.job = &job;
-  barcode::BarcodeRequest request = BarcodeItemRequest(context, item, data, 0, 0);
-  return barcode::CheckBarcodeDensity(request, outputDpi > 0 ? 2540.0 / outputDpi : 0.0);
+  return barcode::CheckBarcodeDensity(ItemRequest(item, job, data), DotSize(outputDpi));
+}
+
+PrintedDensity::PrintedDensity(const PrintJobSettings& job, double outputDpi) : job_(job), dot_(DotSize(outputDpi)) {}
+
+barcode::DataCheck PrintedDensity::Check(const PrintItem& item, const std::string& data) {
+  const bool digitsOnly = job_.symbology == 12 && !data.empty() &&
+                          std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digitsOnly) return barcode::CheckBarcodeDensity(ItemRequest(item, job_, data), dot_);
+  auto settled = std::find_if(settled_.begin(), settled_.end(), [&](const Settled& s) {
+    return s.item == &item && s.digits == data.size();
+  });
+  if (settled != settled_.end() && settled->clears) return {};
+  barcode::DataCheck check;
+  const int64_t narrowest = barcode::NarrowestElement(ItemRequest(item, job_, data));
+  if (narrowest >= 0 && static_cast<double>(narrowest) < dot_) check.fault = barcode::DataFault::TooDense;
+  if (settled == settled_.end()) settled_.push_back({&item, data.size(), narrowest >= 0 && narrowest - 2 >= dot_});
+  return check;
 }
 
 std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printList, const RowCursor::Columns& columns,
@@ -55,12 +78,13 @@ std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printL
   std::vector<RefusedBarcode> refused;
   if (barcodes.empty()) return refused;
   const int32_t addCheckDigit = job.addCheckDigit ? 1 : 0;
+  PrintedDensity density(job, outputDpi);
   ForEachPrintedRow(printList, columns.quantity, quantity, [&](int row, int64_t labels) {
     // One entry a row, with the first data it cannot print.
     for (const PrintItem* item : barcodes)
       for (const std::string& data : LabelTexts(printList, columns, row, item->ColumnIndex, labels)) {
         barcode::DataCheck check = barcode::CheckBarcodeData(job.symbology, data, addCheckDigit);
-        if (check.Encodable()) check = CheckPrintedDensity(*item, job, data, outputDpi);
+        if (check.Encodable()) check = density.Check(*item, data);
         if (check.Encodable()) continue;
         refused.push_back({row, printList.CellText(row, nameColumn), data, check});
         return;

@@ -38,6 +38,28 @@ std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printL
 barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSettings& job, const std::string& data,
                                        double outputDpi);
 
+// The same, row after row, for one print. EAN-13 symbols of digits alone
+// differ only in which modules are dark, and every one has one-module bars
+// at its guards: the narrowest element of one lies within a unit (the
+// truncation of its edges) of another's of as many digits. So one drawing
+// per item and count of digits settles every symbol that clears a dot by
+// two units; any closer is drawn row by row.
+class PrintedDensity {
+ public:
+  PrintedDensity(const PrintJobSettings& job, double outputDpi);
+  barcode::DataCheck Check(const PrintItem& item, const std::string& data);
+
+ private:
+  struct Settled {
+    const PrintItem* item;
+    size_t digits;
+    bool clears;
+  };
+  const PrintJobSettings& job_;
+  double dot_;
+  std::vector<Settled> settled_;
+};
+
 // Why, as it follows the data in a message: "：条码为空" (GBK, translated).
 std::string BarcodeFaultText(const barcode::DataCheck& check);
 
