@@ -301,7 +301,8 @@ class ListFill {
     std::atomic<bool> running = true, tooLarge = false;
     // The driver's own time limit is a little later than the window's, in
     // case no interrupt reaches it.
-    records.SetBounds(bounds.timeLimit.count() > 0 ? static_cast<int>(bounds.timeLimit.count()) + 5 : 0,
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(bounds.timeLimit).count();
+    records.SetBounds(seconds > 0 ? static_cast<int>(seconds) + 5 : 0,
                       bounds.maxRows ? bounds.maxRows + 1 : 0);
     std::thread thread([&] {
       const bool ran = records.MoveFirst();
@@ -442,13 +443,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   return FillList(connection, list, query, index, keepIndex, strip, hideStrip);
 }
 
-FillEnd FillListFromPrepared(ListView& list, std::unique_ptr<platform::Recordset> records, QWidget* strip,
-                             const FillBounds& bounds) {
+FillEnd FillListFromPrepared(ListView& list, platform::Recordset* records, QWidget* strip, const FillBounds& bounds) {
   platform::ProcessPendingMessages();
   ListFill fill(list, strip, true);
   // A statement that could not be prepared gives a failed fill.
   const FillEnd end = records ? fill.ReadPreparedOnThread(*records, bounds) : FillEnd::Failed;
-  if (records) records->Close();
+  if (bounds.beforeMessages) bounds.beforeMessages();
   fill.Finish(0, false);
   return end;
 }

@@ -59,6 +59,10 @@ class DatabaseConnection {
   // names the call. Other drivers call what they are given; callers look
   // at the statement's text themselves (MatchesFunctionName).
   void RefuseFunctions(std::vector<std::string> names);
+  // From another thread: stops what SQLite runs on this connection now, as
+  // soon as it can (other drivers are stopped through their statements or
+  // their server). Only while the connection stays open.
+  void Interrupt();
   // True when the database itself refuses those functions on this connection.
   bool DatabaseRefusesFunctions() const;
   // The refused function (in lower case) that the last statement begun on
@@ -256,6 +260,9 @@ class Recordset {
   bool end_ = true;
   bool failed_ = false;
 };
+
+// The names of the drivers the driver manager has registered (odbcinst.ini).
+std::vector<std::string> RegisteredDrivers();
 
 // True when a function's name is the refused name pattern: equal ignoring
 // ASCII case, or, for a pattern that ends in "*", starting with the rest.

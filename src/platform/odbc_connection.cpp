@@ -81,6 +81,26 @@ bool DatabaseConnection::DatabaseRefusesFunctions() const {
 
 const std::string& DatabaseConnection::RefusedFunction() const { return guard_->called; }
 
+void DatabaseConnection::Interrupt() {
+  if (connected_ && guard_->db) odbc_detail::InterruptSqlite(guard_->db);
+}
+
+std::vector<std::string> RegisteredDrivers() {
+  std::vector<std::string> drivers;
+  SQLHANDLE env = SQL_NULL_HANDLE;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return drivers;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLCHAR name[512];
+  SQLCHAR attributes[2048];
+  SQLSMALLINT nameLength = 0, attributesLength = 0;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+       Ok(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes, &attributesLength));
+       direction = SQL_FETCH_NEXT)
+    drivers.push_back(Utf8ToGbk(reinterpret_cast<const char*>(name)));
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return drivers;
+}
+
 bool DatabaseConnection::BeginReadOnlyTransaction() {
   if (!connected_) {
     lastError_ = "not connected";

@@ -19,6 +19,7 @@
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
+#include "support/source_text.h"
 #include "support/page_test_fixture.h"
 #include "support/postgres_server.h"
 
@@ -117,7 +118,7 @@ class ExternalLoadTest : public testsupport::PageTest {
 // along, and memory stayed bounded. The connection text without StepAPI is
 // read row by row all the same.
 TEST_F(ExternalLoadTest, AnEndlessSqliteQueryStopsAndLeavesTheListEmpty) {
-  const std::string stepping = platform::SqliteConnectionText(sourcePath_);
+  const std::string stepping = testsupport::SqliteSourceText(sourcePath_);
   const std::string plain = "Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";";
   struct Case {
     const char* name;
@@ -177,7 +178,7 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
     return records ? records->Field(0) : "(failed)";
   };
   goods::SetExternalLoadLimits({std::chrono::seconds(3)});
-  const Outcome outcome = LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods");
+  const Outcome outcome = LoadFrom(server.ReaderConnectionText(), "select pg_sleep(40) as s, * from goods");
   EXPECT_EQ(outcome.messages, std::vector<std::string>{TimedOut(3)});
   EXPECT_EQ(outcome.rows, 0);
   EXPECT_GE(outcome.ticks, 10);
@@ -189,7 +190,7 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
   // Stopped by the user instead.
   goods::SetExternalLoadLimits({std::chrono::seconds(600)});
   const Outcome stopped =
-      LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods", std::chrono::milliseconds(1500));
+      LoadFrom(server.ReaderConnectionText(), "select pg_sleep(40) as s, * from goods", std::chrono::milliseconds(1500));
   EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
   EXPECT_EQ(stopped.rows, 0);
   EXPECT_LT(stopped.seconds, 30);
@@ -241,7 +242,7 @@ TEST_F(ExternalLoadTest, AHugePostgresResultStopsAtTheRowLimitWithMemoryBounded)
   ASSERT_TRUE(server.Start()) << server.Error();
   goods::SetExternalLoadLimits({std::chrono::seconds(600), 20000});
   const Outcome outcome =
-      LoadFrom(server.ConnectionText(), Gbk("select g as \"ID\", repeat('x', 40) || g as \"商品编号\" "
+      LoadFrom(server.ReaderConnectionText(), Gbk("select g as \"ID\", repeat('x', 40) || g as \"商品编号\" "
                                             "from generate_series(1, 20000000) g"));
   EXPECT_EQ(outcome.messages, std::vector<std::string>{kTooLarge});
   EXPECT_EQ(outcome.rows, 0);

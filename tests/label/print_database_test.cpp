@@ -21,6 +21,7 @@
 #include "platform/odbc.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "support/source_text.h"
 #include "support/disk_faults.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
@@ -285,7 +286,7 @@ TEST(PrintLabelsPdfTool, PrintsTheExternalSourceAsTheProgramDoes) {
   }
   const auto run = [&](const std::string& query) {
     platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Databaseconn",
-                           platform::SqliteConnectionText(source));
+                           testsupport::SqliteSourceText(source));
     platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Datatablefin", query);
     return testsupport::CommandOutput("timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
                                       " --external --out " + testsupport::Quoted(program.File("tool.pdf")) +
