@@ -125,6 +125,7 @@ class DatabaseConnection {
   std::chrono::seconds loginTimeout_{0};
   std::string connectionText_;
   bool inTransaction_ = false;
+  bool statementTransaction_ = false;  // begun with a statement (SQLite's read-only one)
   // The refused functions, the last one called and whether SQLite took
   // them; on the heap, so its address stays while SQLite holds it.
   std::unique_ptr<FunctionGuard> guard_;
@@ -206,6 +207,8 @@ class Recordset {
 
   // Bounds for the next runs of a prepared query, where the driver takes
   // them: the driver's query timeout in seconds and the most rows it reads.
+  // Not for SQLite, whose driver holds the whole result when given them:
+  // it is interrupted instead (Interrupt).
   void SetBounds(int seconds, size_t maxRows);
   // Stops the statement that another thread runs or fetches from, as soon
   // as the database can: SQLite is interrupted (at any time); another
