@@ -284,6 +284,28 @@ TEST_F(ExternalSourceTest, ARowWhoseGoodsNumberNoGoodsRowHasIsReported) {
   EXPECT_EQ(Cell(list, 2, "共计印数"), "");
 }
 
+// Rows of the source that cannot be counted are named, each with why: one
+// without a goods number (never counted into a goods row that has none),
+// one whose number no goods row has. The labels print; the message names
+// the rows as the other refusals of a print do.
+TEST_F(ExternalSourceTest, EveryRowThatCannotBeCountedIsNamedWithWhy) {
+  SourceNumbers({{7, "0005"}, {3, ""}, {2, "X9"}, {1, ""}});
+  Sql({"update tGoods set item_no='' where item_no='0009'"});  // a goods row without a number too
+  app::MainWindow& w = LoadSource();
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 4);
+  PrintEveryRow(w);
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]=''"), "0");
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string message = platform::GbkToUtf8(Messages()[0]);
+  EXPECT_EQ(message, "标签已打印 5 张，但它们的打印数量没能记入商品数据库：\r\n"
+                     "第2行[B]：这一行没有商品编号，无法在商品数据库中找到\r\n"
+                     "第4行[]：这一行没有商品编号，无法在商品数据库中找到\r\n"
+                     "商品编号 X9：这一行已不在商品数据库中")
+      << message;
+}
+
 TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
   Store(SourceText(), "select * from nowhere");
   app::MainWindow& w = Create();
