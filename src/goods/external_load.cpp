@@ -85,7 +85,9 @@ bool LoadExternalPrintList(QWidget* parent, std::shared_ptr<platform::DatabaseCo
   // is reported, and the list keeps its rows. A statement written into
   // Settings.ini by hand is not run unless it passes the window's check.
   SourceSession session(parent, LoadLimits().time);
-  switch (session.Open(connectionText)) {
+  const SourceSession::Opened opened = session.Open(connectionText);
+  if (opened != SourceSession::Opened::Yes) session.End();
+  switch (opened) {
     case SourceSession::Opened::Yes:
       break;
     case SourceSession::Opened::Refused:

@@ -62,7 +62,9 @@ std::string EndedTestMessage(FillEnd ended) {
 // setting) stays.
 std::string TestSource(QWidget* parent, const std::string& connectionText, const std::string& query) {
   SourceSession session(parent, LoadLimits().time);
-  switch (session.Open(connectionText)) {
+  const SourceSession::Opened opened = session.Open(connectionText);
+  if (opened != SourceSession::Opened::Yes) session.End();
+  switch (opened) {
     case SourceSession::Opened::Yes:
       break;
     case SourceSession::Opened::Refused:

@@ -392,15 +392,18 @@ CheckedQuery SourceSession::Check(const std::string& query) {
 }
 
 void SourceSession::End() {
-  if (!connection_) return;
-  // The statement's cursor closes with the connection, on the same thread.
-  std::shared_ptr<platform::Recordset> statement = std::move(statement_);
-  RunAside(
-      [connection = std::move(connection_), statement]() mutable {
-        connection->Close();
-        statement.reset();
-      },
-      {}, kGrace);
+  if (connection_) {
+    // The statement's cursor closes with the connection, on the same thread.
+    std::shared_ptr<platform::Recordset> statement = std::move(statement_);
+    RunAside(
+        [connection = std::move(connection_), statement]() mutable {
+          connection->Close();
+          statement.reset();
+        },
+        {}, kGrace);
+  }
+  // The message that follows shows alone.
+  stopper_.Close();
 }
 
 FillBounds SourceSession::Bounds() {

@@ -35,6 +35,8 @@ class LoadStopper {
   // Lets the window's messages through.
   void Pump();
   const std::atomic<bool>& Stopped() const { return stopped_; }
+  // Takes the window away: the load has ended.
+  void Close() { window_.reset(); }
 
  private:
   void Show();
