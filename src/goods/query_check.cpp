@@ -70,9 +70,10 @@ namespace {
 
 // Functions that no query of the list may call, by what they do beyond
 // reading: load code or write files, change data (sequences, large
-// objects), reach other servers or signal the server. Those of the
-// installed drivers' databases: SQLite with the SQLite driver's own
-// functions, and PostgreSQL with its usual extensions.
+// objects), reach other servers, signal the server, change the server for
+// good or read its files. Those of the installed drivers' databases:
+// SQLite with the SQLite driver's own functions, and PostgreSQL with its
+// usual extensions.
 struct RefusedFunctionEntry {
   const char* name;  // "dblink_*": every name that starts with "dblink_"
   Reach reach;

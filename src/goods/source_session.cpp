@@ -214,28 +214,34 @@ bool SourceSession::LookForEnd() {
 
 bool SourceSession::RunAside(std::function<void()> step, const std::function<void()>& interrupt,
                              std::optional<Clock::duration> atMost) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  // The step holds what it uses (the connection by its shared pointer), so
-  // one that is left behind ends on its own, and the connection with it.
-  std::thread([step = std::move(step), done]() mutable {
+  // Running, done, or left behind: whichever of the step's end and the
+  // session's leaving comes first decides who ends the connection.
+  enum : int { kRunning, kDone, kLeft };
+  auto state = std::make_shared<std::atomic<int>>(kRunning);
+  // The step holds what it uses (the connection by its shared pointer); one
+  // that is left behind ends the session's connection once it returns, as
+  // the session no longer can.
+  std::thread([step = std::move(step), state, connection = connection_]() mutable {
     step();
+    int running = kRunning;
+    if (!state->compare_exchange_strong(running, kDone) && connection) connection->Close();
     step = nullptr;
-    *done = true;
   }).detach();
   std::optional<Clock::time_point> leaveAt;
   if (atMost) leaveAt = Clock::now() + *atMost;
-  while (!*done) {
+  while (*state == kRunning) {
     stopper_.Pump();
-    if (!*done && LookForEnd() && !leaveAt) {
+    if (LookForEnd() && !leaveAt) {
       if (interrupt) interrupt();
       leaveAt = Clock::now() + (interrupt ? std::chrono::duration_cast<Clock::duration>(kGrace) : Clock::duration{});
     }
-    if (!*done && leaveAt && Clock::now() >= *leaveAt) {
+    int running = kRunning;
+    if (leaveAt && Clock::now() >= *leaveAt && state->compare_exchange_strong(running, kLeft)) {
       connection_.reset();
       kept_.reset();
       return false;
     }
-    if (!*done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (*state == kRunning) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   LookForEnd();
   return true;
