@@ -391,9 +391,17 @@ TEST_F(PostgresLoadTest, NoSessionIsLeftInATransactionWhileTheMessageShows) {
 
 // 3,000,000 rows of 200 characters, from SQLite and from PostgreSQL,
 // whatever they hold: the load stops at its bounds, and the program grows
-// by less than 600 MB meanwhile.
+// by less than 600 MB meanwhile. Rows of 250 characters, a million of them
+// still within the bounds of the text, fit too: the driver holds no copy
+// of its own of the rows the list takes.
 TEST_F(PostgresLoadTest, ThreeMillionLongRowsStayWithinTheMemoryBound) {
   goods::SetExternalLoadLimits({std::chrono::seconds(600), 1000000, size_t{256} << 20});
+  const Outcome wider = LoadFrom(
+      testsupport::SqliteSourceText(sourcePath_),
+      Gbk("with recursive r(n) as (select 1 union all select n + 1 from r where n < 3000000) "
+          "select n as ID, n as [商品编号], printf('%0250d', n) as [品名] from r"));
+  EXPECT_EQ(wider.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_LT(wider.grown, size_t{600} << 20) << wider.grown / (1 << 20) << " MB";
   const Outcome postgres =
       LoadFrom(server_->ReaderConnectionText(), Gbk("select g as \"ID\", g::text as \"商品编号\", "
                                                    "repeat('x', 200) as \"品名\" from generate_series(1, 3000000) g"));
