@@ -2,24 +2,18 @@
 // query, tested on the source before they are stored.
 #include "goods/parameter_window.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <algorithm>
-#include <atomic>
-#include <memory>
 
 #include "core/translation.h"
 #include "goods/editor_support.h"
-#include "goods/list_fill.h"
 #include "goods/query_check.h"
 #include "goods/source_session.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
-#include "platform/message_pace.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
