@@ -155,7 +155,7 @@ class MainWindow : public QMainWindow {
   std::string GoodsQuery();
 
   platform::DatabaseConnection goodsConnection_;
-  std::unique_ptr<platform::DatabaseConnection> externalConnection_;
+  std::shared_ptr<platform::DatabaseConnection> externalConnection_;
   std::string databaseError_;
   std::function<void(int)> exitFunction_;
   std::string pdfOutput_;

@@ -155,7 +155,7 @@ bool FindCountedRow(platform::PreparedStatement& byNumber, const StoredTotals& s
                     int& found, int64_t& id, std::optional<int64_t>& total) {
   found = 0;
   id = count.rowId.value_or(0);
-  if (count.idMissing) return true;
+  if (count.idMissing || count.numberMissing) return true;
   if (count.rowId) {
     const auto at = std::lower_bound(storedById.begin(), storedById.end(), *count.rowId,
                                      [](const auto& stored, int64_t rowId) { return stored.first < rowId; });

@@ -70,6 +70,12 @@ struct PrintCount {
   int64_t added = 0;
   // To be found by an ID that its list row did not have: it finds no row.
   bool idMissing = false;
+  // To be found by a goods number its list row did not have: it finds no
+  // row either (a blank number would find the goods rows without one).
+  // The list row (from 0) and its goods name, to name it.
+  bool numberMissing = false;
+  int listRow = -1;
+  std::string rowName;
 };
 // Why a count was not written.
 enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/translation.h"
+#include "goods/list_ids.h"
 #include "goods/sql_text.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
@@ -39,54 +40,6 @@ constexpr size_t kRowsPerShow = 16384;
 constexpr size_t kRowsPerLook = 16;
 constexpr size_t kRowsPerHandOver = 256;
 constexpr auto kReaderWait = std::chrono::milliseconds(5);
-
-// A record whose ID is no whole number within 64 bits: its place in the
-// query's result (from 1) and its ID as read.
-struct RefusedId {
-  int64_t record;
-  std::string id;
-};
-
-// A record's ID as the row value, exactly: none when it has none (no ID
-// field, or an empty one; 0 is an ID); false when it is no whole number
-// within 64 bits.
-bool RowValueOf(const platform::Recordset& records, int idField, std::optional<int64_t>& value) {
-  value.reset();
-  if (idField < 0) return true;
-  const std::string id = records.Field(idField);
-  if (platform::IsBlank(id)) return true;
-  value = WholeNumber(id);
-  return value.has_value();
-}
-
-// The value of the record's row, or (after noting the record in refused)
-// nothing: a row whose ID cannot be read exactly is not listed, so no
-// action ever reaches another record through it.
-bool AcceptedRowValue(const platform::Recordset& records, int idField, int64_t record,
-                      std::vector<RefusedId>& refused, std::optional<int64_t>& value) {
-  if (RowValueOf(records, idField, value)) return true;
-  refused.push_back({record, records.Field(idField)});
-  return false;
-}
-
-// Tells the user which records were left out of a list for their IDs.
-void ReportRefusedIds(const std::vector<RefusedId>& refused) {
-  if (refused.empty()) return;
-  constexpr size_t kNamed = 10;
-  std::string text = core::TranslateText("MainWinInfo90", Gbk("这些记录的ID不是64位以内的整数，没有列入列表："));
-  for (size_t i = 0; i < refused.size() && i < kNamed; ++i) {
-    const std::string& id = refused[i].id;
-    const size_t shown = platform::CharacterBoundary(id, 40);
-    text += "\r\n" + core::TranslateText("MainWinInfo91", Gbk("第")) + std::to_string(refused[i].record) +
-            core::TranslateText("MainWinInfo92", Gbk("条记录，ID：")) + id.substr(0, shown) +
-            (shown < id.size() ? "..." : "");
-  }
-  if (refused.size() > kNamed)
-    text += "\r\n" + core::TranslateText("MainWinInfo93", Gbk("……共")) + std::to_string(refused.size()) +
-            core::TranslateText("MainWinInfo94", Gbk("条"));
-  platform::ShowMessage(text, core::TranslateText("MainWinInfoa", Gbk("提示")), platform::MessageButtons::Ok,
-                        platform::MessageIcon::Warning);
-}
 
 // What a fill needs of its list, taken on the window's thread, so that a
 // reader on another thread never touches the list.
@@ -301,7 +254,8 @@ class ListFill {
     std::atomic<bool> running = true, tooLarge = false;
     // The driver's own time limit is a little later than the window's, in
     // case no interrupt reaches it.
-    records.SetBounds(bounds.timeLimit.count() > 0 ? static_cast<int>(bounds.timeLimit.count()) + 5 : 0,
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(bounds.timeLimit).count();
+    records.SetBounds(seconds > 0 ? static_cast<int>(seconds) + 5 : 0,
                       bounds.maxRows ? bounds.maxRows + 1 : 0);
     std::thread thread([&] {
       const bool ran = records.MoveFirst();
@@ -442,13 +396,12 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
   return FillList(connection, list, query, index, keepIndex, strip, hideStrip);
 }
 
-FillEnd FillListFromPrepared(ListView& list, std::unique_ptr<platform::Recordset> records, QWidget* strip,
-                             const FillBounds& bounds) {
+FillEnd FillListFromPrepared(ListView& list, platform::Recordset* records, QWidget* strip, const FillBounds& bounds) {
   platform::ProcessPendingMessages();
   ListFill fill(list, strip, true);
   // A statement that could not be prepared gives a failed fill.
   const FillEnd end = records ? fill.ReadPreparedOnThread(*records, bounds) : FillEnd::Failed;
-  if (records) records->Close();
+  if (bounds.beforeMessages) bounds.beforeMessages();
   fill.Finish(0, false);
   return end;
 }

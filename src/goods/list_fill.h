@@ -33,11 +33,13 @@ bool FillListFromQuery(DatabaseConnection& connection, ListView& list, const std
 // How far a fill from a source outside the program may go, and what lets
 // the window's messages through meanwhile.
 struct FillBounds {
-  std::chrono::seconds timeLimit{0};  // 0: none
+  std::chrono::milliseconds timeLimit{0};  // 0: none
   size_t maxRows = 0;                 // 0: none
   size_t maxBytes = 0;                // of cell text; 0: none
   const std::atomic<bool>* stopRequested = nullptr;  // set when the user stops it
   std::function<void()> pump = platform::ProcessPendingMessages;
+  // Runs once the reading has ended, before any message of the fill shows.
+  std::function<void()> beforeMessages;
 };
 // How a fill ended.
 enum class FillEnd { Complete, Failed, TimedOut, Stopped, TooLarge };
@@ -50,9 +52,9 @@ enum class FillEnd { Complete, Failed, TimedOut, Stopped, TooLarge };
 // when the result grows beyond the bounds; then the list is left empty.
 // records nullptr: a query that could not be prepared. A failure leaves
 // the list empty, or with the rows read, and is the caller's to tell (the
-// connection's LastError() tells why).
-FillEnd FillListFromPrepared(ListView& list, std::unique_ptr<platform::Recordset> records, QWidget* strip,
-                             const FillBounds& bounds);
+// connection's LastError() tells why). The caller keeps records, and may
+// end it with its connection in bounds.beforeMessages.
+FillEnd FillListFromPrepared(ListView& list, platform::Recordset* records, QWidget* strip, const FillBounds& bounds);
 // Tells the user that a list could not be read whole, with the driver's message.
 void ReportUnreadList(const DatabaseConnection& connection);
 bool FillClassList(DatabaseConnection& connection, ListView& list, const std::string& query, QComboBox* combo,

@@ -79,17 +79,19 @@ ExternalLoadLimits SetExternalLoadLimits(const ExternalLoadLimits& limits);
 
 // Fills the print list from the external source. Opens the parameter window
 // first when the stored connection text or query is blank, and stops when
-// they are still blank. A connection text with a refused option
-// (RefusedConnectionOption) or a connection that cannot be opened is
-// reported and the list keeps its rows; a successful open replaces
-// connection, which is closed again once the rows are read, so that nothing
-// the query did to the session outlives the load. A query that its check
-// refuses leaves the list empty, with the refusal. The query runs while the
-// window takes its messages; a load that takes a while shows a window that
-// stops it, and one that reaches its limits (ExternalLoadLimits) stops by
-// itself; either leaves the list empty and says why. True when the list was
-// filled again, from the source.
-bool LoadExternalPrintList(QWidget* parent, std::unique_ptr<platform::DatabaseConnection>& connection,
+// they are still blank. A refused connection text (its options, a driver
+// named by a path) or a connection that cannot be opened is reported and
+// the list keeps its rows, as does an account on PostgreSQL that may do
+// more than read; a successful open replaces connection, which is closed
+// again once the rows are read, so that nothing the query did to the
+// session outlives the load. A query that its check refuses leaves the
+// list empty, with the refusal. Every step that talks to the server runs
+// while the window takes its messages; a load that takes a while shows a
+// window that stops it, and one that reaches its limits
+// (ExternalLoadLimits) stops by itself; either leaves the list empty and
+// says why, once the transaction is rolled back and the connection ended.
+// True when the list was filled again, from the source.
+bool LoadExternalPrintList(QWidget* parent, std::shared_ptr<platform::DatabaseConnection>& connection,
                            platform::ListView& printList, QWidget* rowEditorStrip);
 
 }  // namespace goods

@@ -18,7 +18,15 @@ namespace goods {
 bool IsReadingStatement(const std::string& sql);
 
 // What a refused function does beyond reading.
-enum class Reach { LoadsCodeOrWritesFiles, ChangesData, OtherServers, SignalsServer, RunsQueryText };
+enum class Reach {
+  LoadsCodeOrWritesFiles,
+  ChangesData,
+  OtherServers,
+  SignalsServer,
+  RunsQueryText,
+  ChangesServer,
+  ReadsServerFiles
+};
 
 // The names a connection to the source refuses ("dblink_*": every name that
 // starts with "dblink_").
@@ -55,6 +63,18 @@ bool ReadAsPostgres(const std::string& utf8, bool standardConformingStrings, std
 // inside braces standing for "}"); pqopt's value as libpq reads it, a URI
 // refused whole.
 std::string RefusedConnectionOption(const std::string& connectionText);
+
+// The first option of the connection text that the program sets itself for
+// the bounds of a load (psqlODBC's UseDeclareFetch and Fetch, the SQLite
+// driver's StepAPI, NoCreat and LoadExt, a connect_timeout in pqopt), in
+// any of those readings, by its name as written; "" when there is none.
+std::string ProgramOptionInText(const std::string& connectionText);
+
+// What in the connection text could name a library for the driver manager
+// or a driver to load: a Driver that is none of the registered drivers
+// (its value as written), a file DSN (whose file names its driver), or
+// psqlODBC's translation library (the option's name); "" when nothing does.
+std::string LibraryNamedInText(const std::string& connectionText, const std::vector<std::string>& drivers);
 
 // True when the connection text gives a password in any option, in any of
 // those readings: PWD or Password with a value, or one inside a value

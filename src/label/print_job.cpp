@@ -346,6 +346,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.totalPrinted = goods::FindBuiltInColumn(printList, "MainWinListVewe12", platform::Gbk("共计印数"));
   columns.goodsNumber = goods::FindBuiltInColumn(printList, "MainWinListVewe13", platform::Gbk("商品编号"));
   const int nameColumn = goods::FindBuiltInColumn(printList, "MainWinListVewe3", platform::Gbk("品名"));
+  columns.name = nameColumn;
 
   PrintOutcome refused = PrintOutcome::QuantityRefused;
   const std::optional<int64_t> wanted =

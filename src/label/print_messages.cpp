@@ -107,11 +107,20 @@ std::string MissReason(goods::CountMiss why) {
 std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const std::vector<goods::CountMiss>& missed,
                              int64_t* labels) {
   std::string lines;
+  // A row without a goods number, by its place and name.
+  for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
+    if (!counts[i].numberMissing || missed[i] == goods::CountMiss::None) continue;
+    *labels += counts[i].added;
+    lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinInfo16", "第") +
+             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") + counts[i].rowName +
+             "]" + core::NameSeparator() +
+             core::Translated("MainWinInfo190", "这一行没有商品编号，无法在商品数据库中找到");
+  }
   for (const goods::CountMiss why :
        {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows, goods::CountMiss::TotalCannotGrow}) {
     std::string numbers;
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
-      if (missed[i] != why) continue;
+      if (missed[i] != why || counts[i].numberMissing) continue;
       *labels += counts[i].added;
       numbers += (numbers.empty() ? "" : core::ListSeparator()) + counts[i].goodsNumber;
     }

@@ -169,9 +169,14 @@ size_t RowCursor::CountOf(int row) {
   } else if (columns_.goodsNumber < 0) {
     // Without its goods number a row cannot be told apart from the others.
     return kNoCount;
+  } else if (platform::IsBlank(key.goodsNumber)) {
+    // Nor can a row whose goods number is blank: it is named instead.
+    key.numberMissing = true;
+    key.listRow = row;
+    key.rowName = list_.CellText(row, columns_.name);
   }
-  // A row without its ID gets a count of its own.
-  if (key.idMissing) {
+  // A row without its ID or goods number gets a count of its own.
+  if (key.idMissing || key.numberMissing) {
     counts_.push_back(std::move(key));
     return counts_.size() - 1;
   }

@@ -59,6 +59,10 @@ class DatabaseConnection {
   // names the call. Other drivers call what they are given; callers look
   // at the statement's text themselves (MatchesFunctionName).
   void RefuseFunctions(std::vector<std::string> names);
+  // From another thread: stops what SQLite runs on this connection now, as
+  // soon as it can (other drivers are stopped through their statements or
+  // their server). Only while the connection stays open.
+  void Interrupt();
   // True when the database itself refuses those functions on this connection.
   bool DatabaseRefusesFunctions() const;
   // The refused function (in lower case) that the last statement begun on
@@ -121,6 +125,7 @@ class DatabaseConnection {
   std::chrono::seconds loginTimeout_{0};
   std::string connectionText_;
   bool inTransaction_ = false;
+  bool statementTransaction_ = false;  // begun with a statement (SQLite's read-only one)
   // The refused functions, the last one called and whether SQLite took
   // them; on the heap, so its address stays while SQLite holds it.
   std::unique_ptr<FunctionGuard> guard_;
@@ -202,6 +207,8 @@ class Recordset {
 
   // Bounds for the next runs of a prepared query, where the driver takes
   // them: the driver's query timeout in seconds and the most rows it reads.
+  // Not for SQLite, whose driver holds the whole result when given them:
+  // it is interrupted instead (Interrupt).
   void SetBounds(int seconds, size_t maxRows);
   // Stops the statement that another thread runs or fetches from, as soon
   // as the database can: SQLite is interrupted (at any time); another
@@ -256,6 +263,9 @@ class Recordset {
   bool end_ = true;
   bool failed_ = false;
 };
+
+// The names of the drivers the driver manager has registered (odbcinst.ini).
+std::vector<std::string> RegisteredDrivers();
 
 // True when a function's name is the refused name pattern: equal ignoring
 // ASCII case, or, for a pattern that ends in "*", starting with the rest.

@@ -81,6 +81,26 @@ bool DatabaseConnection::DatabaseRefusesFunctions() const {
 
 const std::string& DatabaseConnection::RefusedFunction() const { return guard_->called; }
 
+void DatabaseConnection::Interrupt() {
+  if (connected_ && guard_->db) odbc_detail::InterruptSqlite(guard_->db);
+}
+
+std::vector<std::string> RegisteredDrivers() {
+  std::vector<std::string> drivers;
+  SQLHANDLE env = SQL_NULL_HANDLE;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return drivers;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLCHAR name[512];
+  SQLCHAR attributes[2048];
+  SQLSMALLINT nameLength = 0, attributesLength = 0;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+       Ok(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes, &attributesLength));
+       direction = SQL_FETCH_NEXT)
+    drivers.push_back(Utf8ToGbk(reinterpret_cast<const char*>(name)));
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return drivers;
+}
+
 bool DatabaseConnection::BeginReadOnlyTransaction() {
   if (!connected_) {
     lastError_ = "not connected";
@@ -94,7 +114,15 @@ bool DatabaseConnection::BeginReadOnlyTransaction() {
   SQLSetConnectAttr(H(dbc_), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
   const std::string product = DatabaseProductName();
   // SQLite keeps the setting for the connection, which reads from then on.
-  if (EqualsIgnoreAsciiCase(product, "SQLite") && !ExecuteStatement("pragma query_only=1")) return false;
+  // Its driver reads the whole result before the first row when it runs
+  // the transaction itself, so SQLite is told to begin one, and the driver
+  // goes on reading row by row.
+  if (EqualsIgnoreAsciiCase(product, "SQLite")) {
+    if (!ExecuteStatement("pragma query_only=1") || !ExecuteStatement("begin")) return false;
+    inTransaction_ = statementTransaction_ = true;
+    lastError_.clear();
+    return true;
+  }
   if (!BeginTransaction()) return false;
   if (EqualsIgnoreAsciiCase(product, "PostgreSQL") && !ExecuteStatement("set transaction read only")) {
     const std::string message = lastError_;
@@ -145,6 +173,10 @@ bool DatabaseConnection::CommitTransaction() {
   if (!inTransaction_) return connected_;
   // An open record set would keep the transaction's read lock.
   while (!openSets_.empty()) openSets_.back()->Close();
+  if (statementTransaction_) {
+    inTransaction_ = statementTransaction_ = false;
+    return ExecuteStatement("commit");
+  }
   if (!Ok(SQLEndTran(SQL_HANDLE_DBC, H(dbc_), SQL_COMMIT))) {
     const std::string message = Diagnostics(SQL_HANDLE_DBC, H(dbc_));
     RollbackTransaction();
@@ -161,6 +193,17 @@ bool DatabaseConnection::CommitTransaction() {
 void DatabaseConnection::RollbackTransaction() {
   if (!inTransaction_) return;
   while (!openSets_.empty()) openSets_.back()->Close();
+  if (statementTransaction_) {
+    // What the last statement said (its failure, a refused call) stays.
+    const std::string message = lastError_, called = guard_->called;
+    const int native = lastNativeError_;
+    ExecuteStatement("rollback");
+    lastError_ = message;
+    lastNativeError_ = native;
+    guard_->called = called;
+    inTransaction_ = statementTransaction_ = false;
+    return;
+  }
   SQLEndTran(SQL_HANDLE_DBC, H(dbc_), SQL_ROLLBACK);
   inTransaction_ = false;
   SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

@@ -291,7 +291,11 @@ void Recordset::ReadOnlyFields(const std::vector<int>& indices) {
 }
 
 void Recordset::SetBounds(int seconds, size_t maxRows) {
-  if (!stmt_) return;
+  if (!stmt_ || !connection_) return;
+  // Given either, the SQLite driver reads the whole result (up to the
+  // bound) before it hands over the first row: 300 MB for a million rows of
+  // 200 characters.
+  if (EqualsIgnoreAsciiCase(connection_->DatabaseProductName(), "SQLite")) return;
   // A driver that does not take one says so and goes on as before.
   SQLSetStmtAttr(H(stmt_), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
   SQLSetStmtAttr(H(stmt_), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRows)), 0);

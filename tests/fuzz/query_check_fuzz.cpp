@@ -348,6 +348,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A refused option is named as the connection text writes it.
   const std::string option = goods::RefusedConnectionOption(query);
   if (!option.empty() && query.find(option) == std::string::npos) std::abort();
+  // So is one of the program's own.
+  const std::string own = goods::ProgramOptionInText(query);
+  if (!own.empty() && query.find(own) == std::string::npos) std::abort();
+  (void)goods::LibraryNamedInText(query, {"SQLite3", "PostgreSQL Unicode"});
   // The bytes as the server gets them: where both read the text, they
   // read every byte alike.
   for (const bool scs : {true, false}) {

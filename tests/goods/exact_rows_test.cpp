@@ -12,6 +12,7 @@
 #include "goods/sql_text.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
+#include "support/source_text.h"
 #include "support/page_test_fixture.h"
 
 namespace {
@@ -307,7 +308,7 @@ TEST_F(ExactRowsTest, AnIdThatIsNoWholeNumberIsRefusedNamingItsRecord) {
       ASSERT_TRUE(other.ExecuteStatement(sql)) << other.LastError();
   }
   platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn",
-                         platform::SqliteConnectionText(source));
+                         testsupport::SqliteSourceText(source));
   platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", "select * from ext");
   app::MainWindow& w = Create();
   w.ShowPage(3);

@@ -15,10 +15,12 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
+#include "support/source_text.h"
 #include "support/page_test_fixture.h"
 #include "support/postgres_server.h"
 
@@ -27,11 +29,51 @@ namespace {
 using platform::Gbk;
 using Clock = std::chrono::steady_clock;
 
+// The most memory the process held since the last ForgetPeakMemory (as
+// ResidentBytes has sampled it, under AddressSanitizer).
+size_t PeakResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 0;
+#endif
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return static_cast<size_t>(std::stoull(line.substr(6))) * 1024;
+  return 0;
+}
+void ForgetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Forwards messages to the fixture's dialogs, running watch first: what
+// the server holds while a message shows.
+class WatchingDialogs : public platform::ScriptedDialogs {
+ public:
+  WatchingDialogs(platform::ScriptedDialogs& inner, std::function<void()> watch)
+      : inner_(inner), watch_(std::move(watch)) {}
+  int MessageBox(const std::string& text, const std::string& title, platform::MessageButtons buttons,
+                 platform::MessageIcon icon) override {
+    watch_();
+    return inner_.MessageBox(text, title, buttons, icon);
+  }
+
+ private:
+  platform::ScriptedDialogs& inner_;
+  std::function<void()> watch_;
+};
+
+// What the program holds: under AddressSanitizer its heap, without the
+// sanitizer's own red zones and the freed memory it keeps back to catch
+// late uses; else the memory resident.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 size_t ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
   std::ifstream statm("/proc/self/statm");
   size_t pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 std::string TimedOut(int seconds) {
@@ -98,10 +140,12 @@ class ExternalLoadTest : public testsupport::PageTest {
           }
     });
     const size_t before = ResidentBytes();
+    ForgetPeakMemory();
     timer.start();
     ChooseExternalData(w);
     timer.stop();
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.grown = std::max(outcome.grown, PeakResidentBytes());
     outcome.grown = outcome.grown > before ? outcome.grown - before : 0;
     outcome.messages = Messages();
     outcome.rows = w.PrintList().RowCount();
@@ -117,7 +161,7 @@ class ExternalLoadTest : public testsupport::PageTest {
 // along, and memory stayed bounded. The connection text without StepAPI is
 // read row by row all the same.
 TEST_F(ExternalLoadTest, AnEndlessSqliteQueryStopsAndLeavesTheListEmpty) {
-  const std::string stepping = platform::SqliteConnectionText(sourcePath_);
+  const std::string stepping = testsupport::SqliteSourceText(sourcePath_);
   const std::string plain = "Driver=SQLite3;Database=" + platform::SqliteFileUri(sourcePath_) + ";";
   struct Case {
     const char* name;
@@ -177,7 +221,7 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
     return records ? records->Field(0) : "(failed)";
   };
   goods::SetExternalLoadLimits({std::chrono::seconds(3)});
-  const Outcome outcome = LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods");
+  const Outcome outcome = LoadFrom(server.ReaderConnectionText(), "select pg_sleep(40) as s, * from goods");
   EXPECT_EQ(outcome.messages, std::vector<std::string>{TimedOut(3)});
   EXPECT_EQ(outcome.rows, 0);
   EXPECT_GE(outcome.ticks, 10);
@@ -189,7 +233,7 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
   // Stopped by the user instead.
   goods::SetExternalLoadLimits({std::chrono::seconds(600)});
   const Outcome stopped =
-      LoadFrom(server.ConnectionText(), "select pg_sleep(40) as s, * from goods", std::chrono::milliseconds(1500));
+      LoadFrom(server.ReaderConnectionText(), "select pg_sleep(40) as s, * from goods", std::chrono::milliseconds(1500));
   EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
   EXPECT_EQ(stopped.rows, 0);
   EXPECT_LT(stopped.seconds, 30);
@@ -241,11 +285,136 @@ TEST_F(ExternalLoadTest, AHugePostgresResultStopsAtTheRowLimitWithMemoryBounded)
   ASSERT_TRUE(server.Start()) << server.Error();
   goods::SetExternalLoadLimits({std::chrono::seconds(600), 20000});
   const Outcome outcome =
-      LoadFrom(server.ConnectionText(), Gbk("select g as \"ID\", repeat('x', 40) || g as \"商品编号\" "
+      LoadFrom(server.ReaderConnectionText(), Gbk("select g as \"ID\", repeat('x', 40) || g as \"商品编号\" "
                                             "from generate_series(1, 20000000) g"));
   EXPECT_EQ(outcome.messages, std::vector<std::string>{kTooLarge});
   EXPECT_EQ(outcome.rows, 0);
   EXPECT_LT(outcome.grown, size_t{600} << 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A PostgreSQL server with a table of goods, the test's own connection to
+// it (the superuser's) and what the source's account holds there.
+class PostgresLoadTest : public ExternalLoadTest {
+ protected:
+  void SetUp() override {
+    const std::string unavailable = testsupport::PostgresServer::Unavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+    ExternalLoadTest::SetUp();
+    server_ = std::make_unique<testsupport::PostgresServer>(
+        (previous_ / ("postgres-aside-" + std::to_string(::getpid()))).string());
+    ASSERT_TRUE(server_->Start()) << server_->Error();
+    ASSERT_TRUE(db_.OpenConnection(server_->ConnectionText()));
+    ASSERT_TRUE(db_.ExecuteStatement(Gbk("create table goods (\"ID\" integer, \"商品编号\" text)")));
+    ASSERT_TRUE(db_.ExecuteStatement("insert into goods values (1, 'P1'), (2, 'P2')"));
+  }
+  void TearDown() override {
+    db_.Close();
+    server_.reset();
+    if (!previous_.empty()) ExternalLoadTest::TearDown();
+  }
+  // The sessions of the source's account, by their state ("" for all).
+  std::string ReaderSessions(const std::string& state = "") {
+    auto records = db_.RunQuery("select count(*) from pg_stat_activity where usename = 'reader'" +
+                                (state.empty() ? std::string() : " and state like '" + state + "%'"));
+    return records ? records->Field(0) : "(failed)";
+  }
+  // Waits a little for the server to let go of ended sessions.
+  std::string ReaderSessionsSoon() {
+    const Clock::time_point start = Clock::now();
+    while (ReaderSessions() != "0" && Clock::now() - start < std::chrono::seconds(10))
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ReaderSessions();
+  }
+
+  std::unique_ptr<testsupport::PostgresServer> server_;
+  platform::DatabaseConnection db_;
+};
+
+// Another session holds the table in access exclusive mode (and lets go
+// after 20 s): the check of the query waits on the server aside, and the
+// load ends at its time limit, or at the user's stop, while the window
+// takes its messages; no session of the load is left on the server.
+TEST_F(PostgresLoadTest, ATableLockedByAnotherSessionEndsTheLoadAtTheLimit) {
+  std::atomic<bool> locked{false}, release{false};
+  std::thread locker([this, &locked, &release] {
+    platform::DatabaseConnection other;
+    if (!other.OpenConnection(server_->ConnectionText()) || !other.BeginTransaction() ||
+        !other.ExecuteStatement("lock table goods in access exclusive mode"))
+      return;
+    locked = true;
+    const Clock::time_point start = Clock::now();
+    while (!release && Clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    other.RollbackTransaction();
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome outcome = LoadFrom(server_->ReaderConnectionText(), "select * from goods");
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{TimedOut(3)});
+  EXPECT_EQ(outcome.rows, 0);
+  EXPECT_GE(outcome.ticks, 10);
+  EXPECT_LT(outcome.seconds, 15);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome stopped =
+      LoadFrom(server_->ReaderConnectionText(), "select * from goods", std::chrono::milliseconds(1500));
+  EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
+  EXPECT_EQ(stopped.rows, 0);
+  EXPECT_GE(stopped.ticks, 10);
+  EXPECT_LT(stopped.seconds, 15);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  release = true;
+  locker.join();
+}
+
+// When the message of a stopped or timed-out load shows, the transaction
+// is rolled back and the session ended: nothing is left idle in a
+// transaction, holding its locks, while the user reads it.
+TEST_F(PostgresLoadTest, NoSessionIsLeftInATransactionWhileTheMessageShows) {
+  std::vector<std::string> seen;
+  WatchingDialogs watching(dialogs_, [&] { seen.push_back(ReaderSessions("idle in transaction") + "/" +
+                                                          ReaderSessions("active")); });
+  const platform::ScopedDialogProvider provider(&watching);
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome stopped = LoadFrom(server_->ReaderConnectionText(), "select pg_sleep(40) as s, * from goods",
+                                   std::chrono::milliseconds(1500));
+  EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome timedOut = LoadFrom(server_->ReaderConnectionText(), "select pg_sleep(40) as s, * from goods");
+  EXPECT_EQ(timedOut.messages, std::vector<std::string>{TimedOut(3)});
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/0", "0/0"}));
+}
+
+// 3,000,000 rows of 200 characters, from SQLite and from PostgreSQL,
+// whatever they hold: the load stops at its bounds, and the program grows
+// by less than 600 MB meanwhile. Rows of 250 characters, a million of them
+// still within the bounds of the text, fit too: the driver holds no copy
+// of its own of the rows the list takes.
+TEST_F(PostgresLoadTest, ThreeMillionLongRowsStayWithinTheMemoryBound) {
+  goods::SetExternalLoadLimits({std::chrono::seconds(600), 1000000, size_t{256} << 20});
+  const Outcome wider = LoadFrom(
+      testsupport::SqliteSourceText(sourcePath_),
+      Gbk("with recursive r(n) as (select 1 union all select n + 1 from r where n < 3000000) "
+          "select n as ID, n as [商品编号], printf('%0250d', n) as [品名] from r"));
+  EXPECT_EQ(wider.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_LT(wider.grown, size_t{600} << 20) << wider.grown / (1 << 20) << " MB";
+  const Outcome postgres =
+      LoadFrom(server_->ReaderConnectionText(), Gbk("select g as \"ID\", g::text as \"商品编号\", "
+                                                   "repeat('x', 200) as \"品名\" from generate_series(1, 3000000) g"));
+  EXPECT_EQ(postgres.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_EQ(postgres.rows, 0);
+  EXPECT_LT(postgres.grown, size_t{600} << 20) << postgres.grown / (1 << 20) << " MB";
+  const Outcome sqlite = LoadFrom(
+      testsupport::SqliteSourceText(sourcePath_),
+      Gbk("with recursive r(n) as (select 1 union all select n + 1 from r where n < 3000000) "
+          "select n as ID, n as [商品编号], printf('%0200d', n) as [品名] from r"));
+  EXPECT_EQ(sqlite.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_EQ(sqlite.rows, 0);
+  EXPECT_LT(sqlite.grown, size_t{600} << 20) << sqlite.grown / (1 << 20) << " MB";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "goods/parameter_window.h"
 #include "platform/ini.h"
+#include "support/source_text.h"
 #include "support/page_test_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ class ExternalQueryTest : public testsupport::PageTest {
   }
   void Store(const std::string& query) {
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn",
-                           platform::SqliteConnectionText(sourcePath_));
+                           testsupport::SqliteSourceText(sourcePath_));
     platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
   }
   bool Wrote() const { return fs::exists(written_) || fs::exists(marker_); }
@@ -83,7 +84,7 @@ TEST_F(ExternalQueryTest, FunctionsThatWriteFilesOrLoadCodeAreRefusedByName) {
     {
       goods::ParameterWindow window;
       window.show();
-      window.ConnectionTextEdit().SetText(platform::SqliteConnectionText(sourcePath_));
+      window.ConnectionTextEdit().SetText(testsupport::SqliteSourceText(sourcePath_));
       window.SourceQueryEdit().SetText(c.sql);
       EXPECT_FALSE(window.SaveExternalSource());
       EXPECT_EQ(Messages(), std::vector<std::string>{c.sqliteRefuses ? kQueryFails

@@ -13,6 +13,7 @@
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
+#include "support/source_text.h"
 #include "support/file_events.h"
 #include "support/page_test_fixture.h"
 #include "support/readback.h"
@@ -31,6 +32,8 @@ const std::string kOnlyRows = Gbk("只有返回数据行的语句才能作为列
 const std::string kOnlyReading = Gbk("查询语句只能读取数据：只接受一条 select、values 或 with … select 语句！");
 const std::string kLoadsCode = Gbk("查询语句调用了会载入程序或写入文件的函数，不能使用：");
 const std::string kRefusedOption = Gbk("连接文本中的选项会执行语句或写入文件，不能使用：");
+const std::string kProgramOption = Gbk("连接文本中的这个选项由程序自己设定，不能更改：");
+const std::string kLibrary = Gbk("连接文本只能用已安装的ODBC驱动程序的名称，不能用文件或程序库：");
 
 class ExternalSourceTest : public testsupport::PageTest {
  protected:
@@ -48,7 +51,7 @@ class ExternalSourceTest : public testsupport::PageTest {
       ASSERT_TRUE(db.ExecuteStatement(sql)) << db.LastError();
   }
 
-  std::string SourceText() const { return platform::SqliteConnectionText(sourcePath_); }
+  std::string SourceText() const { return testsupport::SqliteSourceText(sourcePath_); }
   std::string Stored(const char* key) const {
     return platform::ReadSetting(dir_.SettingsPath(), "Databaseparameter", key, "(absent)");
   }
@@ -279,6 +282,28 @@ TEST_F(ExternalSourceTest, ARowWhoseGoodsNumberNoGoodsRowHasIsReported) {
   EXPECT_EQ(Cell(list, 0, "共计印数"), "3");
   EXPECT_EQ(Cell(list, 1, "共计印数"), "");
   EXPECT_EQ(Cell(list, 2, "共计印数"), "");
+}
+
+// Rows of the source that cannot be counted are named, each with why: one
+// without a goods number (never counted into a goods row that has none),
+// one whose number no goods row has. The labels print; the message names
+// the rows as the other refusals of a print do.
+TEST_F(ExternalSourceTest, EveryRowThatCannotBeCountedIsNamedWithWhy) {
+  SourceNumbers({{7, "0005"}, {3, ""}, {2, "X9"}, {1, ""}});
+  Sql({"update tGoods set item_no='' where item_no='0009'"});  // a goods row without a number too
+  app::MainWindow& w = LoadSource();
+  auto& list = w.PrintList();
+  ASSERT_EQ(list.RowCount(), 4);
+  PrintEveryRow(w);
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
+  EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]=''"), "0");
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string message = platform::GbkToUtf8(Messages()[0]);
+  EXPECT_EQ(message, "标签已打印 5 张，但它们的打印数量没能记入商品数据库：\r\n"
+                     "第2行[B]：这一行没有商品编号，无法在商品数据库中找到\r\n"
+                     "第4行[]：这一行没有商品编号，无法在商品数据库中找到\r\n"
+                     "商品编号 X9：这一行已不在商品数据库中")
+      << message;
 }
 
 TEST_F(ExternalSourceTest, AQueryThatFailsEmptiesTheListAndSaysWhy) {
@@ -528,21 +553,113 @@ TEST_F(ExternalSourceTest, ACallThatLoadsCodeOrWritesFilesIsRefused) {
   ::unsetenv("STELVANE_LOAD_MARKER_FILE");
 }
 
+// A driver is named by the name the driver manager registered it under: a
+// path to a library, or any name it does not know, is refused before
+// anything connects, and the library's start-up code never runs in the
+// program. So are a file DSN, whose file could name a library, and
+// psqlODBC's translation library.
+TEST_F(ExternalSourceTest, ADriverNamedByItsPathLoadsNothing) {
+  const std::string library = STELVANE_LOAD_MARKER;
+  const std::string marker = dir_.File("driver-marker");
+  ::setenv("STELVANE_LOAD_MARKER_FILE", marker.c_str(), 1);
+  const std::string file = "Database=" + platform::SqliteFileUri(sourcePath_) + ";";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Driver=" + library + ";" + file, "[" + library + "]"},
+      {"driver = {" + library + "};" + file, "[" + library + "]"},
+      {"Driver=SQLite3;" + file + "DRIVER=" + library + ";", "[" + library + "]"},
+      {"Driver=NoSuchDriver;" + file, "[NoSuchDriver]"},
+      {"FILEDSN=" + dir_.File("source.dsn") + ";" + file, "[FILEDSN]"},
+      {"Driver=PostgreSQL Unicode;TranslationDLL=" + library + ";", "[TranslationDLL]"},
+  };
+  for (const auto& [connection, named] : cases) {
+    SCOPED_TRACE(connection);
+    window_.reset();
+    dialogs_.shown.clear();
+    {
+      ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(connection);
+      window.SourceQueryEdit().SetText("select * from ext");
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{kLibrary + named});
+    }
+    Store(connection, "select * from ext");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kLibrary + named});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
+    EXPECT_FALSE(fs::exists(marker));
+  }
+  // The registered name, in another case or in braces, connects.
+  dialogs_.shown.clear();
+  ParameterWindow window;
+  window.show();
+  window.ConnectionTextEdit().SetText("driver={sqlite3};" + file);
+  window.SourceQueryEdit().SetText("select * from ext");
+  EXPECT_TRUE(window.SaveExternalSource()) << platform::GbkToUtf8(Messages().empty() ? "" : Messages()[0]);
+  ::unsetenv("STELVANE_LOAD_MARKER_FILE");
+}
+
+// The options the program sets for the bounds of a load hold: a value of
+// the user's own, before or after the others, in braces, in another case,
+// or inside pqopt, is refused with its name before anything connects.
+TEST_F(ExternalSourceTest, TheProgramsOwnDriverOptionsCannotBeOverridden) {
+  const std::string file = "Database=" + platform::SqliteFileUri(sourcePath_) + ";";
+  const std::pair<std::string, std::string> cases[] = {
+      {"UseDeclareFetch=0;Driver=SQLite3;" + file, "UseDeclareFetch"},
+      {"Driver=SQLite3;" + file + "UseDeclareFetch=0;", "UseDeclareFetch"},
+      {"Driver=SQLite3;" + file + "UseDeclareFetch={0};", "UseDeclareFetch"},
+      {"Driver=SQLite3;" + file + " usedeclarefetch = 0", "usedeclarefetch"},
+      {"Driver=SQLite3;" + file + "B6=0;", "B6"},
+      {"Driver=SQLite3;" + file + "Fetch=100000000;", "Fetch"},
+      {"Driver=SQLite3;" + file + "StepAPI=0;", "StepAPI"},
+      {"Driver=SQLite3;" + file + "STEPAPI=1;", "STEPAPI"},
+      {"Driver=SQLite3;" + file + "LoadExt=;", "LoadExt"},
+      {"Driver=SQLite3;" + file + "pqopt={connect_timeout=600};", "connect_timeout"},
+  };
+  for (const auto& [connection, name] : cases) {
+    SCOPED_TRACE(connection);
+    window_.reset();
+    dialogs_.shown.clear();
+    {
+      ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(connection);
+      window.SourceQueryEdit().SetText("select * from ext");
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{kProgramOption + "[" + name + "]"});
+    }
+    Store(connection, "select * from ext");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kProgramOption + "[" + name + "]"});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
+  }
+}
+
 // Checking a connection text creates nothing: a database file that is not
 // there is a connection that failed, whatever the text says about creating.
 TEST_F(ExternalSourceTest, CheckingAConnectionTextCreatesNoFile) {
   ParameterWindow window;
   window.show();
   const std::string missing = dir_.File("missing.db");
-  for (const std::string& connection :
-       {"Driver=SQLite3;Database=" + missing + ";", "Driver=SQLite3;Database=" + missing + ";NoCreat=0;",
-        "ODBC;Driver=SQLite3;Database=" + missing, "Driver={SQLite3};database=" + missing + ";nocreat=0"}) {
+  const std::string failed = Gbk("数据库连接失败，请检查连接文本！");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Driver=SQLite3;Database=" + missing + ";", failed},
+      {"Driver=SQLite3;Database=" + missing + ";NoCreat=0;", kProgramOption + "[NoCreat]"},
+      {"ODBC;Driver=SQLite3;Database=" + missing, failed},
+      {"Driver={SQLite3};database=" + missing + ";nocreat=0", kProgramOption + "[nocreat]"}};
+  for (const auto& [connection, message] : cases) {
     SCOPED_TRACE(connection);
     dialogs_.shown.clear();
     window.ConnectionTextEdit().SetText(connection);
     window.SourceQueryEdit().SetText("select * from ext");
     EXPECT_FALSE(window.SaveExternalSource());
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("数据库连接失败，请检查连接文本！")});
+    EXPECT_EQ(Messages(), std::vector<std::string>{message});
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(Stored("Databaseconn"), "(absent)");
   }

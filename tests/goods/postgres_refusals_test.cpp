@@ -20,6 +20,9 @@ const std::string kWritesFiles = Gbk("查询语句调用了会载入程序或写
 const std::string kChangesData = Gbk("查询语句调用了会改动数据库的函数，不能使用：");
 const std::string kOtherServers = Gbk("查询语句调用了会连接其他数据库服务器的函数，不能使用：");
 const std::string kSignalsServer = Gbk("查询语句调用了会向数据库服务器发出指令的函数，不能使用：");
+const std::string kChangesServer = Gbk("查询语句调用了会改动数据库服务器的函数，不能使用：");
+const std::string kReadsFiles = Gbk("查询语句调用了会读取服务器上的文件的函数，不能使用：");
+const std::string kAccount = Gbk("外部数据源需要一个只能读取数据的账号，此账号可以做的更多：");
 
 class PostgresRefusalsTest : public testsupport::PageTest {
  protected:
@@ -85,7 +88,7 @@ class PostgresRefusalsTest : public testsupport::PageTest {
     dialogs_.shown.clear();
     goods::ParameterWindow window;
     window.show();
-    window.ConnectionTextEdit().SetText(server_->ConnectionText());
+    window.ConnectionTextEdit().SetText(server_->ReaderConnectionText());
     window.SourceQueryEdit().SetText(query);
     const bool stored = window.SaveExternalSource();
     const std::vector<std::string> messages = Messages();
@@ -94,13 +97,14 @@ class PostgresRefusalsTest : public testsupport::PageTest {
   }
   // The query stored by hand and loaded: the messages and the list's rows.
   // The source is written into the file as it stands (a bare CR included).
-  std::pair<std::vector<std::string>, int> Load(const std::string& query, const std::string& options = "") {
+  std::pair<std::vector<std::string>, int> Load(const std::string& query, const std::string& options = "",
+                                                const std::string& account = "reader") {
     window_.reset();
     std::string settings = testsupport::ReadFileBytes(dir_.SettingsPath());
     const size_t section = settings.find("[Databaseparameter]");
     if (section != std::string::npos) settings.erase(section, settings.find("\n[", section) - section);
     testsupport::WriteFileBytes(dir_.SettingsPath(), settings + "\r\n[Databaseparameter]\r\nDatabaseconn=" +
-                                                         server_->ConnectionText() + options +
+                                                         server_->ConnectionText(account) + options +
                                                          "\r\nDatatablefin=" + query + "\r\n");
     app::MainWindow& w = Create();
     w.ShowPage(3);
@@ -155,8 +159,77 @@ TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
       {"select pg_rotate_logfile(), * from goods", kSignalsServer + "[pg_rotate_logfile]"},
       {"select pg_promote(), * from goods", kSignalsServer + "[pg_promote]"},
       {"select pg_switch_wal(), * from goods", kSignalsServer + "[pg_switch_wal]"},
+      {"select pg_log_backend_memory_contexts(1), * from goods", kSignalsServer + "[pg_log_backend_memory_contexts]"},
+      {"select * from goods, pg_create_physical_replication_slot('held', true)",
+       kChangesServer + "[pg_create_physical_replication_slot]"},
+      {"select pg_catalog.pg_copy_physical_replication_slot('a', 'b'), * from goods",
+       kChangesServer + "[pg_copy_physical_replication_slot]"},
+      {"select pg_drop_replication_slot('other'), * from goods", kChangesServer + "[pg_drop_replication_slot]"},
+      {"select pg_stat_reset(), * from goods", kChangesServer + "[pg_stat_reset]"},
+      {"select pg_backup_start('x'), * from goods", kChangesServer + "[pg_backup_start]"},
+      {"select pg_create_restore_point('x'), * from goods", kChangesServer + "[pg_create_restore_point]"},
+      {"select pg_read_file('/etc/passwd') as p, * from goods", kReadsFiles + "[pg_read_file]"},
+      {"select pg_read_binary_file('/etc/passwd') as p, * from goods", kReadsFiles + "[pg_read_binary_file]"},
+      {"select * from goods, pg_ls_dir('.') d", kReadsFiles + "[pg_ls_dir]"},
+      {"select (pg_stat_file('/etc/passwd')).size, * from goods", kReadsFiles + "[pg_stat_file]"},
   };
   ExpectRefused(cases);
+}
+
+// An account that may change the server, whatever a read-only transaction
+// holds back, is refused once the server has told what it may do, before
+// the query runs: a function of the source that makes a replication slot
+// or reads a server file is never called, and the list keeps its rows. An
+// account that may only read loads as before.
+TEST_F(PostgresRefusalsTest, AnAccountThatMayDoMoreThanReadIsRefusedBeforeTheQueryRuns) {
+  ASSERT_TRUE(Server({"create role filereader login in role pg_read_server_files",
+                      "create role writer login in role pg_write_server_files",
+                      "create role replicator login replication", "create role signaller login",
+                      "create role helper in role pg_signal_backend", "grant helper to signaller",
+                      "create function make_slot() returns bigint language sql as "
+                      "'select count(*) from pg_create_physical_replication_slot(''held'', true)'",
+                      "create function read_hosts() returns text language sql as "
+                      "'select pg_read_file(''/etc/hosts'')'",
+                      "grant execute on function pg_read_file(text) to filereader"}));
+  const auto slotCount = [this] {
+    platform::DatabaseConnection db;
+    EXPECT_TRUE(db.OpenConnection(server_->ConnectionText()));
+    auto records = db.RunQuery("select count(*) from pg_replication_slots");
+    return records ? records->Field(0) : "(failed)";
+  };
+  const std::string superuser = Gbk("超级用户：可以改动整个服务器");
+  const std::pair<const char*, std::string> cases[] = {
+      {"stelvane", superuser},
+      {"filereader", Gbk("pg_read_server_files: 可以读取服务器上的文件")},
+      {"writer", Gbk("pg_write_server_files: 可以写入服务器上的文件")},
+      {"replicator", Gbk("复制权限：可以建立和删除复制槽")},
+      {"signaller", Gbk("pg_signal_backend: 可以中止其他会话")},
+  };
+  for (const auto& [account, powers] : cases) {
+    for (const char* query : {"select make_slot() as n, * from goods", "select read_hosts() as h, * from goods"}) {
+      SCOPED_TRACE(std::string(account) + ": " + query);
+      dialogs_.shown.clear();
+      {
+        goods::ParameterWindow window;
+        window.show();
+        window.ConnectionTextEdit().SetText(server_->ConnectionText(account));
+        window.SourceQueryEdit().SetText(query);
+        EXPECT_FALSE(window.SaveExternalSource());
+        EXPECT_EQ(Messages(), std::vector<std::string>{kAccount + "[" + powers + "]"});
+      }
+      const auto [messages, rows] = Load(query, "", account);
+      EXPECT_EQ(messages, std::vector<std::string>{kAccount + "[" + powers + "]"});
+      EXPECT_EQ(rows, 30);
+      EXPECT_EQ(slotCount(), "0");
+    }
+  }
+  // The account that may only read: the functions fail for it, and a query
+  // of its tables loads.
+  const auto [messages, rows] = Load("select * from goods");
+  EXPECT_TRUE(messages.empty()) << platform::GbkToUtf8(messages.empty() ? "" : messages[0]);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(Load("select make_slot() as n, * from goods").second, 0);
+  EXPECT_EQ(slotCount(), "0");
 }
 
 // A name spelt with escapes can be any function, and a function that runs a
@@ -214,7 +287,7 @@ TEST_F(PostgresRefusalsTest, ConnectionOptionsThatRunStatementsAreRefused) {
   const std::string before = ServerState();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    const std::string text = server_->ConnectionText() + c.options;
+    const std::string text = server_->ReaderConnectionText() + c.options;
     dialogs_.shown.clear();
     {
       goods::ParameterWindow window;
@@ -269,7 +342,11 @@ TEST_F(PostgresRefusalsTest, AWritingFunctionInAViewFailsInTheReadOnlyTransactio
     const auto [messages, rows] = Load(query);
     EXPECT_EQ(messages.size(), 1u);
     if (!messages.empty()) {
-      EXPECT_NE(messages[0].find("read-only"), std::string::npos) << platform::GbkToUtf8(messages[0]);
+      // The account that may only read meets the read-only transaction,
+      // or the right it lacks, first.
+      EXPECT_TRUE(messages[0].find("read-only") != std::string::npos ||
+                  messages[0].find("permission denied") != std::string::npos)
+          << platform::GbkToUtf8(messages[0]);
     }
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(ServerState(), before);
@@ -353,7 +430,7 @@ TEST_F(PostgresRefusalsTest, PqoptIsReadAsTheDriverAndLibpqReadIt) {
     EXPECT_EQ(ServerState(), before);
   }
   // What only says how to connect is taken.
-  const auto [messages, rows] = Load("select * from goods", "pqopt={application_name='label printer' connect_timeout=5};");
+  const auto [messages, rows] = Load("select * from goods", "pqopt={application_name='label printer' keepalives=1};");
   EXPECT_TRUE(messages.empty()) << platform::GbkToUtf8(messages.empty() ? "" : messages[0]);
   EXPECT_EQ(rows, 1);
 }

@@ -51,7 +51,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   // The parameter window checks the source on the server and stores it;
   // a statement that would change the goods is refused first.
   AnswerWhenShown<goods::ParameterWindow> answer([&](goods::ParameterWindow& window) {
-    window.ConnectionTextEdit().SetText(server_->ConnectionText());
+    window.ConnectionTextEdit().SetText(server_->ReaderConnectionText());
     window.SourceQueryEdit().SetText("delete from goods");
     window.OkButton().click();
     EXPECT_TRUE(window.isVisible());
@@ -132,7 +132,7 @@ TEST_F(PostgresSourceTest, OnlyAStatementThatReadsIsTaken) {
     {
       goods::ParameterWindow window;
       window.show();
-      window.ConnectionTextEdit().SetText(server_->ConnectionText());
+      window.ConnectionTextEdit().SetText(server_->ReaderConnectionText());
       window.SourceQueryEdit().SetText(c.sql);
       EXPECT_EQ(window.SaveExternalSource(), c.taken) << (Messages().empty() ? "" : platform::GbkToUtf8(Messages()[0]));
       if (!c.taken) {

@@ -6,6 +6,7 @@
 #include "platform/ini.h"
 #include "platform/odbc.h"
 #include "platform/text.h"
+#include "support/source_text.h"
 #include "support/page_test_fixture.h"
 #include "support/disk_faults.h"
 #include "support/read_only_folder.h"
@@ -28,7 +29,7 @@ TEST_F(SettingsRefusalTest, AParameterWindowInAReadOnlyFolderNamesTheFolder) {
   testsupport::WriteFileBytes(dir_.SettingsPath(), settings);
   goods::ParameterWindow window;
   window.show();
-  window.ConnectionTextEdit().SetText(platform::SqliteConnectionText(source));
+  window.ConnectionTextEdit().SetText(testsupport::SqliteSourceText(source));
   window.SourceQueryEdit().SetText("select * from ext");
   bool saved = true;
   {
@@ -67,7 +68,7 @@ TEST_F(SettingsRefusalTest, AParameterWindowOnAFullDiskSaysTheDiskIsFull) {
   ASSERT_TRUE(disk.Fill());
   goods::ParameterWindow window;
   window.show();
-  window.ConnectionTextEdit().SetText(platform::SqliteConnectionText(source));
+  window.ConnectionTextEdit().SetText(testsupport::SqliteSourceText(source));
   window.SourceQueryEdit().SetText("select * from ext");
   EXPECT_FALSE(window.SaveExternalSource());
   EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("参数无法保存，磁盘已满：\r\n") + disk.Path()});

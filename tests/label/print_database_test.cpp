@@ -30,6 +30,7 @@
 #include "platform/print_surface.h"
 #include "platform/text.h"
 #include "support/cycling_tool.h"
+#include "support/source_text.h"
 #include "support/disk_faults.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
@@ -294,7 +295,7 @@ TEST(PrintLabelsPdfTool, PrintsTheExternalSourceAsTheProgramDoes) {
   }
   const auto run = [&](const std::string& query) {
     platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Databaseconn",
-                           platform::SqliteConnectionText(source));
+                           testsupport::SqliteSourceText(source));
     platform::WriteSetting(program.SettingsPath(), "Databaseparameter", "Datatablefin", query);
     return testsupport::CommandOutput("timeout 300 " + tool + " --program-dir " + testsupport::Quoted(program.Path()) +
                                       " --external --out " + testsupport::Quoted(program.File("tool.pdf")) +

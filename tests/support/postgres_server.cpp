@@ -114,8 +114,22 @@ bool PostgresServer::Start() {
                        Quoted(folder_ + "/postgres.log") + " -w -t 60 start",
                    90);
   }
-  if (!started_) error_ = "the server did not start; see " + folder_ + "/postgres.log";
-  return started_;
+  if (!started_) {
+    error_ = "the server did not start; see " + folder_ + "/postgres.log";
+    return false;
+  }
+  // The account a source is to be reached with: it may read the tables
+  // the superuser makes, and nothing more.
+  const std::string reader =
+      "create role reader login; grant select on all tables in schema public to reader; "
+      "alter default privileges for role stelvane in schema public grant select on tables to reader;";
+  if (!Run(binaries_ + "/psql -X -q -h 127.0.0.1 -p " + std::to_string(port_) + " -U stelvane -d postgres -c " +
+               Quoted(reader),
+           60)) {
+    error_ = "the reading account could not be made; see " + folder_ + "/server.log";
+    return false;
+  }
+  return true;
 }
 
 void PostgresServer::Stop() {
@@ -124,9 +138,9 @@ void PostgresServer::Stop() {
   started_ = false;
 }
 
-std::string PostgresServer::ConnectionText() const {
-  return "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + std::to_string(port_) +
-         ";Database=postgres;Uid=stelvane;Pwd=;";
+std::string PostgresServer::ConnectionText(const std::string& account) const {
+  return "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + std::to_string(port_) + ";Database=postgres;Uid=" +
+         account + ";Pwd=;";
 }
 
 }  // namespace testsupport

@@ -25,8 +25,11 @@ class PostgresServer {
   void Stop();
   const std::string& Error() const { return error_; }
   int Port() const { return port_; }
-  // The ODBC connection text of the server's "postgres" database.
-  std::string ConnectionText() const;
+  // The ODBC connection text of the server's "postgres" database, for the
+  // superuser "stelvane" that made the cluster, or another account: "reader"
+  // may only read the tables (those made later by the superuser included).
+  std::string ConnectionText(const std::string& account = "stelvane") const;
+  std::string ReaderConnectionText() const { return ConnectionText("reader"); }
 
  private:
   // Runs a shell command as the server's user, with a time limit; its

@@ -72,7 +72,7 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   int userColumns = 0;
   goods::AddPrintListUserColumns(list, &userColumns);
   if (external) {
-    std::unique_ptr<platform::DatabaseConnection> source;
+    std::shared_ptr<platform::DatabaseConnection> source;
     result.listRead = goods::LoadExternalPrintList(nullptr, source, list, nullptr) && dialogs.shown.empty();
   } else {
     result.listRead = goods::FillPrintList(connection, list, "", nullptr);

@@ -10,3 +10,10 @@ extern "C" int sqlite3_extension_init(void*, char**, const void*) {
     if (FILE* file = std::fopen(path, "w")) std::fclose(file);
   return 0;
 }
+
+// Loaded as anything else (a driver named by its path), its start-up code
+// leaves the same file.
+__attribute__((constructor)) static void MarkOnLoad() {
+  if (const char* path = std::getenv("STELVANE_LOAD_MARKER_FILE"))
+    if (FILE* file = std::fopen(path, "w")) std::fclose(file);
+}
