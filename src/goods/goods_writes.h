@@ -72,10 +72,10 @@ struct PrintCount {
   bool idMissing = false;
   // To be found by a goods number its list row did not have: it finds no
   // row either (a blank number would find the goods rows without one).
-  // The list row (from 0) and its goods name, to name it.
+  // The list row (from 0), to name it. (Kept small: a job holds one
+  // count per goods row it printed.)
   bool numberMissing = false;
   int listRow = -1;
-  std::string rowName;
 };
 // Why a count was not written.
 enum class CountMiss { None, NoRow, SeveralRows, TotalCannotGrow };

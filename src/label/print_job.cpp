@@ -346,7 +346,6 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   columns.totalPrinted = goods::FindBuiltInColumn(printList, "MainWinListVewe12", platform::Gbk("共计印数"));
   columns.goodsNumber = goods::FindBuiltInColumn(printList, "MainWinListVewe13", platform::Gbk("商品编号"));
   const int nameColumn = goods::FindBuiltInColumn(printList, "MainWinListVewe3", platform::Gbk("品名"));
-  columns.name = nameColumn;
 
   PrintOutcome refused = PrintOutcome::QuantityRefused;
   const std::optional<int64_t> wanted =
@@ -422,8 +421,9 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     SettleHeldJob(surface, run.outcome, goodsConnection);
   }
 
-  if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument(), goodsConnection, cursor.Counts(), missed))
-    ShowPrintOutcome(run.outcome, run.printed, cursor.Counts(), missed, goodsConnection);
+  const RowNames rowName = [&printList, nameColumn](int row) { return printList.CellText(row, nameColumn); };
+  if (!ShowPrintServiceOutcome(run.outcome, surface.LastDocument(), goodsConnection, cursor.Counts(), rowName, missed))
+    ShowPrintOutcome(run.outcome, run.printed, cursor.Counts(), rowName, missed, goodsConnection);
   if (std::find(missed.begin(), missed.end(), goods::CountMiss::NoRow) != missed.end()) progress->RowsGone();
   return run.outcome;
 }

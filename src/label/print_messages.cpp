@@ -104,15 +104,15 @@ std::string MissReason(goods::CountMiss why) {
 // The counts that found no row, or several, or whose total cannot grow:
 // every one named by its goods number, grouped by why; labels receives
 // their labels.
-std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const std::vector<goods::CountMiss>& missed,
-                             int64_t* labels) {
+std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const RowNames& rowName,
+                             const std::vector<goods::CountMiss>& missed, int64_t* labels) {
   std::string lines;
   // A row without a goods number, by its place and name.
   for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
     if (!counts[i].numberMissing || missed[i] == goods::CountMiss::None) continue;
     *labels += counts[i].added;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinInfo16", "第") +
-             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") + counts[i].rowName +
+             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") + rowName(counts[i].listRow) +
              "]" + core::NameSeparator() +
              core::Translated("MainWinInfo190", "这一行没有商品编号，无法在商品数据库中找到");
   }
@@ -132,17 +132,18 @@ std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const
 }
 
 // Those counts with their labels.
-std::string MissedCountsText(const std::vector<goods::PrintCount>& counts,
+std::string MissedCountsText(const std::vector<goods::PrintCount>& counts, const RowNames& rowName,
                              const std::vector<goods::CountMiss>& missed) {
   int64_t labels = 0;
-  const std::string lines = MissedCountLines(counts, missed, &labels);
+  const std::string lines = MissedCountLines(counts, rowName, missed, &labels);
   return NotRecordedText(labels, lines);
 }
 
 }  // namespace
 
 void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<goods::PrintCount>& counts,
-                      const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection) {
+                      const RowNames& rowName, const std::vector<goods::CountMiss>& missed,
+                      platform::DatabaseConnection* goodsConnection) {
   switch (outcome) {
     case PrintOutcome::Printed:
       ShowPrintNotice(core::Translated("MainWinInfo15", "商品条码标签打印完成！"), platform::MessageIcon::Information);
@@ -160,7 +161,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       if (missed.empty())
         ShowPrintNotice(NotRecordedText(printed, goodsConnection->LastError()), platform::MessageIcon::Warning);
       else
-        ShowPrintNotice(MissedCountsText(counts, missed), platform::MessageIcon::Warning);
+        ShowPrintNotice(MissedCountsText(counts, rowName, missed), platform::MessageIcon::Warning);
       break;
     case PrintOutcome::NoLabelSlot:
     case PrintOutcome::StartBeyondPage:
@@ -187,7 +188,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
 
 bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report,
                              platform::DatabaseConnection* goodsConnection,
-                             const std::vector<goods::PrintCount>& counts,
+                             const std::vector<goods::PrintCount>& counts, const RowNames& rowName,
                              const std::vector<goods::CountMiss>& missed) {
   const std::string printer = report.queue.empty() ? std::string()
                                                    : "\r\n" + core::Translated("MainWinInfo62", "打印机：") + " " +
@@ -224,7 +225,7 @@ bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentRepor
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::CountsNotRecorded && !report.queue.empty() && !missed.empty()) {
     int64_t labels = 0;
-    const std::string lines = MissedCountLines(counts, missed, &labels);
+    const std::string lines = MissedCountLines(counts, rowName, missed, &labels);
     ShowPrintNotice(core::Translated("MainWinInfo75", "商品条码标签已交给打印服务，但以下商品的打印数量没能记入商品数据库：") +
                         "\r\n" + lines + printer + job,
                     platform::MessageIcon::Warning);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,13 @@ bool AskStopPrinting(platform::StopRequests& stops);
 // labels whose counts the goods database did not take (printed labels and
 // the connection's error when the whole write failed; else the counts that
 // found no goods row, or several).
+// A print list row's goods name (row from 0), for the rows that cannot be
+// counted.
+using RowNames = std::function<std::string(int row)>;
+
 void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<goods::PrintCount>& counts,
-                      const std::vector<goods::CountMiss>& missed, platform::DatabaseConnection* goodsConnection);
+                      const RowNames& rowName, const std::vector<goods::CountMiss>& missed,
+                      platform::DatabaseConnection* goodsConnection);
 
 // The message that closes a job for the print service, naming the printer:
 // it took no job (with the service's reason) or stopped answering; the
@@ -57,7 +63,7 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
 // the outcome and ShowPrintOutcome tells it.
 bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentReport& report,
                              platform::DatabaseConnection* goodsConnection,
-                             const std::vector<goods::PrintCount>& counts,
+                             const std::vector<goods::PrintCount>& counts, const RowNames& rowName,
                              const std::vector<goods::CountMiss>& missed);
 
 }  // namespace label

@@ -173,7 +173,6 @@ size_t RowCursor::CountOf(int row) {
     // Nor can a row whose goods number is blank: it is named instead.
     key.numberMissing = true;
     key.listRow = row;
-    key.rowName = list_.CellText(row, columns_.name);
   }
   // A row without its ID or goods number gets a count of its own.
   if (key.idMissing || key.numberMissing) {

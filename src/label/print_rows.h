@@ -59,7 +59,6 @@ class RowCursor {
     int lastPrinted = -1;
     int totalPrinted = -1;
     int goodsNumber = -1;
-    int name = -1;  // names a row that cannot be counted
   };
 
   // quantity: the labels the job prints in all.
