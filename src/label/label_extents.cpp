@@ -106,10 +106,7 @@ platform::ExtentSurface::Extent LabelExtents::DrawnInk(const PrintItem& item, co
   // place shows, while the guards and the text places follow from the count
   // of digits. One drawing per count gives the bars' ink and the places;
   // each symbol adds its digits' ink there.
-  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
-  if (!IsBarcodeItem(item.Number) || job_.symbology != 12 || job_.addCheckDigit || !digitsOnly) {
+  if (!IsBarcodeItem(item.Number) || job_.symbology != 12 || job_.addCheckDigit || !platform::IsAsciiDigits(text)) {
     DrawLabelItem(context_, item, text, 0, 0);
     return surface_.Drawn();
   }

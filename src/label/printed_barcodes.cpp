@@ -55,9 +55,7 @@ barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSett
 PrintedDensity::PrintedDensity(const PrintJobSettings& job, double outputDpi) : job_(job), dot_(DotSize(outputDpi)) {}
 
 barcode::DataCheck PrintedDensity::Check(const PrintItem& item, const std::string& data) {
-  const bool digitsOnly = job_.symbology == 12 && !data.empty() &&
-                          std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digitsOnly) return barcode::CheckBarcodeDensity(ItemRequest(item, job_, data), dot_);
+  if (job_.symbology != 12 || !platform::IsAsciiDigits(data)) return barcode::CheckBarcodeDensity(ItemRequest(item, job_, data), dot_);
   auto settled = std::find_if(settled_.begin(), settled_.end(), [&](const Settled& s) {
     return s.item == &item && s.digits == data.size();
   });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace ini_detail {
@@ -198,11 +199,7 @@ bool LeftTemporaryFilesBeside(const std::string& target, bool remove) {
         name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(), kTemporarySuffix) != 0)
       continue;
-    const std::string_view random = name.substr(prefix.size(), kTemporaryRandomLength);
-    if (!std::all_of(random.begin(), random.end(), [](char c) {
-          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        }))
-      continue;
+    if (!IsAsciiLettersAndDigits(name.substr(prefix.size(), kTemporaryRandomLength))) continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     found = true;

@@ -11,8 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <cctype>
 #include <filesystem>
+
+#include "platform/text.h"
 
 namespace platform {
 
@@ -52,10 +53,8 @@ bool OwnerName(const std::string& owner) {
 // "stelvane-print-<owner>-XXXXXX" exactly, as mkdtemp makes it.
 bool FolderName(const std::string& name, const std::string& owner) {
   const std::string start = std::string(kPrefix) + owner + "-";
-  if (name.size() != start.size() + kUniqueLength || name.compare(0, start.size(), start) != 0) return false;
-  for (size_t i = start.size(); i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
+  return name.size() == start.size() + kUniqueLength && name.compare(0, start.size(), start) == 0 &&
+         IsAsciiLettersAndDigits(std::string_view(name).substr(start.size()));
 }
 
 // The marker in the locked folder holds the owner.

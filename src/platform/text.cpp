@@ -238,6 +238,16 @@ std::string FormatNumber(double value, int decimals) {
   return buffer;
 }
 
+bool IsAsciiDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigitByte);
+}
+
+bool IsAsciiLettersAndDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return IsDigitByte(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
 std::string LowerAscii(std::string text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

@@ -82,4 +82,10 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // stays as it is, trail bytes included.
 std::string LowerAscii(std::string text);
 
+// Not empty, and ASCII digits alone.
+bool IsAsciiDigits(std::string_view text);
+// Not empty, and ASCII letters and digits alone: what mkstemp and mkdtemp
+// put in place of a name's XXXXXX.
+bool IsAsciiLettersAndDigits(std::string_view text);
+
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string_view>
 
 #include "platform/message_pace.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -38,10 +38,7 @@ bool IsTemporaryName(std::string_view name) {
   const std::string_view end = name.substr(name.size() - tail);
   if (end.compare(0, kMarker.size(), kMarker) != 0 || end.compare(end.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
     return false;
-  const std::string_view random = end.substr(kMarker.size(), kRandomLength);
-  return std::all_of(random.begin(), random.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return IsAsciiLettersAndDigits(end.substr(kMarker.size(), kRandomLength));
 }
 
 // Removes the new files that writers killed before their rename left in the
