@@ -33,7 +33,7 @@ std::vector<std::string> LabelTexts(const platform::ListView& printList, const R
 
 std::string CountText(size_t count) { return std::to_string(count); }
 
-std::string Quoted(const std::string& text) { return " \"" + ShownCellText(text) + "\""; }
+std::string Quoted(const std::string& text) { return " \"" + platform::ShownCellText(text) + "\""; }
 
 // The item's symbol of the data as the job draws it; where the slot puts
 // the box does not change its size.
@@ -133,29 +133,12 @@ void ShowUnencodableBarcodesNotice(const std::vector<RefusedBarcode>& refused, i
   for (size_t i = 0; i < refused.size() && i < kNamedRows; ++i) {
     const RefusedBarcode& r = refused[i];
     text += "\r\n" + core::Translated("MainWinInfo16", "第") + std::to_string(r.row + 1) +
-            core::Translated("MainWinInfo17", "行[") + ShownCellText(r.name) + "]" +
-            (platform::IsBlank(r.data) ? std::string() : " " + ShownCellText(r.data)) + BarcodeFaultText(r.check);
+            core::Translated("MainWinInfo17", "行[") + platform::ShownCellText(r.name) + "]" +
+            (platform::IsBlank(r.data) ? std::string() : " " + platform::ShownCellText(r.data)) + BarcodeFaultText(r.check);
   }
   if (refused.size() > kNamedRows)
     text += "\r\n" + core::Translated("MainWinInfo127", "另有这样的行：") + " " + CountText(refused.size() - kNamedRows);
   ShowPrintNotice(text, platform::MessageIcon::Warning);
-}
-
-std::string ShownCellText(const std::string& text) {
-  std::string shown;
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); i += platform::CharacterLength(text, i), ++characters) {
-    if (characters == kShownCharacters) return shown + platform::Gbk("…");
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      shown += code;
-    } else {
-      shown.append(text, i, platform::CharacterLength(text, i));
-    }
-  }
-  return shown;
 }
 
 bool RefuseUnknownSymbology(const std::vector<PrintItem>& items, const PrintJobSettings& job) {

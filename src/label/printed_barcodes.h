@@ -63,12 +63,6 @@ class PrintedDensity {
 // Why, as it follows the data in a message: "：条码为空" (GBK, translated).
 std::string BarcodeFaultText(const barcode::DataCheck& check);
 
-// A cell's text as a message shows it: every control character written as
-// U+0001 and so on, and a text of more than kShownCharacters characters cut
-// there with "…".
-inline constexpr size_t kShownCharacters = 40;
-std::string ShownCellText(const std::string& text);
-
 // The labels carry a barcode but Settings.ini names a symbology the program
 // does not have: the notice that names the setting and its value, and true.
 // Nothing to refuse without a barcode item or with a known symbology.

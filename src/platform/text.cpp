@@ -248,6 +248,47 @@ bool IsAsciiLettersAndDigits(std::string_view text) {
   });
 }
 
+namespace {
+
+// The code point of one UTF-8 character, or -1 when it is malformed.
+long CodePoint(std::string_view utf8) {
+  if (utf8.empty()) return -1;
+  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (utf8.size() != length) return -1;
+  long point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (size_t i = 1; i < length; ++i) point = (point << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+  return point;
+}
+
+bool IsShownAsCode(long point) {
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E ||
+         point == 0x200F || (point >= 0x2028 && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+}  // namespace
+
+std::string ShownCellText(std::string_view text) {
+  std::string shown;
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); i += CharacterLength(text, i), ++characters) {
+    if (characters == kShownCharacters) return shown + Gbk("…");
+    const std::string_view character = text.substr(i, CharacterLength(text, i));
+    // The single byte 80 is the euro sign, as GBK has it, not a control.
+    const long point = character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80
+                           ? -1
+                           : CodePoint(character.size() == 1 ? character : std::string_view(GbkToUtf8(character)));
+    if (point >= 0 && IsShownAsCode(point)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(point));
+      shown += code;
+    } else {
+      shown += character;
+    }
+  }
+  return shown;
+}
+
 std::string LowerAscii(std::string text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

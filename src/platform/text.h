@@ -88,4 +88,12 @@ bool IsAsciiDigits(std::string_view text);
 // put in place of a name's XXXXXX.
 bool IsAsciiLettersAndDigits(std::string_view text);
 
+// A text from outside (a cell, a goods name, a file) as a message shows it:
+// every control character (C0, DEL, C1), line and paragraph separator and
+// bidirectional control written as U+0001 and so on, so none breaks or turns
+// the message, and a text of more than kShownCharacters characters cut there
+// with "…".
+inline constexpr size_t kShownCharacters = 40;
+std::string ShownCellText(std::string_view text);
+
 }  // namespace platform

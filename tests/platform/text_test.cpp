@@ -179,3 +179,26 @@ TEST(TextCompare, LowersAsciiLettersOnly) {
   EXPECT_EQ(platform::LowerAscii("A\x81\x41Z"), "a\x81\x41z");
   EXPECT_EQ(platform::LowerAscii("\x81\x30\x81\x41" "B"), "\x81\x30\x81\x41" "b");
 }
+
+// A message shows controls of every kind by their code, so none breaks a
+// line or turns the text's direction, and cuts a long text after 40
+// characters without cutting one.
+TEST(TextShown, ControlsStandAsTheirCodesAndLongTextsAreCut) {
+  const struct {
+    const char* utf8;
+    const char* shown;
+  } cases[] = {
+      {"A\x01" "B\x7F", "AU+0001BU+007F"},
+      {"x\xC2\x85y\xC2\x9B", "xU+0085yU+009B"},              // C1
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "aU+2028bU+2029"},   // line and paragraph separators
+      {"\xE2\x80\xAE" "abc\xE2\x81\xA6\xD8\x9C\xE2\x80\x8F", "U+202EabcU+2066U+061CU+200F"},  // bidirectional controls
+      {"商品®½😀€", "商品®½😀€"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::ShownCellText(Gbk(c.utf8)), Gbk(c.shown)) << c.utf8;
+  EXPECT_EQ(platform::ShownCellText("\x80"), "\x80");  // the euro sign of GBK files
+  std::string longText;
+  for (int i = 0; i < 45; ++i) longText += Gbk("条");
+  std::string cut;
+  for (int i = 0; i < 40; ++i) cut += Gbk("条");
+  EXPECT_EQ(platform::ShownCellText(longText), cut + Gbk("…"));
+}
