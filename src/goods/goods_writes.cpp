@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/translation.h"
+#include "goods/goods_database.h"
 #include "goods/sql_text.h"
 #include "platform/message_pace.h"
 #include "platform/system.h"
@@ -18,25 +19,33 @@ namespace goods {
 using platform::Gbk;
 
 std::string NothingSavedMessage(const DatabaseConnection& connection) {
-  return core::TranslateText("MainWinInfo43", Gbk("没有保存任何改动：")) + "\r\n" + connection.LastError();
+  // The file is named: another program may hold it.
+  const std::string path = ResolveGoodsDatabasePath();
+  return core::TranslateText("MainWinInfo43", Gbk("没有保存任何改动：")) + "\r\n" +
+         (path.empty() ? std::string() : platform::Utf8ToGbk(path) + "\r\n") + connection.LastError();
+}
+
+bool ExecuteWrite(DatabaseConnection& connection, const std::string& statement, int64_t* changed) {
+  // A file another program holds is waited for within the driver's busy
+  // time, aside, so the window keeps painting meanwhile.
+  bool written = false;
+  platform::RunAside([&] { written = connection.ExecuteStatement(statement, changed); });
+  return written;
 }
 
 bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
                 bool withCondition) {
-  platform::ProcessPendingMessages();
-  if (withCondition) return connection.ExecuteStatement("delete from " + table + " where " + condition + ";");
-  return connection.ExecuteStatement("delete from " + table + ";");
+  if (withCondition) return ExecuteWrite(connection, "delete from " + table + " where " + condition + ";");
+  return ExecuteWrite(connection, "delete from " + table + ";");
 }
 
 bool UpdateRows(DatabaseConnection& connection, const std::string& table, const std::string& assignments,
                 const std::string& condition) {
-  platform::ProcessPendingMessages();
-  return connection.ExecuteStatement("update " + table + " set " + assignments + " where " + condition + ";");
+  return ExecuteWrite(connection, "update " + table + " set " + assignments + " where " + condition + ";");
 }
 
 bool InsertRow(DatabaseConnection& connection, const std::string& table, const std::string& columnsAndValues) {
-  platform::ProcessPendingMessages();
-  return connection.ExecuteStatement("insert into " + table + " " + columnsAndValues + ";");
+  return ExecuteWrite(connection, "insert into " + table + " " + columnsAndValues + ";");
 }
 
 bool RowExists(DatabaseConnection& connection, const std::string& table, const std::string& condition) {
@@ -64,16 +73,15 @@ std::string ReadField(DatabaseConnection& connection, const std::string& table, 
 }
 
 RecordWrite WriteOneRecord(DatabaseConnection& connection, const std::string& statement) {
-  platform::ProcessPendingMessages();
   int64_t changed = 0;
-  if (!connection.ExecuteStatement(statement, &changed)) return RecordWrite::Failed;
+  if (!ExecuteWrite(connection, statement, &changed)) return RecordWrite::Failed;
   return changed == 0 ? RecordWrite::Gone : RecordWrite::Written;
 }
 
 GoodsWrite::GoodsWrite(DatabaseConnection& connection) : connection_(connection) {
   // "exclusive": the lock for the commit is taken now too, so the commit
   // never waits for another program's readers.
-  begun_ = connection_.ExecuteStatement("begin exclusive");
+  begun_ = ExecuteWrite(connection_, "begin exclusive");
 }
 
 GoodsWrite::~GoodsWrite() {

@@ -18,6 +18,11 @@ using platform::DatabaseConnection;
 // the driver's text.
 std::string NothingSavedMessage(const DatabaseConnection& connection);
 
+// Runs a statement that writes the goods database while the window takes
+// its pending messages: the wait for a file another program holds (the
+// driver's busy time) runs aside.
+bool ExecuteWrite(DatabaseConnection& connection, const std::string& statement, int64_t* changed = nullptr);
+
 // Statement helpers; each lets pending window messages through first.
 bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,
                 bool withCondition);

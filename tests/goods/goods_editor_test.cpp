@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -498,6 +499,7 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
     const Action actions[] = {
         {"adding goods",
          [&] {
+           core::EditorMode = core::kEditorAdd;  // the editor's mode, as it opened
            adding->SetFieldText(GoodsEditorWindow::Number, "0099");
            adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
            return adding->SaveGoods(true);
@@ -531,6 +533,7 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
       const std::string text = Messages()[0];
       EXPECT_EQ(text.rfind(Gbk("没有保存任何改动：") + "\r\n", 0), 0u) << platform::GbkToUtf8(text);
       EXPECT_NE(text.find("database is locked"), std::string::npos) << text;
+      EXPECT_NE(text.find(platform::Utf8ToGbk(dir_.DatabasePath())), std::string::npos) << platform::GbkToUtf8(text);
       EXPECT_EQ(dialogs_.shown[0].icon, platform::MessageIcon::Warning);
       other.LetGo();
       // Nothing changed, and the windows show what they showed.
@@ -545,6 +548,66 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
         EXPECT_EQ(modifying->FieldText(GoodsEditorWindow::Name), Gbk("改名"));
       }
     }
+  }
+}
+
+// Another program's hold that ends within the database's busy time: the
+// window's timers go on meanwhile (one of them is what lets the other
+// program go), and the write then goes through.
+TEST_F(GoodsPageTest, AWriteWaitsForAnotherProgramsHoldWithTheWindowAlive) {
+  using testsupport::OtherProgram;
+  app::MainWindow& w = CreateOnGoodsPage(1);
+  auto& list = w.GoodsList();
+  std::unique_ptr<GoodsEditorWindow> adding, modifying;
+  struct Action {
+    const char* what;
+    std::function<bool()> run;  // false: refused
+    std::function<void()> check;
+  };
+  const Action actions[] = {
+      {"adding goods",
+       [&] {
+         core::EditorMode = core::kEditorAdd;  // the editor's mode, as it opened
+         adding->SetFieldText(GoodsEditorWindow::Number, "0099");
+         adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
+         return adding->SaveGoods(true);
+       },
+       [&] { EXPECT_EQ(GoodsField("0099", "item_name"), Gbk("新品")); }},
+      {"modifying goods",
+       [&] {
+         modifying->SetFieldText(GoodsEditorWindow::Name, Gbk("改名"));
+         return modifying->SaveGoods(true);
+       },
+       [&] { EXPECT_EQ(Count("tGoods", "[item_name]=" + goods::SqlLiteral(Gbk("改名"))), 1); }},
+      {"deleting goods from the page",
+       [&] {
+         const int rows = list.RowCount();
+         list.SetCurrentRow(2);
+         list.setFocus();
+         QTest::keyClick(&list, Qt::Key_Delete);
+         return list.RowCount() == rows - 1;
+       },
+       [&] { EXPECT_EQ(Count("tGoods"), 30); }},  // one added, one deleted
+  };
+  for (const Action& action : actions) {
+    SCOPED_TRACE(action.what);
+    list.SetCurrentRow(1);
+    adding = Editor(core::kEditorAdd);
+    modifying = Editor(core::kEditorModify);
+    dialogs_.shown.clear();
+    OtherProgram other(dir_.DatabasePath(), OtherProgram::Holds::Writing);
+    ASSERT_TRUE(other.Holding());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (++ticks == 3) other.LetGo();
+    });
+    timer.start(20);
+    EXPECT_TRUE(action.run());
+    timer.stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    action.check();
   }
 }
 
