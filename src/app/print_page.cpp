@@ -326,7 +326,8 @@ bool MainWindow::ValidatePrintSelection() {
       label::ShowQuantityRefusedNotice(row + 1, printList_->CellText(row, nameColumn), cell);
     else
       platform::ShowMessage(TranslateText("MainWinInfo16", Gbk("第")) + std::to_string(row + 1) +
-                                TranslateText("MainWinInfo17", Gbk("行[")) + printList_->CellText(row, nameColumn) +
+                                TranslateText("MainWinInfo17", Gbk("行[")) +
+                                platform::ShownCellText(printList_->CellText(row, nameColumn)) +
                                 "] [" + TranslateText("MainWinListVewe1", Gbk("打印数量")) + "] ...",
                             MessageTitle(), platform::MessageButtons::Ok, platform::MessageIcon::Information);
     printList_->SetCurrentRow(row);

@@ -103,7 +103,7 @@ bool ClassEditorWindow::SaveClass(bool closeAfter) {
                         "([item_clsno],[item_clsname]) values (" + SqlLiteral(number) + "," + SqlLiteral(name) + ")");
   } else {
     if (core::EditorMode == core::kEditorAdd &&
-        !ConfirmOverwrite(TranslateText("ClassWinInfo7", Gbk("系统数据库中已存在相同编号[")) + number +
+        !ConfirmOverwrite(TranslateText("ClassWinInfo7", Gbk("系统数据库中已存在相同编号[")) + platform::ShownCellText(number) +
                               TranslateText("ClassWinInfo8", Gbk("]的品类，是否继续！")),
                           *numberEdit_))
       return false;

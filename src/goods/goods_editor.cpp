@@ -352,7 +352,7 @@ std::string GoodsEditorWindow::GoodsNamesOf(const std::string& number) {
     for (; !records->IsEnd(); records->MoveNext())
       if (std::find(names.begin(), names.end(), records->Field(0)) == names.end()) names.push_back(records->Field(0));
   std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : core::ListSeparator()) + name;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : core::ListSeparator()) + platform::ShownCellText(name);
   return joined;
 }
 
@@ -408,8 +408,8 @@ bool GoodsEditorWindow::SaveGoods(bool closeAfter) {
   // A file that another program holds is waited for once: nothing more is tried.
   if (!update && !exists && !editorConnection_.LastError().empty()) return FinishSave(false, {}, closeAfter);
   if (exists) {
-    if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) + number + " " +
-                              GoodsNamesOf(number) + TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
+    if (!ConfirmOverwrite(TranslateText("ProduWinInfo3", Gbk("系统数据库中已存在相同编号[")) +
+                              platform::ShownCellText(number) + " " + GoodsNamesOf(number) + TranslateText("ProduWinInfo4", Gbk("]的商品，是否继续！")),
                           *numberEdit_))
       return false;
     update = true;

@@ -94,7 +94,7 @@ std::string MakeEan13FromNumber(const std::string& number, int width) {
       prefix + Zeros(width - static_cast<int>(number.size()) - static_cast<int>(prefix.size())) + number;
   if (data.size() != 12 || !AllDigits(data)) {
     // No EAN-13 can carry it; a barcode drawn from it would not scan.
-    platform::ShowMessage(TranslateText("ProduWinInfo6", Gbk("条码数据[")) + data +
+    platform::ShowMessage(TranslateText("ProduWinInfo6", Gbk("条码数据[")) + platform::ShownCellText(data) +
                               TranslateText("ProduWinInfo7", Gbk("]不是12位数字，无法生成EAN-13条码！")),
                           TranslateText("ProduWinInfoa", Gbk("提示")));
     return {};

@@ -29,7 +29,7 @@ bool DeleteCurrentGoods(platform::DatabaseConnection& connection, platform::List
   const int row = goodsList.CurrentRow();
   if (row < 0) return false;
   if (ask && platform::ShowMessage(TranslateText("MainWinInfo11", Gbk("确定要删除项目[")) +
-                                       CellUnderTitle(goodsList, row, "MainWinListVewc2", Gbk("品名")) +
+                                       platform::ShownCellText(CellUnderTitle(goodsList, row, "MainWinListVewc2", Gbk("品名"))) +
                                        TranslateText("MainWinInfo12", Gbk("]吗？")),
                                    TranslateText("MainWinInfo13", Gbk("删除项目")), platform::MessageButtons::YesNo,
                                    platform::MessageIcon::Question) != platform::AnswerYes)

@@ -88,7 +88,8 @@ int LabelDesignWindow::NameColumn() {
 
 bool LabelDesignWindow::RefuseComma(const std::string& text) {
   if (text.find(',') == std::string::npos) return false;
-  platform::ShowMessage(core::Translated("ProjectWinInfo23", "项目名称和字体名称中不能含有逗号“,”：") + "[" + text + "]",
+  platform::ShowMessage(core::Translated("ProjectWinInfo23", "项目名称和字体名称中不能含有逗号“,”：") + "[" +
+                            platform::ShownCellText(text) + "]",
                         Notice(), MessageButtons::Ok, MessageIcon::Warning);
   return true;
 }
@@ -274,14 +275,18 @@ void LabelDesignWindow::AddUserItem() {
   // same title. A column that no item lists is taken over with its data.
   if (goods::IsListTitle(name) || goods::IsBuiltInGoodsColumn(name)) {
     platform::ShowMessage(
-        core::Translated("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" + name + "]", Notice(),
+        core::Translated("ProjectWinInfo30", "此名称已是商品资料中的列名，不能作为项目名称：") + "[" +
+            platform::ShownCellText(name) + "]",
+        Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
   // The name becomes a column of tGoods, a line of Settings.ini and a field of the item record.
   if (!goods::IsUsableColumnName(name)) {
     platform::ShowMessage(
-        core::Translated("ProjectWinInfo45", "项目名称中不能含有控制字符或无法识别的字符：") + "[" + name + "]", Notice(),
+        core::Translated("ProjectWinInfo45", "项目名称中不能含有控制字符或无法识别的字符：") + "[" +
+            platform::ShownCellText(name) + "]",
+        Notice(),
         MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
@@ -303,7 +308,8 @@ void LabelDesignWindow::DeleteUserItem(int keyCode) {
   const std::string name = ItemName(entry);
   if (!goods::IsUserColumn(name)) return;
   const std::string title = core::Translated("ProjectWinInfo22", "删除项目");
-  const int answer = platform::ShowMessage(core::Translated("ProjectWinInfo19", "确定要删除项目") + "[" + name + "]" +
+  const int answer = platform::ShowMessage(core::Translated("ProjectWinInfo19", "确定要删除项目") + "[" +
+                                               platform::ShownCellText(name) + "]" +
                                                core::Translated("ProjectWinInfo20", "吗？") + "\r\n" +
                                                core::Translated("ProjectWinInfo21", "删除项目的同时将删除项目所对应的全部数据！"),
                                            title, MessageButtons::YesNo, MessageIcon::Question);

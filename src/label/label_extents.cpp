@@ -187,8 +187,8 @@ std::string OverrunLines(const std::vector<ItemOverrun>& overruns) {
     lines += "\r\n";
     if (overrun.row > 0)
       lines += core::Translated("MainWinInfo16", "第") + std::to_string(overrun.row) +
-               core::Translated("MainWinInfo17", "行[") + overrun.rowName + "] ";
-    lines += overrun.name + core::NameSeparator() + EdgeNames(overrun.edges);
+               core::Translated("MainWinInfo17", "行[") + platform::ShownCellText(overrun.rowName) + "] ";
+    lines += platform::ShownCellText(overrun.name) + core::NameSeparator() + EdgeNames(overrun.edges);
   }
   return lines;
 }

@@ -48,8 +48,8 @@ void ShowStartBeyondPageNotice(int64_t startPosition, int64_t perPage) {
 
 void ShowQuantityRefusedNotice(int64_t row, const std::string& name, const std::string& quantity) {
   ShowPrintNotice(core::Translated("MainWinInfo16", "第") + std::to_string(row) + core::Translated("MainWinInfo17", "行[") +
-                      name + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " + quantity +
-                      core::Translated("MainWinInfo96", "：不是能够准确打印的整数，没有打印任何标签。"),
+                      platform::ShownCellText(name) + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " +
+                      platform::ShownCellText(quantity) + core::Translated("MainWinInfo96", "：不是能够准确打印的整数，没有打印任何标签。"),
                   platform::MessageIcon::Warning);
 }
 
@@ -64,8 +64,8 @@ void ShowItemsOffLabelNotice(const std::vector<ItemOverrun>& overruns) {
 
 void ShowTooManyLabelsNotice(int64_t row, const std::string& name, const std::string& quantity) {
   ShowPrintNotice(core::Translated("MainWinInfo16", "第") + std::to_string(row) + core::Translated("MainWinInfo17", "行[") +
-                      name + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " + quantity +
-                      core::Translated("MainWinInfo138", "：到这一行，本次打印的标签超过了一次最多能打印的张数，没有打印任何标签。一次最多打印：") +
+                      platform::ShownCellText(name) + "] [" + core::Translated("MainWinListVewe1", "打印数量") + "] " +
+                      platform::ShownCellText(quantity) + core::Translated("MainWinInfo138", "：到这一行，本次打印的标签超过了一次最多能打印的张数，没有打印任何标签。一次最多打印：") +
                       " " + std::to_string(kMostJobLabels),
                   platform::MessageIcon::Warning);
 }
@@ -112,7 +112,8 @@ std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const
     if (!counts[i].numberMissing || missed[i] == goods::CountMiss::None) continue;
     *labels += counts[i].added;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinInfo16", "第") +
-             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") + rowName(counts[i].listRow) +
+             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") +
+             platform::ShownCellText(rowName(counts[i].listRow)) +
              "]" + core::NameSeparator() +
              core::Translated("MainWinInfo190", "这一行没有商品编号，无法在商品数据库中找到");
   }
@@ -122,7 +123,7 @@ std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
       if (missed[i] != why || counts[i].numberMissing) continue;
       *labels += counts[i].added;
-      numbers += (numbers.empty() ? "" : core::ListSeparator()) + counts[i].goodsNumber;
+      numbers += (numbers.empty() ? "" : core::ListSeparator()) + platform::ShownCellText(counts[i].goodsNumber);
     }
     if (numbers.empty()) continue;
     lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinListVewe13", "商品编号") + " " + numbers +

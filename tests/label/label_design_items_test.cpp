@@ -312,8 +312,9 @@ TEST_F(DesignItemsTest, NamesThatCannotBeUserItems) {
       {"", true, {}},            // empty
       {"价格", true, {}},        // a built-in name as shown
       {"产地", true, {}},        // already registered
-      {"a\x01b", true, {"项目名称中不能含有控制字符或无法识别的字符：[a\x01b]"}},
-      {"a\x7F", true, {"项目名称中不能含有控制字符或无法识别的字符：[a\x7F]"}},
+      // The refusal shows the control by its code.
+      {"a\x01b", true, {"项目名称中不能含有控制字符或无法识别的字符：[aU+001B]"}},
+      {"a\x7F", true, {"项目名称中不能含有控制字符或无法识别的字符：[aU+007F]"}},
       {"a,b", true, {"项目名称和字体名称中不能含有逗号“,”：[a,b]"}},
       // A column tGoods already has.
       {"item_no", true, {"此名称已是商品资料中的列名，不能作为项目名称：[item_no]"}},

@@ -239,7 +239,7 @@ TEST_F(DesignKeepsTest, UserItemsOfAnyNameAreAddedPrintedAndDeleted) {
   // A name no line of Settings.ini could hold is refused with why.
   dialogs_.textAnswers.push_back({true, "tab\x01here"});
   C().AddUserItemButton->click();
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目名称中不能含有控制字符或无法识别的字符：[tab\x01here]"});
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"项目名称中不能含有控制字符或无法识别的字符：[tabU+0001here]"});
 
   // Settings.ini names exactly the columns made.
   const auto columns = [this] {

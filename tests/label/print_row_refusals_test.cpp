@@ -170,6 +170,48 @@ TEST_F(PrintRowRefusalsTest, AJobPastTheMostLabelsIsRefusedAtOnceNamingTheRow) {
   }
 }
 
+// A goods name or a quantity too long for a message is cut after 40
+// characters with "…" in every refusal that names its row.
+TEST_F(PrintRowRefusalsTest, ALongNameOrQuantityIsCutInTheRowsRefusal) {
+  std::string longName, cutName;
+  for (int i = 0; i < 313; ++i) longName += i < 312 ? "长" : "尾";
+  for (int i = 0; i < 40; ++i) cutName += "长";
+  cutName += "…";
+  const std::string longQuantity = std::string(300, '1') + ".5";
+  ASSERT_TRUE(connection.ExecuteStatement("update tGoods set item_name='" + Gbk(longName) + "' where item_no='0017'"));
+  Fill();
+  const int row = RowOf("0017");
+  ASSERT_GE(row, 0);
+  const std::string named = "第" + std::to_string(row + 1) + "行[" + cutName + "] ";
+  const int quantity = Column("MainWinListVewe1", "打印数量");
+  struct Case {
+    const char* what;
+    std::string quantity;
+    label::PrintOutcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a quantity not whole", "2.7", label::PrintOutcome::QuantityRefused,
+       named + "[打印数量] 2.7：不是能够准确打印的整数，没有打印任何标签。"},
+      {"a long quantity", longQuantity, label::PrintOutcome::QuantityRefused,
+       named + "[打印数量] " + std::string(40, '1') + "…：不是能够准确打印的整数，没有打印任何标签。"},
+      {"too many labels", "999999999999999999", label::PrintOutcome::TooManyLabels,
+       named + "[打印数量] 999999999999999999：到这一行，本次打印的标签超过了一次最多能打印的张数，没有打印任何标签。"
+               "一次最多打印： 10000000"},
+      {"past the label's edge", "1", label::PrintOutcome::ItemsOffLabel,
+       "这些行的数据使标签上的项目超出了标签的边缘，这样的标签打印不全，没有打印任何标签，"
+       "请修改这些行的数据，或在标签设计中调整这些项目的位置和大小：\r\n" + named + "品名：底边"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.SetRowChecked(row, true);
+    list.SetCellText(row, quantity, c.quantity);
+    EXPECT_EQ(Print(), c.outcome);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+  }
+}
+
 // The copies chosen in the printer dialog count too.
 TEST_F(PrintRowRefusalsTest, CopiesThatTakeTheJobPastTheMostLabelsPrintNothing) {
   Fill();
