@@ -97,6 +97,8 @@ class MainWindow : public QMainWindow {
   platform::DatabaseConnection* ExternalConnection() { return externalConnection_.get(); }
   QPushButton& ClassButton(int index) { return *classButtons_.at(index); }
   QPushButton& GoodsButton(int index) { return *goodsButtons_.at(index); }
+  // The print page's top bar: set dates, item settings, refresh, print.
+  QPushButton& PrintButton(int index) { return *printButtons_.at(index); }
   QToolBar& ToolBar() { return *toolBar_; }
   QString StatusText() const;
   QWidget& RowEditorStrip() { return *rowEditorStrip_; }

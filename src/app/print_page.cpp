@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/translation.h"
 #include "goods/goods_page.h"
@@ -226,7 +227,10 @@ void MainWindow::OnPrintListKey(const QString& text) {
   const int row = printList_->CurrentRow();
   if (row < 0) return;
   // The in-place editor opens on the row's first cell with the typed
-  // character; what the user confirms becomes the row's quantity.
+  // character; what the user confirms becomes that row's quantity. It is
+  // written to the row itself, not through the strip: the strip may hold
+  // another row's text (it is loaded only while the list has the focus), and
+  // setting it to the text it holds changes nothing.
   if (inPlaceEditor_) inPlaceEditor_->deleteLater();
   auto* editor = new QLineEdit(printList_->viewport());
   inPlaceEditor_ = editor;
@@ -235,26 +239,34 @@ void MainWindow::OnPrintListKey(const QString& text) {
   editor->setGeometry(cell.x(), cell.y(), std::max(cell.width(), 60), cell.height());
   editor->show();
   editor->setFocus();
-  connect(editor, &QLineEdit::returnPressed, this, [this, editor] {
-    const QString confirmed = editor->text();
+  // The row as it moves; invalid once the list is filled anew.
+  const QPersistentModelIndex edited(printList_->model()->index(row, 0));
+  // Enter, Tab or a click elsewhere ends the editing and takes the text; Esc
+  // drops it. Whichever comes first ends it: hiding the editor moves the
+  // focus, which would end it again.
+  auto ended = std::make_shared<bool>(false);
+  const auto end = [this, editor, edited, ended](bool take) {
+    if (*ended) return;
+    *ended = true;
+    if (take && edited.isValid()) {
+      const std::string confirmed = platform::FromQString(editor->text());
+      printList_->SetCellText(edited.row(), PrintColumn("MainWinListVewe1", "打印数量"), confirmed);
+      if (edited.row() == printList_->CurrentRow()) {
+        loadingStrip_ = true;
+        stripQuantityEdit_->setText(ToQString(confirmed));
+        loadingStrip_ = false;
+      }
+    }
+    const bool hadFocus = editor->hasFocus();
     editor->hide();
     editor->deleteLater();
-    printList_->setFocus();
-    stripQuantityEdit_->setText(confirmed);
-  });
-  connect(editor, &QLineEdit::editingFinished, this, [editor] {
-    if (editor->isVisible()) {
-      editor->hide();
-      editor->deleteLater();
-    }
-  });
+    if (hadFocus) printList_->setFocus();
+  };
+  connect(editor, &QLineEdit::returnPressed, this, [end] { end(true); });
+  connect(editor, &QLineEdit::editingFinished, this, [end] { end(true); });
   // Esc leaves the quantity as it was.
   auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), editor, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(cancel, &QShortcut::activated, this, [this, editor] {
-    editor->hide();
-    editor->deleteLater();
-    printList_->setFocus();
-  });
+  connect(cancel, &QShortcut::activated, this, [end] { end(false); });
 }
 
 void MainWindow::RefillPrintList(const std::string& whereClause) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -374,6 +375,62 @@ TEST_F(MainWindowTest, RowEditorStripAndTypingOnARow) {
   EXPECT_EQ(list.CellText(1, quantity), "5");
   EXPECT_EQ(QApplication::focusWidget(), &list);
   EXPECT_TRUE(!cancelled || !cancelled->isVisible());
+}
+
+// A quantity typed on a row right after a message box closed is the one
+// taken, however the editing ends: the box is the program's real one, closed
+// with Enter, and the row is clicked and typed on with real input events.
+TEST_F(MainWindowTest, AQuantityTypedAfterAMessageBoxClosedIsAlwaysTaken) {
+  enum class End { Enter, Tab, ClickOnAnotherRow };
+  for (const End end : {End::Enter, End::Tab, End::ClickOnAnotherRow}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    MainWindow& w = Create();
+    w.ShowPage(3);
+    auto& list = w.PrintList();
+    const int quantity = Column("打印数量");
+    const auto rowCentre = [&list](int row) {
+      return list.visualRect(list.model()->index(row, 1)).center();
+    };
+    // A 7 typed on row 1 first.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QTest::keyClick(&list, Qt::Key_7);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(list.CellText(1, quantity), "7");
+
+    // Row 2 is marked with no quantity: the print button refuses it in the
+    // real message box, which Enter closes.
+    list.SetRowChecked(2, true);
+    list.SetCellText(2, quantity, "0");
+    {
+      platform::ScopedDialogProvider real(nullptr);
+      testsupport::AnswerWhenShown<QMessageBox> answer(
+          [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+      QTest::mouseClick(&w.PrintButton(3), Qt::LeftButton);
+      EXPECT_EQ(answer.Shown(), 1);
+    }
+    // The window is active again, as the window manager makes it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(list.CurrentRow(), 2);
+
+    // The refused row is clicked and 7 typed on it.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(2));
+    QTest::keyClick(&list, Qt::Key_7);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, &list);
+    switch (end) {
+      case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+      case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+      case End::ClickOnAnotherRow: QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(4)); break;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(list.CellText(2, quantity), "7");
+    EXPECT_EQ(list.CellText(1, quantity), "7");
+    EXPECT_EQ(list.CellText(4, quantity), "1");
+    window_.reset();
+  }
 }
 
 TEST_F(MainWindowTest, OnlyThePrintListHasMarksAndSpaceTogglesThem) {
