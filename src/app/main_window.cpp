@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/left_print_jobs.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -76,6 +78,8 @@ const ToolDef kToolButtons[] = {
 constexpr int kPickerWidth = 180;
 constexpr int kButtonBarHeight = 30;
 constexpr int kListMargin = 2;
+// What a button or label takes beside its caption's text.
+constexpr int kCaptionPadding = 8;
 constexpr int kButtonRowMargin = 5;
 constexpr int kButtonRowGap = 1;
 constexpr int kPrintRowMargin = 7;
@@ -182,8 +186,7 @@ void MainWindow::RebuildToolButtons() {
     const std::string text = TranslateText(tool.textKey, Gbk(tool.text));
     const std::string tip = TranslateText(tool.tipKey, Gbk(tool.tip));
     auto* button = new QToolButton;
-    button->setText(ToQString(text));
-    button->setToolTip(ToQString(tip));
+    platform::SetCaption(button, ToQString(text), ToQString(tip));
     button->setIcon(style()->standardIcon(tool.icon));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setMouseTracking(true);
@@ -264,11 +267,21 @@ bool MainWindow::OnMainWindowCreated() {
 
 void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
   app::LoadToolkitTranslations();
+  // A window that a language's longer captions grew goes back to the size
+  // it had once a language needs no more; one the user resized keeps that.
+  const QSize before = languageGrown_ ? sizeBeforeLanguage_ : size();
   for (MenuEntry& entry : menuEntries_)
-    entry.action->setText(ToQString(TranslateText(entry.key, Gbk(entry.caption))));
+    platform::SetCaption(entry.action, ToQString(TranslateText(entry.key, Gbk(entry.caption))),
+                         menuBar()->fontMetrics());
   RebuildToolButtons();
-  auto translateButton = [](QPushButton* button, const char* key) {
-    button->setText(ToQString(TranslateText(key, platform::FromQString(button->text()))));
+  // The text a button had before is the default of its key: its whole
+  // caption, not the one cut to the button.
+  // Buttons keep their designed width (but the first two of the print bar,
+  // which take the room their captions need): a longer caption is cut to it.
+  auto translateButton = [this](QPushButton* button, const char* key) {
+    const bool grows = button == printButtons_[0] || button == printButtons_[1];
+    platform::SetCaption(button, ToQString(TranslateText(key, platform::FromQString(platform::WholeCaption(button)))),
+                         {}, grows ? platform::kMostCaptionWidth : button->width() - kCaptionPadding);
   };
   const char* classKeys[3] = {"MainWinButton1", "MainWinButton2", "MainWinButton3"};
   const char* goodsKeys[3] = {"MainWinButton4", "MainWinButton5", "MainWinButton6"};
@@ -278,9 +291,9 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
   for (int i = 0; i < 4; ++i) translateButton(printButtons_[i], printKeys[i]);
   FitPrintBarButtons();
   const QString search =
-      ToQString(TranslateText("MainWinLabel1", platform::FromQString(goodsSearchLabel_->text())));
-  goodsSearchLabel_->setText(search);
-  printSearchLabel_->setText(search);
+      ToQString(TranslateText("MainWinLabel1", platform::FromQString(platform::WholeCaption(goodsSearchLabel_))));
+  platform::SetCaption(goodsSearchLabel_, search, goodsSearchLabel_->width() - kCaptionPadding);
+  platform::SetCaption(printSearchLabel_, search, printSearchLabel_->width() - kCaptionPadding);
   core::TranslateListColumns(*classList_, "a");
   core::TranslateListColumns(*goodsClassPicker_, "b");
   core::TranslateListColumns(*goodsList_, "c");
@@ -290,13 +303,24 @@ void MainWindow::TranslateMainWindow(bool afterLanguageChange) {
   else
     core::TranslateListColumns(*printList_, "e");
   // The widths are made for the built-in titles; a column that cuts its
-  // translated title widens to it.
+  // translated title widens to it, up to the most a caption takes.
   for (ListView* list : {classList_, goodsClassPicker_, goodsList_, printClassPicker_, printList_})
     for (int column = 1; column < list->ColumnCount(); ++column)
       if (!list->isColumnHidden(column) && list->columnWidth(column) > 0)
-        list->SetColumnWidth(column, std::max(list->columnWidth(column), list->header()->sectionSizeHint(column)));
-  statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", platform::FromQString(statusPane_->text()))));
+        list->SetColumnWidth(column, std::max(list->columnWidth(column),
+                                              std::min(list->header()->sectionSizeHint(column),
+                                                       platform::kMostCaptionWidth)));
+  platform::SetCaption(statusPane_, ToQString(TranslateText("MainWinStatusBar1",
+                                                            platform::FromQString(platform::WholeCaption(statusPane_)))));
   FitMinimumSize();
+  if (layout()) layout()->activate();
+  if (afterLanguageChange) {
+    const QSize fitted = before.expandedTo(minimumSize());
+    languageGrown_ = fitted != before;
+    sizeBeforeLanguage_ = before;
+    languageSize_ = fitted;
+    resize(fitted);
+  }
 }
 
 int MainWindow::CurrentPage() const { return pages_->currentIndex(); }
@@ -409,6 +433,7 @@ void MainWindow::FitMinimumSize() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (event->size() != languageSize_) languageGrown_ = false;  // a size of the user's own
   LayoutMainWindow();
 }
 
@@ -422,9 +447,9 @@ void MainWindow::ShowToolbarHoverText(int x, int y) {
     if (widget && widget->isVisible() && widget->geometry().contains(x, y)) button = static_cast<int>(index);
   }
   if (button > 0)
-    statusPane_->setText(ToQString(toolTexts_[button]));
+    platform::SetCaption(statusPane_, ToQString(toolTexts_[button]));
   else
-    statusPane_->setText(ToQString(TranslateText("MainWinStatusBar1", Gbk("准备就绪"))));
+    platform::SetCaption(statusPane_, ToQString(TranslateText("MainWinStatusBar1", Gbk("准备就绪"))));
 }
 
 QString MainWindow::StatusText() const { return statusPane_->text(); }

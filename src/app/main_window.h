@@ -203,6 +203,11 @@ class MainWindow : public QMainWindow {
   QLineEdit* stripQuantityEdit_ = nullptr;
   QDateEdit* stripDatePicker_ = nullptr;
   QPointer<QLineEdit> inPlaceEditor_;
+  // The size the window had before a language's captions made it grow, while
+  // it has that grown size (not one the user chose since).
+  QSize sizeBeforeLanguage_;
+  bool languageGrown_ = false;
+  QSize languageSize_;  // the size the language gave it
 };
 
 }  // namespace app

@@ -2,12 +2,63 @@
 #include "platform/captions.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 namespace platform {
+
+namespace {
+
+constexpr const char* kWholeCaption = "stelvaneWholeCaption";
+
+// The text as shown within most pixels, and whether it was cut.
+QString Fitted(const QString& text, const QFontMetrics& metrics, int most, bool* cut) {
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, most, Qt::TextShowMnemonic);
+  *cut = shown != text;
+  return shown;
+}
+
+QString TipOf(const QString& whole, bool cut, const QString& ownTip) {
+  if (!cut) return ownTip;
+  QString tip = QString(whole).remove(QLatin1Char('&'));
+  return ownTip.isEmpty() ? tip : tip + QLatin1Char('\n') + ownTip;
+}
+
+}  // namespace
+
+void SetCaption(QAbstractButton* button, const QString& text, const QString& ownTip, int most) {
+  bool cut = false;
+  button->setText(Fitted(text, button->fontMetrics(), most, &cut));
+  button->setProperty(kWholeCaption, text);
+  button->setToolTip(TipOf(text, cut, ownTip));
+}
+
+void SetCaption(QLabel* label, const QString& text, int most) {
+  bool cut = false;
+  label->setText(Fitted(text, label->fontMetrics(), most, &cut));
+  label->setProperty(kWholeCaption, text);
+  label->setToolTip(TipOf(text, cut, {}));
+}
+
+void SetCaption(QAction* action, const QString& text, const QFontMetrics& metrics, int most) {
+  bool cut = false;
+  action->setText(Fitted(text, metrics, most, &cut));
+  action->setProperty(kWholeCaption, text);
+  action->setToolTip(TipOf(text, cut, {}));
+}
+
+QString WholeCaption(const QObject* control) {
+  const QVariant whole = control->property(kWholeCaption);
+  if (whole.isValid()) return whole.toString();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* action = qobject_cast<const QAction*>(control)) return action->text();
+  return {};
+}
 
 int CaptionWidth(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) {

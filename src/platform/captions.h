@@ -2,9 +2,34 @@
 // give their controls at least this width.
 #pragma once
 
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+class QFontMetrics;
+class QLabel;
+class QObject;
 class QWidget;
 
 namespace platform {
+
+// The widest a caption from a language file makes its control: a longer one
+// is cut there with "…", and the control's tooltip shows it whole. A text
+// of thousands of characters would otherwise widen the window past every
+// screen.
+inline constexpr int kMostCaptionWidth = 320;
+
+// Sets a caption ("&" marks kept), cut to most pixels of the control's font
+// with "…" when it is wider; the whole text is then its tooltip (before
+// ownTip, the control's own, when it has one).
+void SetCaption(QAbstractButton* button, const QString& text, const QString& ownTip = {},
+                int most = kMostCaptionWidth);
+void SetCaption(QLabel* label, const QString& text, int most = kMostCaptionWidth);
+// An action's caption as shown in the font of metrics (a menu's).
+void SetCaption(QAction* action, const QString& text, const QFontMetrics& metrics, int most = kMostCaptionWidth);
+// The whole caption last given to SetCaption, or the control's text when
+// it was set otherwise.
+QString WholeCaption(const QObject* control);
 
 // The width the control's caption needs in its font: a label's text (none
 // for a wrapping label), a button's text without its "&" marks, a check or

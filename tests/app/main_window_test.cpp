@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QLabel>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "goods/list_rows.h"
 #include "goods/sql_text.h"
 #include "goods/user_columns.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -789,6 +793,68 @@ TEST_P(MainWindowSizeTest, ALanguageChosenAtTheMinimumSizeGrowsTheWindowAsNeeded
   QApplication::processEvents();
   EXPECT_EQ(w.size(), w.minimumSize().expandedTo(w.size()));
   LookAtEveryPage(w, "main_window_minimum_after_change");
+}
+
+// A language whose texts run to thousands of characters: each is cut to its
+// control with "…" and shown whole in its tooltip, the window stays within
+// reach, and it goes back to its size when the language goes back.
+TEST_F(MainWindowTest, ALanguageTextTooLongForItsControlIsCutAndTheSizeFollowsTheLanguage) {
+  MainWindow& w = Create();
+  w.resize(900, 600);
+  QApplication::processEvents();
+  const QSize start = w.size();
+  fs::create_directories(dir_.File("language"));
+  std::string longText;
+  for (int i = 0; i < 3000; ++i) longText += Gbk("长");
+  const std::string file = dir_.File("language/long.lng");
+  const char* keys[] = {"MainWinMenu1", "MainWinMenu2", "MainWinButton1", "MainWinButton7", "MainWinButton10", "MainWinLabel1",
+                        "MainWinToolbar1", "MainWinStatusBar1", "MainWinListVewe3"};
+  platform::WriteSetting(file, "Softsystem", "Prname", "Stelvane");
+  platform::WriteSetting(file, "Softsystem", "Langname", "long");
+  for (const char* key : keys) platform::WriteSetting(file, "TranslateLang", key, longText);
+  const auto choose = [&](const std::string& language) {
+    platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", language);
+    platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname",
+                           platform::ReadSetting(dir_.File("language/" + language), "Softsystem", "Langname", ""));
+    w.TranslateMainWindow(true);
+    QApplication::processEvents();
+  };
+  choose("long.lng");
+  EXPECT_LT(w.width(), 2 * start.width());
+  EXPECT_EQ(w.size(), w.minimumSize().expandedTo(start));
+  const QString whole = ToQString(longText);
+  QPushButton& dates = w.PrintButton(0);
+  EXPECT_TRUE(dates.text().endsWith(QChar(0x2026))) << dates.text().size();
+  EXPECT_LE(dates.fontMetrics().horizontalAdvance(dates.text()), platform::kMostCaptionWidth);
+  EXPECT_EQ(dates.toolTip(), whole);
+  EXPECT_EQ(w.Menus()[0]->menuAction()->toolTip(), whole);
+  EXPECT_LT(w.Menus()[0]->title().size(), 100);
+  EXPECT_EQ(w.PrintSearchBox().parentWidget()->findChild<QLabel*>()->toolTip(), whole);
+  QToolButton* tool = qobject_cast<QToolButton*>(w.ToolBar().widgetForAction(w.ToolBar().actions()[1]));
+  ASSERT_NE(tool, nullptr);
+  EXPECT_TRUE(tool->toolTip().startsWith(whole)) << tool->toolTip().size();
+  EXPECT_LT(tool->text().size(), 100);
+  const int nameColumn = w.PrintList().FindColumnByKey("MainWinListVewe3");
+  ASSERT_GE(nameColumn, 0);
+  EXPECT_LE(w.PrintList().columnWidth(nameColumn), platform::kMostCaptionWidth);
+  w.ShowPage(3);
+  w.RowEditorStrip().hide();
+  QApplication::processEvents();
+  EXPECT_EQ(testsupport::ClippedCaptions(w), std::vector<std::string>{});
+  testsupport::SaveForInspection(w.grab().toImage(), "main_window_long_language_texts");
+
+  // Back to the shipped Chinese texts: the window is as it was.
+  fs::copy_file(std::string(STELVANE_SOURCE_DIR) + "/resources/language/schinese.lng", dir_.File("language/schinese.lng"),
+                fs::copy_options::overwrite_existing);
+  choose("schinese.lng");
+  EXPECT_EQ(w.size(), start.expandedTo(w.minimumSize()));
+  EXPECT_EQ(w.PrintButton(0).text(), ToQString(Gbk("统设生产日期")));
+  EXPECT_EQ(w.PrintButton(0).toolTip(), QString());
+  // And there again, and back.
+  choose("long.lng");
+  EXPECT_LT(w.width(), 2 * start.width());
+  choose("schinese.lng");
+  EXPECT_EQ(w.size(), start.expandedTo(w.minimumSize()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowSizeTest, ::testing::Values("", "english", "schinese", "tchinese"),
