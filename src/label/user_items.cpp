@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/translation.h"
+#include "goods/goods_writes.h"
 #include "goods/sql_text.h"
 #include "goods/user_columns.h"
 #include "label/print_items.h"
@@ -47,14 +48,12 @@ ColumnChange FailureOf(goods::ChangeBlock block) {
 
 bool AddGoodsColumn(platform::DatabaseConnection& connection, const std::string& table,
                     const std::string& definition) {
-  platform::ProcessPendingMessages();
-  return connection.ExecuteStatement("alter table " + table + " add column " + definition + ";");
+  return goods::ExecuteWrite(connection, "alter table " + table + " add column " + definition + ";");
 }
 
 bool DropGoodsColumn(platform::DatabaseConnection& connection, const std::string& table, const std::string& column) {
   if (!goods::IsUsableColumnName(column)) return false;
-  platform::ProcessPendingMessages();
-  return connection.ExecuteStatement("alter table " + table + " drop column " + goods::QuotedColumn(column) + ";");
+  return goods::ExecuteWrite(connection, "alter table " + table + " drop column " + goods::QuotedColumn(column) + ";");
 }
 
 // Each change records itself before it touches tGoods or the names and
