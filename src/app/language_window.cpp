@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/translation.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -71,6 +72,7 @@ void LanguageWindow::OnLanguageWindowCreated() {
   setWindowTitle(
       platform::ToQString(core::TranslateText("LanguaWinTitle", platform::Gbk("界面语言")) + " - " + currentName));
   ListLanguageFiles(currentName);
+  platform::CutCaptionsToControls(this);
 }
 
 void LanguageWindow::ListLanguageFiles(const std::string& currentName) {

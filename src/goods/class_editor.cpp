@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "goods/goods_writes.h"
 #include "goods/sql_text.h"
+#include "platform/captions.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
 
@@ -48,6 +49,8 @@ ClassEditorWindow::ClassEditorWindow(QWidget* parent)
 bool ClassEditorWindow::OnClassEditorCreated() {
   if (!OpenGoodsDatabaseOrReport(editorConnection_)) return false;
   TranslateClassEditor();
+  // A caption too long for the fixed window is cut to its control.
+  platform::CutCaptionsToControls(this);
   PrepareClassEditor();
   return true;
 }

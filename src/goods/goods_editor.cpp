@@ -18,6 +18,7 @@
 #include "goods/list_rows.h"
 #include "goods/sql_text.h"
 #include "goods/user_columns.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -144,6 +145,8 @@ bool GoodsEditorWindow::OnGoodsEditorCreated() {
   TranslateGoodsEditor();
   FillClassList(editorConnection_, *classComboList_, ClassListQuery('b'), classCombo_, true);
   AddUserFieldEditors();
+  // A caption too long for the fixed window is cut to its control.
+  platform::CutCaptionsToControls(this);
   OrderTabStops();
   PrepareGoodsEditor();
   return true;

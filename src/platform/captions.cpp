@@ -51,6 +51,31 @@ void SetCaption(QAction* action, const QString& text, const QFontMetrics& metric
   action->setToolTip(TipOf(text, cut, {}));
 }
 
+void CutCaptionsToControls(QWidget* window) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    const int room = widget->width();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+      const int beside = label->sizeHint().width() - label->fontMetrics().horizontalAdvance(label->text());
+      if (label->sizeHint().width() > room) SetCaption(label, WholeCaption(label), room - beside);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      if (CaptionWidth(button) > room) SetCaption(button, WholeCaption(button), button->toolTip(), room - 8);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      if (button->text().isEmpty() || button->sizeHint().width() <= room) continue;
+      const int beside = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
+      SetCaption(button, WholeCaption(button), button->toolTip(), room - beside);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      if (CaptionWidth(group) <= room) continue;
+      const QString whole = group->property(kWholeCaption).isValid() ? group->property(kWholeCaption).toString()
+                                                                      : group->title();
+      bool cut = false;
+      group->setTitle(Fitted(whole, group->fontMetrics(), room - 16, &cut));
+      group->setProperty(kWholeCaption, whole);
+      group->setToolTip(TipOf(whole, cut, {}));
+    }
+  }
+}
+
 QString WholeCaption(const QObject* control) {
   const QVariant whole = control->property(kWholeCaption);
   if (whole.isValid()) return whole.toString();

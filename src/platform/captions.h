@@ -27,6 +27,11 @@ void SetCaption(QAbstractButton* button, const QString& text, const QString& own
 void SetCaption(QLabel* label, const QString& text, int most = kMostCaptionWidth);
 // An action's caption as shown in the font of metrics (a menu's).
 void SetCaption(QAction* action, const QString& text, const QFontMetrics& metrics, int most = kMostCaptionWidth);
+// Cuts every caption of the window's buttons, labels and group boxes that
+// is wider than its control to the control, with "…" and the whole text in
+// its tooltip: for windows whose controls keep their designed sizes, after
+// their captions are translated.
+void CutCaptionsToControls(QWidget* window);
 // The whole caption last given to SetCaption, or the control's text when
 // it was set otherwise.
 QString WholeCaption(const QObject* control);

@@ -2,7 +2,10 @@
 // control, and each window is photographed in each language for a person to
 // look at.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 
 #include "app/about_window.h"
 #include "app/language_window.h"
@@ -16,6 +19,8 @@
 #include "support/readback.h"
 
 namespace {
+
+using PageTestWithLongTexts = testsupport::PageTest;
 
 class GoodsCaptionsTest : public testsupport::PageTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -103,6 +108,66 @@ TEST_P(GoodsCaptionsTest, ListTitlesFitAfterALanguageChange) {
   w.TranslateMainWindow(true);
   EXPECT_EQ(ClippedTitles(w), std::vector<std::string>{});
   Look(w, "main_window_after_change");
+}
+
+// A language whose texts run to thousands of characters: each is cut to its
+// control in the editors and the language window, with "…", and shown whole
+// in its tooltip; the fixed windows keep their sizes.
+TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
+  std::string longText;
+  for (int i = 0; i < 3000; ++i) longText += platform::Gbk("长");
+  const std::string file = dir_.File("language/long.lng");
+  platform::WriteSetting(file, "Softsystem", "Prname", "Stelvane");
+  platform::WriteSetting(file, "Softsystem", "Langname", "long");
+  for (const char* key : {"ProduWinLabel1", "ProduWinLabel9", "ProduWinButon1", "ClassWinLabel1", "ClassWinButon2",
+                          "LanguaWinButon1", "LanguaWinGroup1"})
+    platform::WriteSetting(file, "TranslateLang", key, longText);
+  platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", "long.lng");
+  platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname", "long");
+  app::MainWindow& w = Create();
+  const QString whole = platform::ToQString(longText);
+  // The windows' controls whose caption was cut, each shown whole in its tooltip.
+  const auto cutCaptions = [&whole](QWidget& window) {
+    int cut = 0;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+      if (!text.endsWith(QChar(0x2026))) continue;
+      EXPECT_TRUE(widget->toolTip().startsWith(whole)) << widget->toolTip().size();
+      ++cut;
+    }
+    return cut;
+  };
+  const auto look = [&](QWidget& window, int cut, const std::string& what) {
+    SCOPED_TRACE(what);
+    const QSize size = window.size();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), size);
+    EXPECT_LT(window.width(), 1000);
+    EXPECT_EQ(testsupport::ClippedCaptions(window), std::vector<std::string>{});
+    EXPECT_EQ(cutCaptions(window), cut);
+    testsupport::SaveForInspection(window.grab().toImage(), what + "_long_texts");
+  };
+  w.ShowPage(1);
+  core::EditorMode = core::kEditorAdd;
+  core::EditorCallerList = &w.ClassList();
+  {
+    goods::ClassEditorWindow editor(&w);
+    ASSERT_TRUE(editor.OnClassEditorCreated());
+    look(editor, 2, "class_editor");
+  }
+  w.ShowPage(2);
+  core::EditorCallerList = &w.GoodsList();
+  {
+    goods::GoodsEditorWindow editor(&w);
+    ASSERT_TRUE(editor.OnGoodsEditorCreated());
+    look(editor, 3, "goods_editor");
+  }
+  app::LanguageWindow language(&w);
+  look(language, 2, "language_window");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GoodsCaptionsTest, ::testing::Values("", "english", "tchinese", "schinese"),
