@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 
 #include "goods/goods_database.h"
 #include "goods/list_queries.h"
@@ -61,6 +62,37 @@ class GoodsPageTest : public testsupport::PageTest {
   }
 
   static std::string ComboText(GoodsEditorWindow& editor) { return FromQString(editor.ClassCombo().currentText()); }
+
+  // The writes a user makes from the goods page: adding and modifying in
+  // the editors given, deleting the page's third row. Each says whether it
+  // went through.
+  struct Write {
+    const char* what;
+    std::function<bool()> run;
+  };
+  std::vector<Write> PageWrites(std::unique_ptr<GoodsEditorWindow>& adding,
+                                std::unique_ptr<GoodsEditorWindow>& modifying) {
+    platform::ListView& list = window_->GoodsList();
+    return {{"adding goods",
+             [&adding] {
+               core::EditorMode = core::kEditorAdd;  // the editor's mode, as it opened
+               adding->SetFieldText(GoodsEditorWindow::Number, "0099");
+               adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
+               return adding->SaveGoods(true);
+             }},
+            {"modifying goods",
+             [&modifying] {
+               modifying->SetFieldText(GoodsEditorWindow::Name, Gbk("改名"));
+               return modifying->SaveGoods(true);
+             }},
+            {"deleting goods from the page", [&list] {
+               const int rows = list.RowCount();
+               list.SetCurrentRow(2);
+               list.setFocus();
+               QTest::keyClick(&list, Qt::Key_Delete);
+               return list.RowCount() == rows - 1;
+             }}};
+  }
 };
 
 TEST_F(GoodsPageTest, Ean13FromTheNumberWithTheAskedPrefix) {
@@ -491,33 +523,8 @@ TEST_F(GoodsPageTest, AWriteRefusedByAnotherProgramsHoldSavesNothingAndSaysSo) {
   auto& list = w.GoodsList();
   for (const OtherProgram::Holds holds : {OtherProgram::Holds::Everything, OtherProgram::Holds::Writing}) {
     SCOPED_TRACE(holds == OtherProgram::Holds::Everything ? "holding everything" : "writing");
-    struct Action {
-      const char* what;
-      std::function<bool()> run;  // false: refused
-    };
     std::unique_ptr<GoodsEditorWindow> adding, modifying;
-    const Action actions[] = {
-        {"adding goods",
-         [&] {
-           core::EditorMode = core::kEditorAdd;  // the editor's mode, as it opened
-           adding->SetFieldText(GoodsEditorWindow::Number, "0099");
-           adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
-           return adding->SaveGoods(true);
-         }},
-        {"modifying goods",
-         [&] {
-           modifying->SetFieldText(GoodsEditorWindow::Name, Gbk("改名"));
-           return modifying->SaveGoods(true);
-         }},
-        {"deleting goods from the page",
-         [&] {
-           list.SetCurrentRow(2);
-           list.setFocus();
-           QTest::keyClick(&list, Qt::Key_Delete);
-           return list.RowCount() != 8;
-         }},
-    };
-    for (const Action& action : actions) {
+    for (const Write& action : PageWrites(adding, modifying)) {
       SCOPED_TRACE(action.what);
       list.SetCurrentRow(1);
       adding = Editor(core::kEditorAdd);
@@ -559,37 +566,14 @@ TEST_F(GoodsPageTest, AWriteWaitsForAnotherProgramsHoldWithTheWindowAlive) {
   app::MainWindow& w = CreateOnGoodsPage(1);
   auto& list = w.GoodsList();
   std::unique_ptr<GoodsEditorWindow> adding, modifying;
-  struct Action {
-    const char* what;
-    std::function<bool()> run;  // false: refused
-    std::function<void()> check;
-  };
-  const Action actions[] = {
-      {"adding goods",
-       [&] {
-         core::EditorMode = core::kEditorAdd;  // the editor's mode, as it opened
-         adding->SetFieldText(GoodsEditorWindow::Number, "0099");
-         adding->SetFieldText(GoodsEditorWindow::Name, Gbk("新品"));
-         return adding->SaveGoods(true);
-       },
-       [&] { EXPECT_EQ(GoodsField("0099", "item_name"), Gbk("新品")); }},
+  // What each write leaves in the file.
+  const std::map<std::string, std::function<void()>> checks = {
+      {"adding goods", [&] { EXPECT_EQ(GoodsField("0099", "item_name"), Gbk("新品")); }},
       {"modifying goods",
-       [&] {
-         modifying->SetFieldText(GoodsEditorWindow::Name, Gbk("改名"));
-         return modifying->SaveGoods(true);
-       },
        [&] { EXPECT_EQ(Count("tGoods", "[item_name]=" + goods::SqlLiteral(Gbk("改名"))), 1); }},
-      {"deleting goods from the page",
-       [&] {
-         const int rows = list.RowCount();
-         list.SetCurrentRow(2);
-         list.setFocus();
-         QTest::keyClick(&list, Qt::Key_Delete);
-         return list.RowCount() == rows - 1;
-       },
-       [&] { EXPECT_EQ(Count("tGoods"), 30); }},  // one added, one deleted
+      {"deleting goods from the page", [&] { EXPECT_EQ(Count("tGoods"), 30); }},  // one added, one deleted
   };
-  for (const Action& action : actions) {
+  for (const Write& action : PageWrites(adding, modifying)) {
     SCOPED_TRACE(action.what);
     list.SetCurrentRow(1);
     adding = Editor(core::kEditorAdd);
@@ -607,7 +591,7 @@ TEST_F(GoodsPageTest, AWriteWaitsForAnotherProgramsHoldWithTheWindowAlive) {
     timer.stop();
     EXPECT_GE(ticks, 3);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    action.check();
+    checks.at(action.what)();
   }
 }
 
