@@ -275,6 +275,16 @@ TEST_F(MainWindowTest, ValidatePrintSelection) {
     }
   }
 
+  // A long name is cut in the refusal.
+  dialogs_.shown.clear();
+  std::string longName, cutName;
+  for (int i = 0; i < 313; ++i) longName += Gbk("长");
+  for (int i = 0; i < 40; ++i) cutName += Gbk("长");
+  list.SetCellText(2, name, longName);
+  list.SetCellText(2, quantity, "0");
+  EXPECT_FALSE(w.ValidatePrintSelection());
+  EXPECT_EQ(Messages(), std::vector<std::string>{Gbk("第3行[") + cutName + Gbk("…] [打印数量] ...")});
+
   // Two offending rows: only the first in list order is reported.
   dialogs_.shown.clear();
   list.SetRowChecked(5, true);
