@@ -44,8 +44,9 @@ class WholeFile : public QIODevice {
   // new file gone) when a write failed.
   bool Complete();
   // Puts the new file in the path's place once every byte is on the disk
-  // (Complete); false (with Reason(), and the new file gone) when a write
-  // failed or the path no longer names a regular file or none.
+  // (Complete); false (with Reason()) when a write failed, the new file then
+  // gone, or when the path now names something other than a regular file or
+  // the rename failed, the whole new file then kept until Discard or LetGo.
   bool Commit();
   // Removes the new file; the path keeps what it had.
   void Discard();

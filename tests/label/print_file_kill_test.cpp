@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "goods/goods_database.h"
 #include "goods/print_job_records.h"
@@ -28,6 +29,7 @@
 #include "platform/odbc.h"
 #include "platform/text.h"
 #include "support/cycling_tool.h"
+#include "support/disk_faults.h"
 #include "support/other_program.h"
 #include "support/pdf_pages.h"
 #include "support/print_labels_run.h"
@@ -146,6 +148,44 @@ TEST_F(PrintFileTest, AKillBetweenTheWholeFileAndItsRecordLeavesTheFileAndTheCou
   }
 }
 
+// What takes the path's place between the counts and the rename (here a
+// folder) is not replaced: the counted file waits beside it, the message
+// says so, and once the path is free the next start puts it in place.
+TEST_F(PrintFileTest, ACountedFileThatCannotTakeItsPlaceWaitsForTheNextStart) {
+  const std::string tool = testsupport::ToolBesideTest("print_labels_pdf");
+  if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
+  testsupport::WriteFileBytes(out, kEarlier);
+  const int64_t before = TotalPrinted();
+  const std::string errors = program.File("errors.txt");
+  testsupport::RunningTool run =
+      testsupport::LaunchTool(tool, program.Path(), {"--out", out, "--stop-at", "counted"}, errors);
+  ASSERT_GT(run.pid, 0);
+  const bool stopped = StoppedItself(run);
+  if (stopped) {
+    fs::remove(out);
+    fs::create_directory(out);
+    ::kill(run.pid, SIGCONT);
+  }
+  int status = 0;
+  ::waitpid(run.pid, &status, 0);
+  ::close(run.out);
+  ASSERT_TRUE(stopped) << "the print never came to that moment";
+  const std::string message = testsupport::ReadFileBytes(errors);
+  EXPECT_NE(message.find("打印数量已记录"), std::string::npos) << message;
+  EXPECT_NE(message.find("程序下次启动时放到位"), std::string::npos) << message;
+  EXPECT_NE(message.find(out), std::string::npos) << message;
+  EXPECT_NE(message.find("a folder"), std::string::npos) << message;
+  EXPECT_TRUE(fs::is_directory(out));
+  EXPECT_EQ(TotalPrinted(), before + kGoods);
+  EXPECT_EQ(NextStart().size(), 1u) << "the record went while the path is a folder";
+
+  fs::remove(out);
+  EXPECT_TRUE(NextStart().empty());
+  EXPECT_EQ(testsupport::PdfPageCount(out), kGoods);
+  EXPECT_EQ(TotalPrinted(), before + kGoods);
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"labels.pdf"});
+}
+
 // A record names the new file to move, so the settling moves only a new
 // file of the program's own form, beside the path and named after it, whose
 // writer is gone: any other record goes and moves nothing, and a file its
@@ -192,31 +232,48 @@ TEST_F(PrintFileTest, ARecordMovesOnlyANewFileOfTheProgramWhoseWriterIsGone) {
   }
 }
 
-// Another program holds a write on the goods database through the count
-// write: the earlier file stays, nothing is counted, and the message names
-// the file, the goods database and the reason.
+// The goods database does not take the counts (another program holds a
+// write on it through the count write, or its file is read-only): the
+// earlier file stays, nothing is counted, and the message names the file,
+// the goods database and the reason.
 TEST_F(PrintFileTest, ACountWriteThatFailsKeepsTheEarlierFileAndNamesTheDatabase) {
-  testsupport::WriteFileBytes(out, kEarlier);
-  const int64_t before = TotalPrinted();
-  testsupport::PdfPrintResult result;
-  {
-    testsupport::OtherProgram other(program.DatabasePath(), testsupport::OtherProgram::Holds::Writing);
-    ASSERT_TRUE(other.Holding());
-    result = testsupport::PrintGoodsToPdf(out, 1);
+  struct Case {
+    const char* fault;
+    const char* driverSays;
+  };
+  const Case cases[] = {{"another program holds a write", "locked"}, {"the file is read-only", "readonly"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    testsupport::WriteFileBytes(out, kEarlier);
+    const int64_t before = TotalPrinted();
+    testsupport::PdfPrintResult result;
+    {
+      std::unique_ptr<testsupport::OtherProgram> other;
+      std::unique_ptr<testsupport::ReadOnlyFile> readOnly;
+      if (std::string(c.driverSays) == "locked") {
+        other = std::make_unique<testsupport::OtherProgram>(program.DatabasePath(),
+                                                            testsupport::OtherProgram::Holds::Writing);
+        ASSERT_TRUE(other->Holding());
+      } else {
+        readOnly = std::make_unique<testsupport::ReadOnlyFile>(program.DatabasePath());
+        ASSERT_TRUE(readOnly->ok());
+      }
+      result = testsupport::PrintGoodsToPdf(out, 1);
+    }
+    EXPECT_EQ(result.outcome, label::PrintOutcome::NotCounted);
+    ASSERT_EQ(result.messages.size(), 1u);
+    const std::string message = platform::GbkToUtf8(result.messages[0]);
+    EXPECT_NE(message.find("没有打印任何标签"), std::string::npos) << message;
+    EXPECT_NE(message.find(out), std::string::npos) << message;
+    EXPECT_NE(message.find(program.DatabasePath()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.driverSays), std::string::npos) << message;
+    EXPECT_EQ(message.find("完成"), std::string::npos) << message;
+    EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
+    EXPECT_EQ(TotalPrinted(), before);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"labels.pdf"});
+    EXPECT_TRUE(NextStart().empty());
+    EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
   }
-  EXPECT_EQ(result.outcome, label::PrintOutcome::NotCounted);
-  ASSERT_EQ(result.messages.size(), 1u);
-  const std::string message = platform::GbkToUtf8(result.messages[0]);
-  EXPECT_NE(message.find("没有打印任何标签"), std::string::npos) << message;
-  EXPECT_NE(message.find(out), std::string::npos) << message;
-  EXPECT_NE(message.find(program.DatabasePath()), std::string::npos) << message;
-  EXPECT_NE(message.find("locked"), std::string::npos) << message;
-  EXPECT_EQ(message.find("完成"), std::string::npos) << message;
-  EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
-  EXPECT_EQ(TotalPrinted(), before);
-  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"labels.pdf"});
-  EXPECT_TRUE(NextStart().empty());
-  EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
 }
 
 // What the path holds, to see that it stays as it was.
