@@ -8,6 +8,7 @@
 
 #include "goods/goods_database.h"
 #include "goods/print_job_records.h"
+#include "platform/message_pace.h"
 #include "platform/print_service.h"
 #include "platform/print_spool.h"
 #include "platform/text.h"
@@ -73,7 +74,10 @@ std::string PrintSpoolOwner() { return platform::SpoolOwner(goods::ResolveGoodsD
 
 void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection) {
   std::vector<goods::PrintJobRecord> records;
-  if (!goods::ReadPrintJobRecords(goodsConnection, &records)) return;
+  // Another program's lock is waited for with the window alive.
+  if (!platform::RunLettingMessagesThrough(
+          [&goodsConnection, &records] { return goods::ReadPrintJobRecords(goodsConnection, &records); }))
+    return;
   for (const goods::PrintJobRecord& record : records) {
     if (record.file.empty()) continue;
     // Counted, so the file it was counted for comes out. Placed or gone, its
