@@ -105,13 +105,17 @@ TEST_F(PrintFileTest, AKillBetweenTheWholeFileAndItsRecordLeavesTheFileAndTheCou
   if (!fs::exists(tool)) GTEST_SKIP() << "build print_labels_pdf to run this test";
   struct Case {
     const char* moment;  // --stop-at
+    bool placedAtStop;   // the new file is at the path when the print stops
+    bool countedAtStop;  // and its counts, with its record, are in the database
     bool newFile;        // what the path holds, and so what is counted, after the next start
     bool byPrint;        // settled by the next print into the folder instead of a start
   };
   // Whole but not counted: nothing comes out. Counted, before or after the
   // rename: the new file comes out with its counts.
-  const Case cases[] = {
-      {"whole", false, false}, {"counted", true, false}, {"placed", true, false}, {"counted", true, true}};
+  const Case cases[] = {{"whole", false, false, false, false},
+                        {"counted", false, true, true, false},
+                        {"placed", true, true, true, false},
+                        {"counted", false, true, true, true}};
   constexpr int kQuantity = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.moment) + (c.byPrint ? ", settled by a print" : ", settled by a start"));
@@ -121,10 +125,18 @@ TEST_F(PrintFileTest, AKillBetweenTheWholeFileAndItsRecordLeavesTheFileAndTheCou
         tool, program.Path(), {"--out", out, "--quantity", std::to_string(kQuantity), "--stop-at", c.moment});
     ASSERT_GT(run.pid, 0);
     const bool stopped = StoppedItself(run);
+    if (stopped) {
+      EXPECT_EQ(testsupport::ReadFileBytes(out) != kEarlier, c.placedAtStop);
+      EXPECT_EQ(TotalPrinted(), before + (c.countedAtStop ? kGoods * kQuantity : 0));
+      platform::DatabaseConnection connection;
+      ASSERT_TRUE(goods::OpenGoodsDatabase(connection));
+      std::vector<goods::PrintJobRecord> records;
+      ASSERT_TRUE(goods::ReadPrintJobRecords(connection, &records));
+      EXPECT_EQ(records.size(), c.countedAtStop ? 1u : 0u);
+    }
     Kill(run);
     ASSERT_TRUE(stopped) << "the print never came to that moment";
 
-    // The next print into the folder leaves only the files.
     if (c.byPrint) {
       const testsupport::PdfPrintResult next = testsupport::PrintGoodsToPdf(folder + "/next.pdf", 1);
       EXPECT_EQ(next.outcome, label::PrintOutcome::Printed);
@@ -139,6 +151,7 @@ TEST_F(PrintFileTest, AKillBetweenTheWholeFileAndItsRecordLeavesTheFileAndTheCou
       EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
       EXPECT_EQ(TotalPrinted(), before + nextLabels);
     }
+    // The next print into the folder leaves only the files.
     if (!c.byPrint) {
       const testsupport::PdfPrintResult next = testsupport::PrintGoodsToPdf(folder + "/next.pdf", 1);
       EXPECT_EQ(next.outcome, label::PrintOutcome::Printed);
