@@ -1,4 +1,5 @@
-// Records of the print service's jobs whose counts the goods database took.
+// Records of the print service's jobs and of the PDF files whose counts the
+// goods database took.
 #include "goods/print_job_records.h"
 
 #include <cstdlib>
@@ -10,6 +11,10 @@
 namespace goods {
 
 namespace {
+
+constexpr const char* kCreatePrintFileTable =
+    "create table if not exists [tPrintFile] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [item_part] TEXT, "
+    "[item_path] TEXT)";
 
 // Whether the database has the table; nothing when that cannot be read now.
 std::optional<bool> HasTable(platform::DatabaseConnection& connection, const char* name) {
@@ -53,14 +58,14 @@ void AddPrintJobTable(platform::DatabaseConnection& connection) {
     connection.ExecuteStatement(
         "create table if not exists [tPrintJob] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [item_server] TEXT, "
         "[item_jobno] TEXT, [item_tag] TEXT, [item_hold] TEXT)");
-  if (!HasTable(connection, "tPrintFile").value_or(true))
-    connection.ExecuteStatement(
-        "create table if not exists [tPrintFile] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [item_part] TEXT, "
-        "[item_path] TEXT)");
+  if (!HasTable(connection, "tPrintFile").value_or(true)) connection.ExecuteStatement(kCreatePrintFileTable);
 }
 
 bool AddPrintJobRecord(platform::DatabaseConnection& connection, const PrintJobRecord& record) {
   if (!record.file.empty()) {
+    // A PDF file printed before this run could add the table is recorded
+    // all the same, inside the counts' transaction.
+    if (!connection.ExecuteStatement(kCreatePrintFileTable)) return false;
     const std::unique_ptr<platform::PreparedStatement> insert =
         connection.Prepare("insert into [tPrintFile] ([item_part],[item_path]) values (?,?)");
     return insert && insert->Execute({record.tag, record.file});

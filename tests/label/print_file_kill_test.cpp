@@ -24,9 +24,14 @@
 #include <memory>
 
 #include "goods/goods_database.h"
+#include "goods/list_queries.h"
 #include "goods/print_job_records.h"
+#include "label/label_settings.h"
 #include "label/left_print_jobs.h"
+#include "platform/dialogs.h"
+#include "platform/list_view.h"
 #include "platform/odbc.h"
+#include "platform/print_surface.h"
 #include "platform/text.h"
 #include "support/cycling_tool.h"
 #include "support/disk_faults.h"
@@ -287,6 +292,35 @@ TEST_F(PrintFileTest, ACountWriteThatFailsKeepsTheEarlierFileAndNamesTheDatabase
     EXPECT_TRUE(NextStart().empty());
     EXPECT_TRUE(testsupport::ReadFileBytes(out) == kEarlier) << "the earlier file was replaced";
   }
+}
+
+// A goods database that lacks the table of the records (it was held by
+// another program when this run opened it) takes a print into a PDF file
+// all the same: the table comes with the counts.
+TEST_F(PrintFileTest, APrintIntoAFileIsCountedWhereTheRecordsTableIsMissing) {
+  platform::DatabaseConnection connection;
+  ASSERT_TRUE(connection.OpenConnection(platform::SqliteConnectionText(program.DatabasePath(), 5000)));
+  ASSERT_TRUE(connection.ExecuteStatement("drop table if exists [tPrintFile]"));
+  platform::ListView list;
+  testsupport::AddPrintPageColumns(list);
+  ASSERT_TRUE(goods::FillPrintList(connection, list, "", nullptr));
+  const int quantityColumn = testsupport::PrintListColumn(list, "MainWinListVewe1", "打印数量");
+  for (int row = 0; row < list.RowCount(); ++row) {
+    list.SetRowChecked(row, true);
+    list.SetCellText(row, quantityColumn, "1");
+  }
+  const int64_t before = TotalPrinted();
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogProvider provider(&dialogs);
+  platform::PrintSurface surface;
+  surface.SetPdfOutput(out);
+  label::LabelSettings& settings = label::ProgramLabelSettings();
+  label::LoadLabelSettings(settings);
+  settings.pageSetup.ShowPrinterDialog = false;
+  EXPECT_EQ(label::PrintLabels(surface, list, &connection, settings), label::PrintOutcome::Printed);
+  EXPECT_EQ(testsupport::PdfPageCount(out), kGoods);
+  EXPECT_EQ(TotalPrinted(), before + kGoods);
+  EXPECT_TRUE(NextStart().empty());
 }
 
 // What the path holds, to see that it stays as it was.
