@@ -1,4 +1,5 @@
-// What a print to the print service that was cut short left behind.
+// What a print to the print service or into a PDF file that was cut short
+// left behind.
 #include "label/left_print_jobs.h"
 
 #include <algorithm>
@@ -7,9 +8,11 @@
 
 #include "goods/goods_database.h"
 #include "goods/print_job_records.h"
+#include "platform/message_pace.h"
 #include "platform/print_service.h"
 #include "platform/print_spool.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace label {
 
@@ -69,11 +72,32 @@ bool CancelUncountedJobs(const std::string& tag, const std::string& service,
 
 std::string PrintSpoolOwner() { return platform::SpoolOwner(goods::ResolveGoodsDatabasePath()); }
 
+void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection) {
+  std::vector<goods::PrintJobRecord> records;
+  // Another program's lock is waited for with the window alive.
+  if (!platform::RunLettingMessagesThrough(
+          [&goodsConnection, &records] { return goods::ReadPrintJobRecords(goodsConnection, &records); }))
+    return;
+  for (const goods::PrintJobRecord& record : records) {
+    if (record.file.empty()) continue;
+    // Counted, so the file it was counted for comes out. Placed or gone, its
+    // record goes; one that stays waits for its writer or the next start.
+    const platform::LeftFile left =
+        platform::PlaceLeftFile(platform::GbkToUtf8(record.tag), platform::GbkToUtf8(record.file));
+    if (left == platform::LeftFile::Placed || left == platform::LeftFile::Gone)
+      goods::ClearPrintFileRecord(goodsConnection, record.tag);
+  }
+}
+
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection) {
+  FinishLeftPrintFiles(goodsConnection);
   // Records that cannot be read now (the file locked, say) could stand for
   // counted jobs: nothing is settled until the next start reads them.
   std::vector<goods::PrintJobRecord> records;
   if (!goods::ReadPrintJobRecords(goodsConnection, &records)) return;
+  records.erase(std::remove_if(records.begin(), records.end(),
+                               [](const goods::PrintJobRecord& record) { return !record.file.empty(); }),
+                records.end());
   LeftFolders left = platform::TakeLeftSpoolFolders(PrintSpoolOwner());
   // Nothing was left: the print service is not asked.
   if (left.empty() && records.empty()) return;

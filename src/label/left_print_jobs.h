@@ -1,5 +1,6 @@
-// What a print to the print service that was cut short left behind (a kill,
-// a crash, a service that stopped answering), settled at the next start.
+// What a print to the print service or into a PDF file that was cut short
+// left behind (a kill, a crash, a service that stopped answering), settled
+// at the next start.
 #pragma once
 
 #include <string>
@@ -20,6 +21,13 @@ std::string PrintSpoolOwner();
 // belongs to a copy of the program still running, or to another goods
 // database, is left alone, and so is what the print service cannot be asked
 // about now: the next start tries again.
+// The PDF files first (FinishLeftPrintFiles).
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection);
+
+// A PDF file whose counts the goods database recorded and that a print cut
+// short left whole beside its path takes the path's place, and its record
+// goes; one whose writer still runs is left to it. Also at the start of
+// every print, before any print removes the new files dead writers left.
+void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection);
 
 }  // namespace label

@@ -274,13 +274,16 @@ DocumentRun PrintDocument(platform::PrintTarget& surface, const LabelSettings& s
   return run;
 }
 
-// The record of a job the print service holds, as the goods database keeps it.
-goods::PrintJobRecord JobRecord(const platform::HeldJob& job) {
+// The record of a job the print service holds, or of a whole PDF file
+// waiting beside its path, as the goods database keeps it.
+goods::PrintJobRecord JobRecord(const platform::DocumentReport& report) {
+  const platform::HeldJob& job = report.heldJob;
   goods::PrintJobRecord record;
   record.server = platform::Utf8ToGbk(job.server);
   record.jobId = job.jobId;
   record.tag = platform::Utf8ToGbk(job.tag);
   record.hold = platform::Utf8ToGbk(job.hold);
+  record.file = platform::Utf8ToGbk(report.heldFile);
   return record;
 }
 
@@ -291,7 +294,7 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
                           const platform::DocumentReport& report, RowCursor& cursor,
                           std::vector<goods::CountMiss>& missed) {
   if (outcome == PrintOutcome::Printed && goodsConnection) {
-    const goods::PrintJobRecord job = JobRecord(report.heldJob);
+    const goods::PrintJobRecord job = JobRecord(report);
     std::vector<goods::StoredCounts> now;
     if (!goods::RecordPrintCounts(*goodsConnection, cursor.Counts(), &missed, report.held ? &job : nullptr, &now)) {
       outcome = report.held ? PrintOutcome::NotCounted : PrintOutcome::CountsNotRecorded;
@@ -316,8 +319,9 @@ PrintOutcome RecordCounts(PrintOutcome outcome, platform::DatabaseConnection* go
   return outcome;
 }
 
-// The job the print service holds prints once its counts are recorded (its
-// record then goes), and is cancelled when they are not.
+// The job the print service holds prints, and a whole PDF file takes its
+// path's place, once its counts are recorded (its record then goes); each
+// is cancelled when they are not.
 void SettleHeldJob(platform::PrintTarget& surface, PrintOutcome outcome,
                    platform::DatabaseConnection* goodsConnection) {
   const platform::DocumentReport report = surface.LastDocument();
@@ -326,8 +330,10 @@ void SettleHeldJob(platform::PrintTarget& surface, PrintOutcome outcome,
     surface.CancelJob();
     return;
   }
-  if (surface.ReleaseJob() && goodsConnection)
-    goods::ClearPrintJobRecord(*goodsConnection, platform::Utf8ToGbk(report.heldJob.tag));
+  if (!surface.ReleaseJob() || !goodsConnection) return;
+  const std::string tag = platform::Utf8ToGbk(report.heldJob.tag);
+  if (report.heldFile.empty()) goods::ClearPrintJobRecord(*goodsConnection, tag);
+  else goods::ClearPrintFileRecord(*goodsConnection, tag);
 }
 
 }  // namespace
@@ -407,6 +413,9 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
   DocumentRun run;
   {
     platform::WaitCursor waitCursor;
+    // A PDF file an earlier print counted and left beside its path comes
+    // out before this print's file clears the new files of dead writers.
+    if (goodsConnection) FinishLeftPrintFiles(*goodsConnection);
     surface.SetDocumentName(kDocumentName);
     surface.SetSpoolOwner(PrintSpoolOwner());
     SlotContext context;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/translation.h"
+#include "goods/goods_database.h"
 #include "platform/text.h"
 
 namespace label {
@@ -84,6 +85,13 @@ void ShowTooManyCopiesNotice(int64_t labels, int copies) {
 
 namespace {
 
+// The goods database's file, on a line of its own, for a write it refused.
+std::string DatabaseLine() {
+  const std::string path = goods::ResolveGoodsDatabasePath();
+  return "\r\n" + core::Translated("MainWinInfo232", "商品数据库：") + " " +
+         platform::Utf8ToGbk(path.empty() ? std::string(goods::kGoodsDatabaseFile) : path);
+}
+
 std::string NotRecordedText(int64_t labels, const std::string& why) {
   return core::Translated("MainWinInfo31", "标签已打印") + " " + std::to_string(labels) + " " +
          core::Translated("MainWinInfo32", "张，但它们的打印数量没能记入商品数据库：") + "\r\n" + why;
@@ -160,7 +168,8 @@ void ShowPrintOutcome(PrintOutcome outcome, int64_t printed, const std::vector<g
       break;
     case PrintOutcome::CountsNotRecorded:
       if (missed.empty())
-        ShowPrintNotice(NotRecordedText(printed, goodsConnection->LastError()), platform::MessageIcon::Warning);
+        ShowPrintNotice(NotRecordedText(printed, goodsConnection->LastError()) + DatabaseLine(),
+                        platform::MessageIcon::Warning);
       else
         ShowPrintNotice(MissedCountsText(counts, rowName, missed), platform::MessageIcon::Warning);
       break;
@@ -213,7 +222,13 @@ bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentRepor
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::NotCounted && report.jobLeft) {
     ShowPrintNotice(core::Translated("MainWinInfo104", "打印数量没能记入商品数据库，打印服务没有确认取消打印作业；没有打印任何标签，打印数量也没有记录。") +
-                        stillHeld + printer + why + (goodsConnection ? goodsConnection->LastError() : std::string()),
+                        stillHeld + printer + DatabaseLine() + why +
+                        (goodsConnection ? goodsConnection->LastError() : std::string()),
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::NotCounted && report.queue.empty()) {
+    ShowPrintNotice(core::Translated("MainWinInfo231", "打印数量没能记入商品数据库，PDF 文件保持原样，没有打印任何标签，打印数量也没有记录。") +
+                        "\r\n" + core::Translated("MainWinInfo101", "文件：") + " " + report.file + DatabaseLine() +
+                        why + (goodsConnection ? goodsConnection->LastError() : std::string()),
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::NotAccepted) {
     std::string text = core::Translated("MainWinInfo61", "打印服务没有接受这次打印，没有打印任何标签，打印数量也没有记录。") +
@@ -222,13 +237,17 @@ bool ShowPrintServiceOutcome(PrintOutcome outcome, const platform::DocumentRepor
     ShowPrintNotice(text + report.reason, platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::NotCounted) {
     ShowPrintNotice(core::Translated("MainWinInfo73", "打印数量没能记入商品数据库，打印作业已取消，没有打印任何标签，打印数量也没有记录。") +
-                        printer + why + (goodsConnection ? goodsConnection->LastError() : std::string()),
+                        printer + DatabaseLine() + why + (goodsConnection ? goodsConnection->LastError() : std::string()),
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::CountsNotRecorded && !report.queue.empty() && !missed.empty()) {
     int64_t labels = 0;
     const std::string lines = MissedCountLines(counts, rowName, missed, &labels);
     ShowPrintNotice(core::Translated("MainWinInfo75", "商品条码标签已交给打印服务，但以下商品的打印数量没能记入商品数据库：") +
                         "\r\n" + lines + printer + job,
+                    platform::MessageIcon::Warning);
+  } else if (outcome == PrintOutcome::Printed && report.queue.empty() && report.notReleased) {
+    ShowPrintNotice(core::Translated("MainWinInfo233", "商品条码标签已打印，打印数量已记录；但新的 PDF 文件没能放到它的位置，程序下次启动时放到位。") +
+                        "\r\n" + core::Translated("MainWinInfo101", "文件：") + " " + report.file + why + report.reason,
                     platform::MessageIcon::Warning);
   } else if (outcome == PrintOutcome::Printed && !report.queue.empty()) {
     std::string text;

@@ -424,14 +424,25 @@ bool PrintSurface::EndDocument() {
                 if (ExactPageSizeUpdate(file_->TemporaryPath(), width, height, &exactSizes) &&
                     !file_->Append(exactSizes))
                   return false;
-                // Nothing counts before every byte is in the file.
-                return file_->Commit();
+                // Nothing counts before every byte is in the file; a PDF
+                // file waits whole beside its path until its counts are in.
+                return queue_.empty() ? file_->Complete() : file_->Commit();
               });
   if (file_->Failed()) ReportNotWritten();
   // A job for a printer is handed over when the print service has taken it.
   if (!queue_.empty()) done = done && Submit();
+  else if (done) HoldFile();
   CloseOutput();
   return done;
+}
+
+void PrintSurface::HoldFile() {
+  report_.held = true;
+  report_.heldJob = HeldJob();
+  report_.heldJob.tag = file_->TemporaryPath();
+  report_.heldFile = file_->Path();
+  report_.file = Utf8ToGbk(file_->Path());
+  heldFile_ = std::move(file_);
 }
 
 bool PrintSurface::DiscardDocument() {
@@ -447,6 +458,19 @@ bool PrintSurface::DiscardDocument() {
 
 bool PrintSurface::ReleaseJob() {
   if (!report_.held) return true;
+  if (heldFile_) {
+    report_.held = false;
+    const bool placed = heldFile_->Commit();
+    if (!placed) {
+      // Counted: it stays beside the path, whole, for the next start.
+      report_.notReleased = true;
+      report_.file = Utf8ToGbk(heldFile_->Path());
+      report_.reason = Utf8ToGbk(heldFile_->Reason());
+      heldFile_->LetGo();
+    }
+    heldFile_.reset();
+    return placed;
+  }
   ServiceAnswer answer;
   const bool released = ReleaseHeldJob(report_.heldJob, &answer);
   report_.held = false;
@@ -460,6 +484,11 @@ bool PrintSurface::ReleaseJob() {
 
 bool PrintSurface::CancelJob() {
   if (!report_.held) return true;
+  if (heldFile_) {
+    report_.held = false;
+    heldFile_.reset();  // the path keeps what it had
+    return true;
+  }
   const bool cancelled = CancelHeldJob(report_.heldJob);
   report_.held = false;
   report_.jobLeft = !cancelled;

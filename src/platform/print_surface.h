@@ -7,6 +7,9 @@
 // Every document is written as a PDF through a WholeFile: into the PDF file
 // chosen, or into a spool file of its own for a printer, so that a write
 // that fails ends it with nothing handed over and no partial file left. A
+// PDF file, once whole, waits beside its path as a held job waits: the print
+// job records its counts and then puts it in place (ReleaseJob) or drops it
+// (CancelJob). A
 // document for a printer is handed to the print service whole when it ends, as a job the service holds until the
 // print job lets it go (ReleaseJob) or cancels it. It goes to the printer
 // chosen in the dialog, the one named, or the default printer, never to
@@ -38,7 +41,8 @@ struct DocumentReport {
   std::string queue;          // the print service's queue (GBK); empty for a file
   int jobId = 0;              // the job the service made; 0 when it took none
   bool held = false;          // the service holds the job until ReleaseJob or CancelJob
-  HeldJob heldJob;            // how the service finds that job again
+  HeldJob heldJob;            // how the service finds that job again; for a PDF file, its tag is the whole new file
+  std::string heldFile;       // a PDF file (local bytes) that this new file replaces at ReleaseJob; "" for a job
   bool waiting = false;       // the released job waits in the queue (paused, or held)
   bool notReleased = false;   // the service did not let the job go: it waits held for the next start
   bool refused = false;       // the service took no job for the document
@@ -83,10 +87,13 @@ class PrintTarget : public virtual ShapeSurface {
   // What became of the last document that ended.
   virtual DocumentReport LastDocument() const { return {}; }
   // The job that the print service holds (LastDocument().held) prints, or
-  // stays held as the user asked; false when the service did not do it.
+  // stays held as the user asked; false when the service did not do it. A
+  // whole PDF file takes its path's place; false when it could not (it
+  // stays beside the path for the next start).
   virtual bool ReleaseJob() { return true; }
   // The job that the print service holds is cancelled: nothing of it
-  // prints. False when the service did not do it (the next start does).
+  // prints; a whole PDF file is removed, the path keeping what it had. False
+  // when the service did not do it (the next start does).
   virtual bool CancelJob() { return true; }
   // Nothing of the document comes out: a document still open ends without
   // its file (a PDF file that stood at its path stays as it was), and a job
@@ -156,10 +163,14 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   bool Printing() const;
   // Hands the finished job to the service; true when it took it.
   bool Submit();
+  // Keeps the whole PDF file beside its path, held until ReleaseJob or
+  // CancelJob.
+  void HoldFile();
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<WholeFile> file_;        // the document's PDF file, or the job's for the print service
   std::unique_ptr<QPdfWriter> writer_;     // writes it
+  std::unique_ptr<WholeFile> heldFile_;    // a whole PDF file waiting for its counts
   std::unique_ptr<SpoolFolder> spool_;     // where the job's is written, until the service's job is settled
   QPagedPaintDevice* output_ = nullptr;    // writer_
   std::string spoolOwner_;

@@ -30,6 +30,8 @@ constexpr size_t kBufferSize = 1 << 16;
 constexpr std::string_view kMarker = ".stelvane-part-";
 constexpr std::string_view kSuffix = ".tmp";
 constexpr size_t kRandomLength = 6;
+// The most of the file's name a new file's name keeps.
+constexpr size_t kNameRoom = NAME_MAX - 1 - kMarker.size() - kRandomLength - kSuffix.size();
 
 bool IsTemporaryName(std::string_view name) {
   const size_t tail = kMarker.size() + kRandomLength + kSuffix.size();
@@ -69,14 +71,16 @@ void RemoveLeftTemporaryFiles(const std::string& folder) {
 
 // The file a path names: a link, and a link to a link, stands for the file
 // it names, whether or not that file is there yet. The path itself when it
-// is no link or its links cannot be read.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
+// is no link. False when links still follow after 40 of them (a loop, or a
+// chain too long), as the system counts them.
+bool FollowLinks(std::string& path) {
+  for (int hops = 0;; ++hops) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == 40) return false;
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) break;
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return false;
     target.resize(static_cast<size_t>(length));
     if (target[0] != '/') {
       const size_t slash = path.rfind('/');
@@ -84,7 +88,20 @@ std::string FollowLinks(std::string path) {
     }
     path = target;
   }
-  return path;
+}
+
+// Why what the path names cannot be written or replaced: "" for a regular
+// file or nothing there. A link there is not followed.
+std::string NotARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::string();
+  const char* what = "not a regular file";
+  if (S_ISFIFO(st.st_mode)) what = "a fifo, not a regular file";
+  else if (S_ISSOCK(st.st_mode)) what = "a socket, not a regular file";
+  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) what = "a device, not a regular file";
+  else if (S_ISDIR(st.st_mode)) what = "a folder, not a regular file";
+  else if (S_ISLNK(st.st_mode)) return std::strerror(ELOOP);
+  return what;
 }
 
 // The mode a new file gets from the process's file mode mask.
@@ -103,18 +120,27 @@ WholeFile::~WholeFile() { Discard(); }
 bool WholeFile::Begin() {
   Discard();
   error_ = 0;
-  path_ = FollowLinks(path_);
+  refusal_.clear();
+  if (!FollowLinks(path_)) {
+    Fail(ELOOP);
+    return false;
+  }
   if (char* real = ::realpath(path_.c_str(), nullptr)) {
     path_ = real;
     std::free(real);
+  }
+  // Nothing is made beside a fifo, a device or a folder: it stays as it is.
+  if (std::string refusal = NotARegularFile(path_); !refusal.empty()) {
+    refusal_ = std::move(refusal);
+    Fail(EINVAL);
+    return false;
   }
   const size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
   std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   RemoveLeftTemporaryFiles(folder);
   // A long name is cut so that the new file's name still fits.
-  const size_t room = NAME_MAX - 1 - kMarker.size() - kRandomLength - kSuffix.size();
-  if (name.size() > room) name.resize(room);
+  if (name.size() > kNameRoom) name.resize(kNameRoom);
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::string pattern = folder + "/." + name + std::string(kMarker) + std::string(kRandomLength, 'X') + std::string(kSuffix);
     fd_ = ::mkostemps(pattern.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
@@ -154,7 +180,8 @@ void WholeFile::Fail(int error) {
 }
 
 std::string WholeFile::Reason() const {
-  return error_ == 0 ? std::string() : std::string(std::strerror(error_));
+  if (error_ == 0) return std::string();
+  return refusal_.empty() ? std::string(std::strerror(error_)) : refusal_;
 }
 
 qint64 WholeFile::writeData(const char* data, qint64 length) {
@@ -193,7 +220,8 @@ void WholeFile::Unlock() {
   lockFd_ = -1;
 }
 
-bool WholeFile::Commit() {
+bool WholeFile::Complete() {
+  if (complete_) return error_ == 0;
   if (fd_ < 0 && error_ == 0) Fail(EBADF);
   if (FlushBuffer())
     // fsync of a large file can take a good part of a second.
@@ -201,12 +229,28 @@ bool WholeFile::Commit() {
         error != 0)
       Fail(error);
   CloseFile();
-  if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {
     Discard();
     return false;
   }
+  complete_ = true;
+  return true;
+}
+
+bool WholeFile::Commit() {
+  if (!Complete()) return false;
+  // What took the path's place meanwhile is not replaced unless it is a file.
+  if (std::string refusal = NotARegularFile(path_); !refusal.empty()) {
+    refusal_ = std::move(refusal);
+    Fail(EINVAL);
+    return false;
+  }
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    Fail(errno);
+    return false;
+  }
   temporary_.clear();
+  complete_ = false;
   Unlock();
   return true;
 }
@@ -218,7 +262,42 @@ void WholeFile::Discard() {
   if (isOpen()) QIODevice::close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  complete_ = false;
   Unlock();
+}
+
+void WholeFile::LetGo() {
+  if (!complete_) return Discard();
+  temporary_.clear();
+  complete_ = false;
+  Unlock();
+}
+
+LeftFile PlaceLeftFile(const std::string& part, const std::string& path) {
+  // Only a new file of the program's form in the path's own folder, named
+  // after it, is ever moved.
+  const size_t slash = part.rfind('/');
+  if (slash == std::string::npos || path.size() <= slash + 1 || path.compare(0, slash + 1, part, 0, slash + 1) != 0 ||
+      path.find('/', slash + 1) != std::string::npos)
+    return LeftFile::Gone;
+  const std::string name = part.substr(slash + 1);
+  const std::string fileName = path.substr(slash + 1);
+  const std::string_view named = std::string_view(fileName).substr(0, kNameRoom);
+  if (!IsTemporaryName(name) || std::string_view(name).substr(1, named.size()) != named) return LeftFile::Gone;
+  struct stat left {};
+  if (::lstat(part.c_str(), &left) != 0) return errno == ENOENT ? LeftFile::Gone : LeftFile::Refused;
+  if (!S_ISREG(left.st_mode) || left.st_uid != ::geteuid()) return LeftFile::Gone;
+  const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? LeftFile::Gone : LeftFile::Refused;
+  LeftFile settled = LeftFile::Busy;
+  struct stat opened {};
+  // Held by this lock, no clean-up of another writer takes it meanwhile.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == left.st_ino &&
+      opened.st_dev == left.st_dev)
+    settled = NotARegularFile(path).empty() && ::rename(part.c_str(), path.c_str()) == 0 ? LeftFile::Placed
+                                                                                         : LeftFile::Refused;
+  ::close(fd);
+  return settled;
 }
 
 }  // namespace platform

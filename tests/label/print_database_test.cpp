@@ -273,7 +273,7 @@ TEST(PrintLabelsPdfTool, PrintsAProgramDirectoryIntoAPdfFile) {
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 4);  // 90 labels, 24 a sheet
   EXPECT_EQ(testsupport::CommandOutput(tool + " --program-dir 2>&1 >/dev/null; echo $?"), std::string(
       "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] "
-      "[--external] [--wait-report FILE]\n2\n"));
+      "[--external] [--wait-report FILE] [--stop-at whole|counted|placed]\n2\n"));
 }
 
 // With --external the tool fills its list from the external source stored

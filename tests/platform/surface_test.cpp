@@ -234,6 +234,7 @@ TEST_F(PdfTest, TwoPagesOfTheCustomSizeAndNoTrailingBlankPage) {
     surface.NewPage();                              // closes page 2; opens nothing
     EXPECT_EQ(surface.PageCount(), 2);
     ASSERT_TRUE(surface.EndDocument());
+    ASSERT_TRUE(surface.ReleaseJob());  // the whole file takes its path's place
   }
   const PdfFacts facts = ReadPdf(pdf_);
   EXPECT_EQ(facts.pages, 2);
@@ -265,6 +266,7 @@ TEST_F(PdfTest, NewPageWithoutDrawingEmitsOneEmptyPage) {
     surface.FillRectangle(1000, 1000, 2000, 2000);
     EXPECT_EQ(surface.PageCount(), 2);
     ASSERT_TRUE(surface.EndDocument());
+    ASSERT_TRUE(surface.ReleaseJob());  // the whole file takes its path's place
   }
   EXPECT_EQ(ReadPdf(pdf_).pages, 2);
   EXPECT_EQ(DarkCount(RenderPage(pdf_, 1, dir_.File("page1"))), 0);
@@ -279,6 +281,7 @@ TEST_F(PdfTest, CopiesStartOnNewPages) {
     surface.StartNextCopy();
     surface.FillRectangle(1000, 1000, 2000, 2000);
     ASSERT_TRUE(surface.EndDocument());
+    ASSERT_TRUE(surface.ReleaseJob());  // the whole file takes its path's place
   }
   EXPECT_EQ(ReadPdf(pdf_).pages, 2);
 }

@@ -1,5 +1,7 @@
 #include "support/print_labels_run.h"
 
+#include <signal.h>
+
 #include <QApplication>
 
 #include "core/translation.h"
@@ -25,10 +27,29 @@ namespace {
 // dialog would put in its place.
 class NoDialogSurface : public platform::PrintSurface {
  public:
+  explicit NoDialogSurface(PrintPause pause) : pause_(pause) {}
   platform::DocumentStart StartDocument(bool, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                                         platform::PaperOrientation orientation, int* copies) override {
     return PrintSurface::StartDocument(false, paperWidthHundredths, paperHeightHundredths, orientation, copies);
   }
+  bool EndDocument() override {
+    const bool ended = PrintSurface::EndDocument();
+    if (ended) PauseAt(PrintPause::FileWhole);
+    return ended;
+  }
+  bool ReleaseJob() override {
+    PauseAt(PrintPause::CountsWritten);
+    const bool released = PrintSurface::ReleaseJob();
+    PauseAt(PrintPause::FilePlaced);
+    return released;
+  }
+
+ private:
+  // Only for a file: a job for the print service has no such moments here.
+  void PauseAt(PrintPause moment) const {
+    if (pause_ == moment && LastDocument().queue.empty()) ::raise(SIGSTOP);
+  }
+  const PrintPause pause_;
 };
 
 }  // namespace
@@ -52,7 +73,7 @@ std::vector<std::string> ShownPrintCounts(platform::ListView& list) {
 }
 
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing, bool showList,
-                               const std::string& printer, bool external) {
+                               const std::string& printer, bool external, PrintPause pause) {
   PdfPrintResult result;
   platform::DatabaseConnection connection;
   if (!goods::OpenGoodsDatabase(connection)) {
@@ -98,7 +119,7 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
 
   label::LabelSettings& settings = label::ProgramLabelSettings();
   label::LoadLabelSettings(settings);
-  NoDialogSurface surface;
+  NoDialogSurface surface(pause);
   if (printer.empty())
     surface.SetPdfOutput(pdfPath);
   else

@@ -48,6 +48,12 @@ struct PdfPrintResult {
   std::string longestStep;
 };
 
+// Where a print into a PDF file stops itself (SIGSTOP), for a test to kill
+// it there: once its file is whole beside the path, before its counts are
+// written; once they are written, before the file takes the path's place;
+// or once it has, before the record of it goes.
+enum class PrintPause { None, FileWhole, CountsWritten, FilePlaced };
+
 // coalescing false: the PDF gets every character and module as its own
 // drawing call, as a reference for the pages drawn with fewer calls.
 // showList: the print list is shown, 1,000 x 600 pixels, while the job runs.
@@ -57,6 +63,7 @@ struct PdfPrintResult {
 // goods numbers; a load that shows a message (refused, failed, stopped)
 // counts as a list not read.
 PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool coalescing = true, bool showList = false,
-                               const std::string& printer = "", bool external = false);
+                               const std::string& printer = "", bool external = false,
+                               PrintPause pause = PrintPause::None);
 
 }  // namespace testsupport

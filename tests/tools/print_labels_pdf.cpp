@@ -1,5 +1,5 @@
 // print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] [--show-list] [--external]
-//                  [--wait-report FILE]
+//                  [--wait-report FILE] [--stop-at whole|counted|placed]
 //
 // Opens the program directory, fills the print list from its goods database
 // (with --external from the external source stored in its Settings.ini, as
@@ -8,7 +8,9 @@
 // a PDF file, or through the print service to the queue NAME, with no
 // dialog; --show-list shows the list (1,000 x 600) on the screen meanwhile,
 // as the print page does. --wait-report writes into FILE the longest time in
-// milliseconds the event loop waited for a turn while the job ran. Every
+// milliseconds the event loop waited for a turn while the job ran. --stop-at
+// stops the process (SIGSTOP) at that moment of a print into a file, for a
+// test to kill it there (PrintPause). Every
 // message goes to stderr, and so does the job id the print service gave. A
 // list that cannot be read whole ends the tool
 // with status 1 before it prints; so does a job that does not print (the
@@ -31,7 +33,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: print_labels_pdf --program-dir DIR (--out FILE.pdf | --printer NAME) [--quantity N] "
-               "[--show-list] [--external] [--wait-report FILE]\n");
+               "[--show-list] [--external] [--wait-report FILE] [--stop-at whole|counted|placed]\n");
   return 2;
 }
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   std::string programDir, out, printer, waitReport;
   long quantity = 1;
   bool showList = false, external = false;
+  testsupport::PrintPause pause = testsupport::PrintPause::None;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--show-list") {
@@ -59,6 +62,11 @@ int main(int argc, char** argv) {
       out = value;
     } else if (arg == "--wait-report") {
       waitReport = value;
+    } else if (arg == "--stop-at") {
+      if (value == "whole") pause = testsupport::PrintPause::FileWhole;
+      else if (value == "counted") pause = testsupport::PrintPause::CountsWritten;
+      else if (value == "placed") pause = testsupport::PrintPause::FilePlaced;
+      else return Usage();
     } else if (arg == "--printer") {
       printer = value;
     } else if (arg == "--quantity") {
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
   }
 
   const testsupport::PdfPrintResult result =
-      testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer, external);
+      testsupport::PrintGoodsToPdf(outPath, static_cast<int>(quantity), true, showList, printer, external, pause);
   if (!result.opened) {
     std::fprintf(stderr, "cannot open the goods database: %s\n", platform::GbkToUtf8(result.error).c_str());
     return 1;
