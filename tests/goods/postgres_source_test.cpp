@@ -86,7 +86,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   // No goods row of the goods database has the source's number: the label
   // is printed, and its count named as not recorded.
   ASSERT_FALSE(dialogs_.shown.empty());
-  EXPECT_EQ(dialogs_.shown.back().text, Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n商品编号 P001：这一行已不在商品数据库中"));
+  EXPECT_EQ(dialogs_.shown.back().text, Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n第1行[乌龙茶] 商品编号 'P001'：商品数据库中没有这个商品编号"));
   ASSERT_EQ(testsupport::PdfPageCount(pdf), 1);
   EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
   // The server still holds both goods.
