@@ -113,14 +113,24 @@ std::string AccountPowers(const platform::Recordset& records) {
 
 // Asks the server to cancel what the session's process runs, through a
 // connection of its own: the driver's own cancel does not reach a
-// statement that is being described. The same account may cancel its own
-// sessions. It runs on its own and gives up after a few seconds.
-void CancelOnServer(const std::string& connectionText, int64_t pid) {
-  std::thread([connectionText, pid] {
-    platform::DatabaseConnection canceller;
-    canceller.SetLoginTimeout(kGrace);
-    if (canceller.OpenConnection(connectionText))
-      canceller.RunQuery("select pg_catalog.pg_cancel_backend(" + std::to_string(pid) + ")");
+// statement that is being described, nor one whose rows are being read.
+// The same account may cancel its own sessions. It runs on its own and
+// gives up after a few seconds; cancels counts those still running, so the
+// session can wait for their connections to end before a message shows.
+void CancelOnServer(const std::string& connectionText, int64_t pid, const std::shared_ptr<Cancels>& cancels) {
+  {
+    const std::lock_guard<std::mutex> lock(cancels->mutex);
+    ++cancels->running;
+  }
+  std::thread([connectionText, pid, cancels] {
+    {
+      platform::DatabaseConnection canceller;
+      canceller.SetLoginTimeout(kGrace);
+      if (canceller.OpenConnection(connectionText))
+        canceller.RunQuery("select pg_catalog.pg_cancel_backend(" + std::to_string(pid) + ")");
+    }
+    const std::lock_guard<std::mutex> lock(cancels->mutex);
+    --cancels->running;
   }).detach();
 }
 
@@ -370,10 +380,10 @@ CheckedQuery SourceSession::Check(const std::string& query) {
     checked.check = QueryCheck::Fails;
     return checked;
   }
-  const auto interrupt = [connection, begun, pid = backendPid_, text = connectionText_] {
+  const auto interrupt = [connection, begun, pid = backendPid_, text = connectionText_, cancels = cancels_] {
     begun->interrupted = true;
     if (pid > 0)
-      CancelOnServer(text, pid);
+      CancelOnServer(text, pid, cancels);
     else
       connection->Interrupt();
   };
@@ -432,11 +442,11 @@ CheckedQuery SourceSession::Check(const std::string& query) {
               // A cursor of the program's own, whatever the query's text
               // begins with (psqlODBC declares one only for a text that
               // begins with select or with, and else holds the whole
-              // result), read in batches. Only a query that reads can be
-              // declared so.
+              // result), read in batches of the driver's usual size. Only
+              // a query that reads can be declared so.
               if (!connection->ExecuteStatement(std::string("declare ") + kCursor + " no scroll cursor for " + query))
                 return;
-              prepared->statement = connection->PrepareQuery(std::string("fetch forward 1000 from ") + kCursor);
+              prepared->statement = connection->PrepareQuery(std::string("fetch forward 100 from ") + kCursor);
               if (!prepared->statement) return;
               prepared->statement->RunAgainAtEnd();
               prepared->columns = 1;
@@ -475,6 +485,17 @@ void SourceSession::End() {
         },
         {}, kGrace);
   }
+  // The connections that cancel end too: none of the session's is left on
+  // the server while the message shows.
+  const Clock::time_point giveUp = Clock::now() + kGrace;
+  while (Clock::now() < giveUp) {
+    {
+      const std::lock_guard<std::mutex> lock(cancels_->mutex);
+      if (cancels_->running == 0) break;
+    }
+    platform::ProcessPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   // The message that follows shows alone.
   stopper_.Close();
 }
@@ -492,7 +513,9 @@ FillBounds SourceSession::Bounds() {
   // read: the server is asked from another connection, whatever the query
   // set its own time limit to.
   if (backendPid_ > 0)
-    bounds.interrupt = [pid = backendPid_, text = connectionText_] { CancelOnServer(text, pid); };
+    bounds.interrupt = [pid = backendPid_, text = connectionText_, cancels = cancels_] {
+      CancelOnServer(text, pid, cancels);
+    };
   return bounds;
 }
 

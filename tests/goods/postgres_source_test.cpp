@@ -149,3 +149,35 @@ TEST_F(PostgresSourceTest, OnlyAStatementThatReadsIsTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows come through the program's own cursor however the query's text
+// begins: after a comment, in brackets, with a bracketed query first; each
+// fills the list with every row, in the query's order, across batches.
+TEST_F(PostgresSourceTest, EverySpellingOfAReadingQueryFillsTheList) {
+  const std::string rows = Gbk("select g as id, 'P' || g as \"商品编号\" from generate_series(1, 250) g");
+  const std::pair<std::string, int> cases[] = {
+      {Gbk("/* 标签 */ ") + rows, 250},
+      {"-- labels\n" + rows, 250},
+      {"(" + rows + ")", 250},
+      {Gbk("(select 0 as id, 'P0' as \"商品编号\") union all ") + rows, 251},
+  };
+  for (const auto& [query, count] : cases) {
+    SCOPED_TRACE(platform::GbkToUtf8(query));
+    window_.reset();
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", server_->ReaderConnectionText());
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_TRUE(Messages().empty()) << platform::GbkToUtf8(Messages().empty() ? "" : Messages()[0]);
+    auto& list = w.PrintList();
+    ASSERT_EQ(list.RowCount(), count);
+    EXPECT_EQ(Cell(list, count - 1, "商品编号"), "P250");
+    EXPECT_EQ(Cell(list, count - 250, "商品编号"), "P1");
+  }
+}
+
+}  // namespace
