@@ -12,9 +12,11 @@ namespace goods {
 namespace {
 
 // One option of a connection text: its name and value, blanks and braces
-// around them dropped.
+// around them dropped; and the value as the driver manager takes it, which
+// keeps every blank and tab unless the value starts with "{" at once.
 struct ConnectionOption {
   std::string name, value;
+  std::string asTaken;
 };
 
 std::string Trimmed(const std::string& text) { return platform::TrimAscii(text, " \t"); }
@@ -34,7 +36,7 @@ std::vector<ConnectionOption> ConnectionOptions(const std::string& text, Reading
       i = semicolon + 1;
       continue;
     }
-    ConnectionOption option{Trimmed(text.substr(i, equals - i)), {}};
+    ConnectionOption option{Trimmed(text.substr(i, equals - i)), {}, text.substr(equals + 1, semicolon - equals - 1)};
     size_t v = equals + 1;
     while (v < n && (text[v] == ' ' || text[v] == '\t')) ++v;
     if (reading != Reading::EverySemicolon && v < n && text[v] == '{') {
@@ -44,6 +46,7 @@ std::vector<ConnectionOption> ConnectionOptions(const std::string& text, Reading
         option.value += text[j];
         if (text[j] == '}') ++j;  // "}}"
       }
+      if (v == equals + 1) option.asTaken = option.value;
       i = std::min(text.find(';', j), n) + 1;
     } else {
       option.value = Trimmed(text.substr(v, semicolon - v));
@@ -214,11 +217,14 @@ std::string LibraryNamedInText(const std::string& connectionText, const std::vec
       // A file DSN holds options of its own, a driver's path among them;
       // psqlODBC's translation library is loaded by its name.
       if (IsName(option.name, {"FILEDSN", "TranslationDLL", "TranslationName"})) return option.name;
+      // The driver manager looks for the driver by its value with every
+      // blank kept; a name it does not know is taken for a library's file.
+      const std::string& driverName = reading == Reading::EverySemicolon ? option.value : option.asTaken;
       if (IsName(option.name, {"Driver"}) &&
-          std::none_of(drivers.begin(), drivers.end(), [&option](const std::string& driver) {
-            return platform::EqualsIgnoreAsciiCase(driver, option.value);
+          std::none_of(drivers.begin(), drivers.end(), [&driverName](const std::string& driver) {
+            return platform::EqualsIgnoreAsciiCase(driver, driverName);
           }))
-        return option.value;
+        return driverName;
     }
   return {};
 }

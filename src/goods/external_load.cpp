@@ -94,6 +94,12 @@ bool LoadExternalPrintList(QWidget* parent, std::shared_ptr<platform::DatabaseCo
       return Notice(session.Message(), kTitle);
     case SourceSession::Opened::Ended:
       if (session.Ended() == FillEnd::Stopped) return false;
+      // The server took no connection in time: the text may be right.
+      if (session.Ended() == FillEnd::TimedOut)
+        return Notice(TranslateText("MainWinInfo192",
+                                    Gbk("外部数据源的服务器没有在时间限制内回应连接，列表没有改变。时间限制（秒）：")) +
+                          std::to_string(LoadLimits().time.count()),
+                      kTitle);
       [[fallthrough]];
     case SourceSession::Opened::Failed:
       return Notice(TranslateText("MainWinInfo10", Gbk("外部数据库连接失败，请检查数据库连接文本！")), kTitle);

@@ -77,9 +77,9 @@ struct PrintCount {
   bool idMissing = false;
   // To be found by a goods number its list row did not have: it finds no
   // row either (a blank number would find the goods rows without one).
-  // The list row (from 0), to name it. (Kept small: a job holds one
-  // count per goods row it printed.)
   bool numberMissing = false;
+  // The first list row (from 0) of the count, to name it. (Kept small: a
+  // job holds one count per goods row it printed.)
   int listRow = -1;
 };
 // Why a count was not written.

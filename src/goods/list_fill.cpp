@@ -270,6 +270,7 @@ class ListFill {
     });
     const auto deadline = std::chrono::steady_clock::now() + bounds.timeLimit;
     FillEnd end = FillEnd::Complete;
+    std::optional<std::chrono::steady_clock::time_point> interruptAgainAt;
     for (bool done = false; !done;) {
       std::vector<ReadRows> batches = TakeBatches(shared, done);
       for (ReadRows& batch : batches) MakeRows(batch, columns_.titles.size(), held_);
@@ -278,7 +279,14 @@ class ListFill {
       if (end == FillEnd::Complete && bounds.stopRequested && bounds.stopRequested->load()) end = FillEnd::Stopped;
       if (end == FillEnd::Complete && bounds.timeLimit.count() > 0 && std::chrono::steady_clock::now() >= deadline)
         end = FillEnd::TimedOut;
-      if (end != FillEnd::Complete && !stop_.exchange(true)) records.Interrupt(running);
+      if (end != FillEnd::Complete && !stop_.exchange(true)) {
+        records.Interrupt(running);
+        interruptAgainAt = std::chrono::steady_clock::now();
+      }
+      if (interruptAgainAt && bounds.interrupt && std::chrono::steady_clock::now() >= *interruptAgainAt) {
+        bounds.interrupt();
+        interruptAgainAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      }
       // Rows join the list only once the whole result is read: a load that
       // stops leaves none of its rows.
       if (std::chrono::steady_clock::now() >= sliceEnd_) {

@@ -40,6 +40,10 @@ struct FillBounds {
   std::function<void()> pump = platform::ProcessPendingMessages;
   // Runs once the reading has ended, before any message of the fill shows.
   std::function<void()> beforeMessages;
+  // Asks the source's server to end what the reading waits on, when the
+  // driver's own cancel does not reach it; sent again each second until the
+  // reading has ended.
+  std::function<void()> interrupt;
 };
 // How a fill ended.
 enum class FillEnd { Complete, Failed, TimedOut, Stopped, TooLarge };

@@ -127,6 +127,19 @@ constexpr RefusedFunctionEntry kRefusedFunctions[] = {
     {"pg_wal_replay_pause", Reach::ChangesServer},
     {"pg_wal_replay_resume", Reach::ChangesServer},
     {"pg_import_system_collations", Reach::ChangesServer},
+    {"pg_stat_statements_reset", Reach::ChangesServer},
+    // These write to the server's write-ahead log, which a rollback leaves
+    // as it is: a message, an index's summary, a transaction's number.
+    {"pg_logical_emit_message", Reach::ChangesServer},
+    {"pg_log_standby_snapshot", Reach::ChangesServer},
+    {"brin_summarize_new_values", Reach::ChangesServer},
+    {"brin_summarize_range", Reach::ChangesServer},
+    {"brin_desummarize_range", Reach::ChangesServer},
+    {"gin_clean_pending_list", Reach::ChangesServer},
+    {"pg_current_xact_id", Reach::ChangesServer},
+    {"txid_current", Reach::ChangesServer},
+    {"pg_truncate_visibility_map", Reach::ChangesServer},
+    {"heap_force_*", Reach::ChangesServer},
     // Server files onto labels.
     {"pg_read_file", Reach::ReadsServerFiles},
     {"pg_read_binary_file", Reach::ReadsServerFiles},
@@ -149,6 +162,21 @@ const RefusedFunctionEntry* FindRefused(std::string_view called) {
   return nullptr;
 }
 
+// PostgreSQL's set_config changes the session's settings; with "role" or
+// "session_authorization" it acts as another account, which the check of
+// the account never saw. It is taken only when its first argument is a
+// plain text naming another setting: anything computed could spell those.
+bool ChangesAccount(const std::vector<Token>& tokens, size_t call) {
+  if (!platform::EqualsIgnoreAsciiCase(tokens[call].text, "set_config") || !IsSign(tokens, call + 1, '('))
+    return false;
+  if (call + 3 >= tokens.size() || tokens[call + 2].kind != Token::Text || !IsSign(tokens, call + 3, ','))
+    return true;
+  const std::string setting = platform::LowerAscii(tokens[call + 2].text);
+  if (setting.empty() || setting.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") != std::string::npos)
+    return true;
+  return setting == "role" || setting == "session_authorization";
+}
+
 }  // namespace
 
 std::vector<std::string> RefusedFunctionNames() {
@@ -158,6 +186,7 @@ std::vector<std::string> RefusedFunctionNames() {
 }
 
 Reach ReachOf(std::string_view called) {
+  if (platform::EqualsIgnoreAsciiCase(std::string(called), "set_config")) return Reach::ChangesAccount;
   const RefusedFunctionEntry* entry = FindRefused(called);
   return entry ? entry->reach : Reach::LoadsCodeOrWritesFiles;
 }
@@ -175,7 +204,8 @@ std::string RefusedFunctionInText(const std::string& query) {
     if (!Tokenize(utf8, dialect, &tokens)) continue;  // such a text is refused as not reading
     for (size_t i = 0; i < tokens.size(); ++i)
       if ((tokens[i].kind == Token::Word || tokens[i].kind == Token::Name) &&
-          (IsSign(tokens, i + 1, '(') || (i > 0 && IsSign(tokens, i - 1, '.'))) && FindRefused(tokens[i].text))
+          (IsSign(tokens, i + 1, '(') || (i > 0 && IsSign(tokens, i - 1, '.'))) &&
+          (FindRefused(tokens[i].text) || ChangesAccount(tokens, i)))
         return platform::LowerAscii(platform::Utf8ToGbk(tokens[i].text));
   }
   return {};

@@ -25,7 +25,8 @@ enum class Reach {
   SignalsServer,
   RunsQueryText,
   ChangesServer,
-  ReadsServerFiles
+  ReadsServerFiles,
+  ChangesAccount  // set_config of the role the session acts as
 };
 
 // The names a connection to the source refuses ("dblink_*": every name that

@@ -33,6 +33,7 @@ ExternalLoadLimits loadLimits;
 // How long a step that was interrupted may take to end before the session
 // leaves it, and how long the end of a session may take.
 constexpr auto kGrace = std::chrono::seconds(5);
+constexpr auto kInterruptAgain = std::chrono::seconds(1);
 
 // Blanks and "ODBC;" before the attributes, as older settings stored them,
 // mean nothing to the driver manager. The source is only read, so no file is
@@ -54,24 +55,47 @@ std::string ConnectionTextForDriver(const std::string& text) {
 
 // Asks PostgreSQL what the session's account may do beyond reading: a
 // superuser, the replication attribute, and the roles that reach server
-// files, programs and other sessions (also through other roles). The
-// roles are named as the server knows them; an older server without one of
-// them is asked about the others. Also the session's process, for a cancel.
+// files, programs and other sessions; and the roles it is a member of,
+// through any chain of grants and whether it inherits their rights or not
+// (a member may take a role in the query), that are superusers, have the
+// replication attribute or are one of those roles. The roles are named as
+// the server knows them; an older server without one of them is asked
+// about the others.
 constexpr const char* kAccountQuery =
     "select r.rolsuper, r.rolreplication, "
     "(select string_agg(g.rolname, ',' order by g.rolname) from pg_catalog.pg_roles g "
     "where g.rolname in ('pg_read_server_files', 'pg_write_server_files', 'pg_execute_server_program', "
-    "'pg_signal_backend') and pg_catalog.pg_has_role(r.oid, g.oid, 'MEMBER')), pg_catalog.pg_backend_pid() "
+    "'pg_signal_backend') and pg_catalog.pg_has_role(r.oid, g.oid, 'MEMBER')), "
+    "(select string_agg(g.rolname, ',' order by g.rolname) from pg_catalog.pg_roles g "
+    "where g.rolsuper and g.oid <> r.oid and pg_catalog.pg_has_role(r.oid, g.oid, 'MEMBER')), "
+    "(select string_agg(g.rolname, ',' order by g.rolname) from pg_catalog.pg_roles g "
+    "where g.rolreplication and not g.rolsuper and g.oid <> r.oid and "
+    "pg_catalog.pg_has_role(r.oid, g.oid, 'MEMBER')) "
     "from pg_catalog.pg_roles r where r.rolname = session_user";
+
+bool IsTrue(const std::string& field) { return field == "1" || field == "t"; }
+
+// The cursor the query is read through on PostgreSQL.
+constexpr const char* kCursor = "stelvane_rows";
 
 // What each of those lets the account do, for the message.
 std::string AccountPowers(const platform::Recordset& records) {
   std::vector<std::string> powers;
+  const std::string superuser = TranslateText("ParamWinInfo35", Gbk("超级用户：可以改动整个服务器"));
+  const std::string replication = TranslateText("ParamWinInfo36", Gbk("复制权限：可以建立和删除复制槽"));
   // A superuser may do everything; it is a member of every role too.
-  if (records.Field(0) == "1" || records.Field(0) == "t")
-    return TranslateText("ParamWinInfo35", Gbk("超级用户：可以改动整个服务器"));
-  if (records.Field(1) == "1" || records.Field(1) == "t")
-    powers.push_back(TranslateText("ParamWinInfo36", Gbk("复制权限：可以建立和删除复制槽")));
+  if (IsTrue(records.Field(0))) return superuser;
+  if (IsTrue(records.Field(1))) powers.push_back(replication);
+  // A role reached through others is named with what it may do.
+  const auto reached = [&powers](const std::string& names, const std::string& power) {
+    for (size_t start = 0; start < names.size();) {
+      const size_t comma = std::min(names.find(',', start), names.size());
+      powers.push_back(platform::ShownCellText(names.substr(start, comma - start)) + ": " + power);
+      start = comma + 1;
+    }
+  };
+  reached(records.Field(3), superuser);
+  reached(records.Field(4), replication);
   const std::string roles = "," + records.Field(2) + ",";
   const std::pair<const char*, std::pair<const char*, const char*>> named[] = {
       {"pg_read_server_files", {"ParamWinInfo37", "可以读取服务器上的文件"}},
@@ -89,14 +113,24 @@ std::string AccountPowers(const platform::Recordset& records) {
 
 // Asks the server to cancel what the session's process runs, through a
 // connection of its own: the driver's own cancel does not reach a
-// statement that is being described. The same account may cancel its own
-// sessions. It runs on its own and gives up after a few seconds.
-void CancelOnServer(const std::string& connectionText, int64_t pid) {
-  std::thread([connectionText, pid] {
-    platform::DatabaseConnection canceller;
-    canceller.SetLoginTimeout(kGrace);
-    if (canceller.OpenConnection(connectionText))
-      canceller.RunQuery("select pg_catalog.pg_cancel_backend(" + std::to_string(pid) + ")");
+// statement that is being described, nor one whose rows are being read.
+// The same account may cancel its own sessions. It runs on its own and
+// gives up after a few seconds; cancels counts those still running, so the
+// session can wait for their connections to end before a message shows.
+void CancelOnServer(const std::string& connectionText, int64_t pid, const std::shared_ptr<Cancels>& cancels) {
+  {
+    const std::lock_guard<std::mutex> lock(cancels->mutex);
+    ++cancels->running;
+  }
+  std::thread([connectionText, pid, cancels] {
+    {
+      platform::DatabaseConnection canceller;
+      canceller.SetLoginTimeout(kGrace);
+      if (canceller.OpenConnection(connectionText))
+        canceller.RunQuery("select pg_catalog.pg_cancel_backend(" + std::to_string(pid) + ")");
+    }
+    const std::lock_guard<std::mutex> lock(cancels->mutex);
+    --cancels->running;
   }).detach();
 }
 
@@ -125,6 +159,9 @@ std::string RefusedCallMessage(const std::string& called) {
       break;
     case Reach::ReadsServerFiles:
       text = TranslateText("ParamWinInfo44", Gbk("查询语句调用了会读取服务器上的文件的函数，不能使用："));
+      break;
+    case Reach::ChangesAccount:
+      text = TranslateText("ParamWinInfo47", Gbk("查询语句调用了会改变会话所用账号的函数，不能使用："));
       break;
   }
   return text + "[" + called + "]";
@@ -227,13 +264,20 @@ bool SourceSession::RunAside(std::function<void()> step, const std::function<voi
     if (!state->compare_exchange_strong(running, kDone) && connection) connection->Close();
     step = nullptr;
   }).detach();
-  std::optional<Clock::time_point> leaveAt;
+  std::optional<Clock::time_point> leaveAt, interruptAgainAt;
   if (atMost) leaveAt = Clock::now() + *atMost;
   while (*state == kRunning) {
     stopper_.Pump();
     if (LookForEnd() && !leaveAt) {
       if (interrupt) interrupt();
+      interruptAgainAt = Clock::now() + kInterruptAgain;
       leaveAt = Clock::now() + (interrupt ? std::chrono::duration_cast<Clock::duration>(kGrace) : Clock::duration{});
+    }
+    // A cancel that came between two of the step's statements meets none:
+    // it is sent again while the step runs.
+    if (interrupt && interruptAgainAt && Clock::now() >= *interruptAgainAt) {
+      interrupt();
+      interruptAgainAt = Clock::now() + kInterruptAgain;
     }
     int running = kRunning;
     if (leaveAt && Clock::now() >= *leaveAt && state->compare_exchange_strong(running, kLeft)) {
@@ -256,7 +300,7 @@ SourceSession::Opened SourceSession::Open(const std::string& connectionText) {
   refused = LibraryNamedInText(connectionText, platform::RegisteredDrivers());
   if (!refused.empty()) {
     message_ = TranslateText("ParamWinInfo41", Gbk("连接文本只能用已安装的ODBC驱动程序的名称，不能用文件或程序库：")) +
-               "[" + refused + "]";
+               "[" + platform::ShownCellText(refused) + "]";
     return Opened::Refused;
   }
   refused = ProgramOptionInText(connectionText);
@@ -310,43 +354,69 @@ CheckedQuery SourceSession::Check(const std::string& query) {
     std::string powers;
     int64_t pid = 0;
     bool sqlite = false;
+    bool postgres = false;
+    std::atomic<bool> interrupted = false;
   };
   auto begun = std::make_shared<Begun>();
+  // The session's process first, by a question that waits on nothing: with
+  // it every later step can be cancelled from another connection.
+  const std::shared_ptr<platform::DatabaseConnection> connection = connection_;
+  if (!RunAside(
+          [connection, begun] {
+            const std::string product = connection->DatabaseProductName();
+            begun->sqlite = platform::EqualsIgnoreAsciiCase(product, "SQLite");
+            begun->postgres = platform::EqualsIgnoreAsciiCase(product, "PostgreSQL");
+            if (!begun->postgres) return;
+            const std::unique_ptr<platform::Recordset> process = connection->RunQuery("select pg_catalog.pg_backend_pid()");
+            begun->pid = process && !process->IsEnd() ? WholeNumber(process->Field(0)).value_or(0) : 0;
+          },
+          [connection] { connection->Interrupt(); }) ||
+      ended_ != FillEnd::Complete) {
+    checked.check = QueryCheck::Ended;
+    return checked;
+  }
+  backendPid_ = begun->pid;
+  if (begun->postgres && backendPid_ <= 0) {
+    checked.check = QueryCheck::Fails;
+    return checked;
+  }
+  const auto interrupt = [connection, begun, pid = backendPid_, text = connectionText_, cancels = cancels_] {
+    begun->interrupted = true;
+    if (pid > 0)
+      CancelOnServer(text, pid, cancels);
+    else
+      connection->Interrupt();
+  };
   const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()) +
                        std::chrono::seconds(1);
   const bool ran = RunAside(
-      [connection = connection_, begun, timeout] {
-        const std::string product = connection->DatabaseProductName();
-        begun->sqlite = platform::EqualsIgnoreAsciiCase(product, "SQLite");
-        const bool postgres = platform::EqualsIgnoreAsciiCase(product, "PostgreSQL");
-        if (postgres) {
+      [connection, begun, timeout] {
+        if (begun->postgres) {
           const std::unique_ptr<platform::Recordset> account = connection->RunQuery(kAccountQuery);
-          if (!account || account->IsEnd()) {
+          if (!account || account->IsEnd() || begun->interrupted) {
             begun->check = QueryCheck::Fails;
             return;
           }
           begun->powers = AccountPowers(*account);
-          begun->pid = WholeNumber(account->Field(3)).value_or(0);
           if (!begun->powers.empty()) {
             begun->check = QueryCheck::AccountMayChange;
             return;
           }
         }
-        if (!connection->SupportsTransactions() || !connection->BeginReadOnlyTransaction()) {
+        if (begun->interrupted || !connection->SupportsTransactions() || !connection->BeginReadOnlyTransaction()) {
           begun->check = QueryCheck::NoTransactions;
           return;
         }
         // The server ends what waits beyond the load's time itself, should
         // no cancel reach it.
-        if (postgres)
+        if (begun->postgres)
           connection->ExecuteStatement("set local statement_timeout = " + std::to_string(timeout.count()));
       },
-      {});
+      interrupt);
   if (!ran || ended_ != FillEnd::Complete) {
     checked.check = QueryCheck::Ended;
     return checked;
   }
-  backendPid_ = begun->pid;
   if (begun->check != QueryCheck::YieldsRows) {
     checked.check = begun->check;
     checked.refused = begun->powers;
@@ -366,15 +436,22 @@ CheckedQuery SourceSession::Check(const std::string& query) {
     int columns = -1;
   };
   auto prepared = std::make_shared<Prepared>();
-  const std::shared_ptr<platform::DatabaseConnection> connection = connection_;
-  const auto interrupt = [connection, pid = backendPid_, text = connectionText_] {
-    if (pid > 0)
-      CancelOnServer(text, pid);
-    else
-      connection->Interrupt();
-  };
   if (!RunAside(
-          [connection, prepared, query] {
+          [connection, prepared, query, postgres = begun->postgres] {
+            if (postgres) {
+              // A cursor of the program's own, whatever the query's text
+              // begins with (psqlODBC declares one only for a text that
+              // begins with select or with, and else holds the whole
+              // result), read in batches of the driver's usual size. Only
+              // a query that reads can be declared so.
+              if (!connection->ExecuteStatement(std::string("declare ") + kCursor + " no scroll cursor for " + query))
+                return;
+              prepared->statement = connection->PrepareQuery(std::string("fetch forward 100 from ") + kCursor);
+              if (!prepared->statement) return;
+              prepared->statement->RunAgainAtEnd();
+              prepared->columns = 1;
+              return;
+            }
             prepared->statement = connection->PrepareQuery(query);
             prepared->columns = prepared->statement ? prepared->statement->ResultColumns() : -1;
           },
@@ -408,6 +485,17 @@ void SourceSession::End() {
         },
         {}, kGrace);
   }
+  // The connections that cancel end too: none of the session's is left on
+  // the server while the message shows.
+  const Clock::time_point giveUp = Clock::now() + kGrace;
+  while (Clock::now() < giveUp) {
+    {
+      const std::lock_guard<std::mutex> lock(cancels_->mutex);
+      if (cancels_->running == 0) break;
+    }
+    platform::ProcessPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   // The message that follows shows alone.
   stopper_.Close();
 }
@@ -421,6 +509,13 @@ FillBounds SourceSession::Bounds() {
   bounds.stopRequested = &stopper_.Stopped();
   bounds.pump = [this] { stopper_.Pump(); };
   bounds.beforeMessages = [this] { End(); };
+  // The driver's cancel does not reach PostgreSQL once the rows are being
+  // read: the server is asked from another connection, whatever the query
+  // set its own time limit to.
+  if (backendPid_ > 0)
+    bounds.interrupt = [pid = backendPid_, text = connectionText_, cancels = cancels_] {
+      CancelOnServer(text, pid, cancels);
+    };
   return bounds;
 }
 

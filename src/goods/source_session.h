@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,12 @@ std::string RefusalOf(const CheckedQuery& checked);
 // The message that refuses a query that calls a refused function.
 std::string RefusedCallMessage(const std::string& called);
 
+// The cancels sent to the server that are still running.
+struct Cancels {
+  std::mutex mutex;
+  int running = 0;
+};
+
 class SourceSession {
  public:
   // limit: the time of the whole session, from now.
@@ -128,6 +135,7 @@ class SourceSession {
   std::shared_ptr<platform::DatabaseConnection> connection_;
   std::shared_ptr<platform::DatabaseConnection> kept_;
   std::unique_ptr<platform::Recordset> statement_;
+  std::shared_ptr<Cancels> cancels_ = std::make_shared<Cancels>();
 };
 
 }  // namespace goods

@@ -125,11 +125,24 @@ std::string MissedCountLines(const std::vector<goods::PrintCount>& counts, const
              "]" + core::NameSeparator() +
              core::Translated("MainWinInfo190", "这一行没有商品编号，无法在商品数据库中找到");
   }
+  // A count by goods number that found no row: named by its row, as the
+  // number may never have been in the goods database (a row of an outside
+  // source), with the number as it stands, blanks and all.
+  const auto byNumber = [&counts](size_t i) { return !counts[i].rowId && !counts[i].idMissing; };
+  for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
+    if (counts[i].numberMissing || missed[i] != goods::CountMiss::NoRow || !byNumber(i)) continue;
+    *labels += counts[i].added;
+    lines += (lines.empty() ? "" : "\r\n") + core::Translated("MainWinInfo16", "第") +
+             std::to_string(counts[i].listRow + 1) + core::Translated("MainWinInfo17", "行[") + rowName(counts[i].listRow) +
+             "] " + core::Translated("MainWinListVewe13", "商品编号") + " '" +
+             platform::ShownCellText(counts[i].goodsNumber) + "'" + core::NameSeparator() +
+             core::Translated("MainWinInfo191", "商品数据库中没有这个商品编号");
+  }
   for (const goods::CountMiss why :
        {goods::CountMiss::NoRow, goods::CountMiss::SeveralRows, goods::CountMiss::TotalCannotGrow}) {
     std::string numbers;
     for (size_t i = 0; i < counts.size() && i < missed.size(); ++i) {
-      if (missed[i] != why || counts[i].numberMissing) continue;
+      if (missed[i] != why || counts[i].numberMissing || (why == goods::CountMiss::NoRow && byNumber(i))) continue;
       *labels += counts[i].added;
       numbers += (numbers.empty() ? "" : core::ListSeparator()) + platform::ShownCellText(counts[i].goodsNumber);
     }

@@ -162,6 +162,8 @@ void RowCursor::Load() {
 size_t RowCursor::CountOf(int row) {
   goods::PrintCount key;
   key.goodsNumber = list_.CellText(row, columns_.goodsNumber);
+  // The first list row of the count names it in the closing message.
+  key.listRow = row;
   if (countBy_ == CountRowsBy::Id) {
     // A row without its ID cannot be found again: reported, never guessed.
     key.rowId = list_.RowId(row);
@@ -172,7 +174,6 @@ size_t RowCursor::CountOf(int row) {
   } else if (platform::IsBlank(key.goodsNumber)) {
     // Nor can a row whose goods number is blank: it is named instead.
     key.numberMissing = true;
-    key.listRow = row;
   }
   // A row without its ID or goods number gets a count of its own.
   if (key.idMissing || key.numberMissing) {

@@ -216,6 +216,10 @@ class Recordset {
   // runs, no row is being fetched), as a cancel at another time closes it
   // under the fetching thread.
   void Interrupt(bool running);
+  // Runs the statement again whenever its rows end, for as long as the last
+  // run gave any: for a FETCH from a cursor, each run of which gives the
+  // next batch of the cursor's rows.
+  void RunAgainAtEnd() { runAgainAtEnd_ = true; }
 
   int FieldCount() const { return static_cast<int>(names_.size()); }
   // Field names as GBK texts, as the query names them: an alias in full
@@ -239,6 +243,8 @@ class Recordset {
   // Reads the next record into values_; false at the end or on a failure
   // (failed_ tells which).
   bool FetchCurrent();
+  // Runs the statement (again); false on failure.
+  bool Run();
   bool Describe();
   void Fail();
   // Reads field i whole with SQLGetData.
@@ -262,6 +268,8 @@ class Recordset {
   size_t boundShown_ = 0;  // bound_.size() once the unbound fields were emptied
   bool end_ = true;
   bool failed_ = false;
+  bool runAgainAtEnd_ = false;
+  bool rowsThisRun_ = false;
 };
 
 // The names of the drivers the driver manager has registered (odbcinst.ini).

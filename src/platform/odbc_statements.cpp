@@ -166,11 +166,9 @@ void Recordset::Fail() {
   end_ = true;
 }
 
-bool Recordset::MoveFirst() {
-  if (!stmt_) return false;
-  failed_ = false;
+bool Recordset::Run() {
   SQLFreeStmt(H(stmt_), SQL_CLOSE);
-  if (connection_) connection_->guard_->called.clear();
+  rowsThisRun_ = false;
   SQLRETURN rc = prepared_ ? SQLExecute(H(stmt_))
                            : SQLExecDirect(H(stmt_), reinterpret_cast<SQLCHAR*>(sql_.data()),
                                            static_cast<SQLINTEGER>(sql_.size()));
@@ -178,6 +176,14 @@ bool Recordset::MoveFirst() {
     Fail();
     return false;
   }
+  return true;
+}
+
+bool Recordset::MoveFirst() {
+  if (!stmt_) return false;
+  failed_ = false;
+  if (connection_) connection_->guard_->called.clear();
+  if (!Run()) return false;
   if (!Describe()) return false;
   wanted_.clear();
   if (!bound_.empty()) {
@@ -211,6 +217,11 @@ bool Recordset::FetchCurrent() {
     return false;
   }
   SQLRETURN rc = SQLFetch(H(stmt_));
+  // The next batch, until a run gives none.
+  while (rc == SQL_NO_DATA && runAgainAtEnd_ && rowsThisRun_) {
+    if (!Run()) return false;
+    rc = SQLFetch(H(stmt_));
+  }
   if (rc == SQL_NO_DATA) {
     end_ = true;
     return false;
@@ -220,6 +231,7 @@ bool Recordset::FetchCurrent() {
     return false;
   }
   end_ = false;
+  rowsThisRun_ = true;
   if (!bound_.empty()) {
     // The fields not bound read as empty from the first bound record on.
     if (values_.size() != names_.size() || bound_.size() != boundShown_) {

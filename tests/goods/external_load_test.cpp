@@ -240,8 +240,9 @@ TEST_F(ExternalLoadTest, ASlowPostgresQueryEndsAtTheTimeLimit) {
 }
 
 // A server that takes the connection and never answers: the connect ends at
-// the load's time limit with the connection message, while the window takes
-// its messages. (Without a limit the driver would wait for as long as the
+// the load's time limit with the message that the server did not answer in
+// time (the connection text may be right), while the window takes its
+// messages. (Without a limit the driver would wait for as long as the
 // server keeps the connection; this one lets go after 20 s.)
 TEST_F(ExternalLoadTest, AServerThatNeverAnswersEndsTheConnectAtTheTimeLimit) {
   const std::string unavailable = testsupport::PostgresServer::Unavailable();
@@ -270,7 +271,7 @@ TEST_F(ExternalLoadTest, AServerThatNeverAnswersEndsTheConnectAtTheTimeLimit) {
   loaded = true;
   letGo.join();
   EXPECT_EQ(outcome.messages,
-            std::vector<std::string>{Gbk("外部数据库连接失败，请检查数据库连接文本！")});
+            std::vector<std::string>{Gbk("外部数据源的服务器没有在时间限制内回应连接，列表没有改变。时间限制（秒）：3")});
   EXPECT_GE(outcome.ticks, 10);
   EXPECT_TRUE(outcome.waitCursor);
   EXPECT_LT(outcome.seconds, 15);
@@ -389,8 +390,75 @@ TEST_F(PostgresLoadTest, NoSessionIsLeftInATransactionWhileTheMessageShows) {
   EXPECT_EQ(seen, (std::vector<std::string>{"0/0", "0/0"}));
 }
 
+// A query that turns the server's own time limit off and then waits in a
+// row far past its first rows: the wait in the rows ends at the load's time
+// limit and at the user's stop all the same, the server is asked to end it
+// from another connection, and no session of the load is on the server
+// while the message shows.
+TEST_F(PostgresLoadTest, AWaitInTheRowsEndsAtTheLimitAndTheStopWhateverTheQuerySets) {
+  std::vector<std::string> seen;
+  WatchingDialogs watching(dialogs_, [&] { seen.push_back(ReaderSessions("idle in transaction") + "/" +
+                                                          ReaderSessions("active")); });
+  const platform::ScopedDialogProvider provider(&watching);
+  const std::string query = Gbk("select n as \"ID\", n::text as \"商品编号\", "
+                                "case when n = 5000 then pg_sleep(100)::text end as s "
+                                "from (select set_config('statement_timeout', '0', true) as t) c, "
+                                "generate_series(1, 10000) n");
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome timedOut = LoadFrom(server_->ReaderConnectionText(), query);
+  EXPECT_EQ(timedOut.messages, std::vector<std::string>{TimedOut(3)});
+  EXPECT_EQ(timedOut.rows, 0);
+  EXPECT_LT(timedOut.seconds, 60);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome stopped = LoadFrom(server_->ReaderConnectionText(), query, std::chrono::milliseconds(1500));
+  EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
+  EXPECT_EQ(stopped.rows, 0);
+  EXPECT_LT(stopped.seconds, 60);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/0", "0/0"}));
+}
+
+// The question about the account waits on a catalog another session holds
+// locked: it is cancelled on the server at the time limit and at the
+// user's stop like any other step, and no session of the load is left
+// there, active or in its transaction, while the message shows.
+TEST_F(PostgresLoadTest, TheAccountQuestionWaitingOnALockedCatalogEnds) {
+  std::atomic<bool> locked{false}, release{false};
+  std::thread locker([this, &locked, &release] {
+    platform::DatabaseConnection other;
+    if (!other.OpenConnection(server_->ConnectionText()) || !other.BeginTransaction() ||
+        !other.ExecuteStatement("lock table pg_catalog.pg_auth_members in access exclusive mode"))
+      return;
+    locked = true;
+    const Clock::time_point start = Clock::now();
+    while (!release && Clock::now() - start < std::chrono::seconds(120))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    other.RollbackTransaction();
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::vector<std::string> seen;
+  WatchingDialogs watching(dialogs_, [&] { seen.push_back(ReaderSessions("idle in transaction") + "/" +
+                                                          ReaderSessions("active")); });
+  const platform::ScopedDialogProvider provider(&watching);
+  goods::SetExternalLoadLimits({std::chrono::seconds(3)});
+  const Outcome timedOut = LoadFrom(server_->ReaderConnectionText(), "select * from goods");
+  EXPECT_EQ(timedOut.messages, std::vector<std::string>{TimedOut(3)});
+  EXPECT_EQ(timedOut.rows, 0);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  goods::SetExternalLoadLimits({std::chrono::seconds(600)});
+  const Outcome stopped =
+      LoadFrom(server_->ReaderConnectionText(), "select * from goods", std::chrono::milliseconds(1500));
+  EXPECT_EQ(stopped.messages, std::vector<std::string>{kStopped});
+  EXPECT_EQ(stopped.rows, 0);
+  EXPECT_EQ(ReaderSessionsSoon(), "0");
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/0", "0/0"}));
+  release = true;
+  locker.join();
+}
+
 // 3,000,000 rows of 200 characters, from SQLite and from PostgreSQL,
-// whatever they hold: the load stops at its bounds, and the program grows
+// whatever they hold and however the query's text begins: the load stops at its bounds, and the program grows
 // by less than 600 MB meanwhile. Rows of 250 characters, a million of them
 // still within the bounds of the text, fit too: the driver holds no copy
 // of its own of the rows the list takes.
@@ -408,6 +476,13 @@ TEST_F(PostgresLoadTest, ThreeMillionLongRowsStayWithinTheMemoryBound) {
   EXPECT_EQ(postgres.messages, std::vector<std::string>{kTooLarge});
   EXPECT_EQ(postgres.rows, 0);
   EXPECT_LT(postgres.grown, size_t{600} << 20) << postgres.grown / (1 << 20) << " MB";
+  // A text that does not begin with select is read through a cursor too.
+  const Outcome commented = LoadFrom(server_->ReaderConnectionText(),
+                                     Gbk("/* 标签 */ select g as \"ID\", g::text as \"商品编号\", "
+                                         "repeat('x', 200) as \"品名\" from generate_series(1, 3000000) g"));
+  EXPECT_EQ(commented.messages, std::vector<std::string>{kTooLarge});
+  EXPECT_EQ(commented.rows, 0);
+  EXPECT_LT(commented.grown, size_t{600} << 20) << commented.grown / (1 << 20) << " MB";
   const Outcome sqlite = LoadFrom(
       testsupport::SqliteSourceText(sourcePath_),
       Gbk("with recursive r(n) as (select 1 union all select n + 1 from r where n < 3000000) "

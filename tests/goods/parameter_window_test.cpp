@@ -286,23 +286,25 @@ TEST_F(ExternalSourceTest, ARowWhoseGoodsNumberNoGoodsRowHasIsReported) {
 
 // Rows of the source that cannot be counted are named, each with why: one
 // without a goods number (never counted into a goods row that has none),
-// one whose number no goods row has. The labels print; the message names
-// the rows as the other refusals of a print do.
+// one whose number no goods row has, by its row and with its number as it
+// stands (a leading blank is part of it). The labels print; the message
+// names the rows as the other refusals of a print do.
 TEST_F(ExternalSourceTest, EveryRowThatCannotBeCountedIsNamedWithWhy) {
-  SourceNumbers({{7, "0005"}, {3, ""}, {2, "X9"}, {1, ""}});
+  SourceNumbers({{7, "0005"}, {3, ""}, {2, "X9"}, {1, ""}, {0, " 0005"}});
   Sql({"update tGoods set item_no='' where item_no='0009'"});  // a goods row without a number too
   app::MainWindow& w = LoadSource();
   auto& list = w.PrintList();
-  ASSERT_EQ(list.RowCount(), 4);
+  ASSERT_EQ(list.RowCount(), 5);
   PrintEveryRow(w);
   EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]='0005'"), "3");
   EXPECT_EQ(PageTest::Stored("tGoods", "item_totalpri", "[item_no]=''"), "0");
   ASSERT_EQ(Messages().size(), 1u);
   const std::string message = platform::GbkToUtf8(Messages()[0]);
-  EXPECT_EQ(message, "标签已打印 5 张，但它们的打印数量没能记入商品数据库：\r\n"
+  EXPECT_EQ(message, "标签已打印 7 张，但它们的打印数量没能记入商品数据库：\r\n"
                      "第2行[B]：这一行没有商品编号，无法在商品数据库中找到\r\n"
                      "第4行[]：这一行没有商品编号，无法在商品数据库中找到\r\n"
-                     "商品编号 X9：这一行已不在商品数据库中")
+                     "第3行[] 商品编号 'X9'：商品数据库中没有这个商品编号\r\n"
+                     "第5行[] 商品编号 ' 0005'：商品数据库中没有这个商品编号")
       << message;
 }
 
@@ -564,9 +566,14 @@ TEST_F(ExternalSourceTest, ADriverNamedByItsPathLoadsNothing) {
   ::setenv("STELVANE_LOAD_MARKER_FILE", marker.c_str(), 1);
   const std::string file = "Database=" + platform::SqliteFileUri(sourcePath_) + ";";
   const std::pair<std::string, std::string> cases[] = {
-      {"Driver=" + library + ";" + file, "[" + library + "]"},
-      {"driver = {" + library + "};" + file, "[" + library + "]"},
-      {"Driver=SQLite3;" + file + "DRIVER=" + library + ";", "[" + library + "]"},
+      {"Driver=" + library + ";" + file, "[" + platform::ShownCellText(library) + "]"},
+      {"driver = {" + library + "};" + file, "[" + platform::ShownCellText(library) + "]"},
+      {"Driver=SQLite3;" + file + "DRIVER=" + library + ";", "[" + platform::ShownCellText(library) + "]"},
+      // The driver manager keeps the blanks around a value not in braces.
+      {"Driver=SQLite3 ;" + file, "[SQLite3 ]"},
+      {"Driver=SQLite3\t;" + file, "[SQLite3U+0009]"},
+      {"Driver= SQLite3;" + file, "[ SQLite3]"},
+      {"Driver={SQLite3 };" + file, "[SQLite3 ]"},
       {"Driver=NoSuchDriver;" + file, "[NoSuchDriver]"},
       {"FILEDSN=" + dir_.File("source.dsn") + ";" + file, "[FILEDSN]"},
       {"Driver=PostgreSQL Unicode;TranslationDLL=" + library + ";", "[TranslationDLL]"},

@@ -23,6 +23,7 @@ const std::string kSignalsServer = Gbk("查询语句调用了会向数据库服�
 const std::string kChangesServer = Gbk("查询语句调用了会改动数据库服务器的函数，不能使用：");
 const std::string kReadsFiles = Gbk("查询语句调用了会读取服务器上的文件的函数，不能使用：");
 const std::string kAccount = Gbk("外部数据源需要一个只能读取数据的账号，此账号可以做的更多：");
+const std::string kChangesAccount = Gbk("查询语句调用了会改变会话所用账号的函数，不能使用：");
 
 class PostgresRefusalsTest : public testsupport::PageTest {
  protected:
@@ -172,8 +173,28 @@ TEST_F(PostgresRefusalsTest, FunctionsThatReachBeyondTheQueryAreRefusedByName) {
       {"select pg_read_binary_file('/etc/passwd') as p, * from goods", kReadsFiles + "[pg_read_binary_file]"},
       {"select * from goods, pg_ls_dir('.') d", kReadsFiles + "[pg_ls_dir]"},
       {"select (pg_stat_file('/etc/passwd')).size, * from goods", kReadsFiles + "[pg_stat_file]"},
+      // Write-ahead log that a rollback leaves: a message, an index's summary,
+      // a transaction's number.
+      {"select pg_logical_emit_message(false, 'label', 'x'), * from goods", kChangesServer + "[pg_logical_emit_message]"},
+      {"select * from goods where pg_catalog.PG_LOGICAL_EMIT_MESSAGE(true, 'p', 'x') is not null",
+       kChangesServer + "[pg_logical_emit_message]"},
+      {"select brin_summarize_new_values('goods_brin'), * from goods", kChangesServer + "[brin_summarize_new_values]"},
+      {"select gin_clean_pending_list('goods_gin'), * from goods", kChangesServer + "[gin_clean_pending_list]"},
+      {"select txid_current(), * from goods", kChangesServer + "[txid_current]"},
+      {"select pg_current_xact_id(), * from goods", kChangesServer + "[pg_current_xact_id]"},
+      // Another role for the rest of the query, in any spelling of the setting.
+      {"select s.r, g.* from goods g, (select set_config('role', 'stelvane', true) r) s",
+       kChangesAccount + "[set_config]"},
+      {"select set_config('ROLE', 'stelvane', true), * from goods", kChangesAccount + "[set_config]"},
+      {"select pg_catalog.set_config('session_authorization', 'stelvane', false), * from goods",
+       kChangesAccount + "[set_config]"},
+      {"select set_config(lower('ROLE'), 'stelvane', true), * from goods", kChangesAccount + "[set_config]"},
+      {"select set_config(E'r\\x6fle', 'stelvane', true), * from goods", kChangesAccount + "[set_config]"},
+      {"select set_config('ro' || 'le', 'stelvane', true), * from goods", kChangesAccount + "[set_config]"},
   };
   ExpectRefused(cases);
+  // Another setting may be changed for the query.
+  EXPECT_EQ(WindowSays("select set_config('work_mem', '8MB', true) as w, * from goods"), "");
 }
 
 // An account that may change the server, whatever a read-only transaction
@@ -197,8 +218,20 @@ TEST_F(PostgresRefusalsTest, AnAccountThatMayDoMoreThanReadIsRefusedBeforeTheQue
     auto records = db.RunQuery("select count(*) from pg_replication_slots");
     return records ? records->Field(0) : "(failed)";
   };
+  // Members of roles that may do more, through any chain of grants and
+  // whether they inherit the rights or not: each may take the role in the
+  // query.
+  ASSERT_TRUE(Server({"create role suadm superuser nologin", "create role viasuper login in role suadm",
+                      "create role middle nologin noinherit in role suadm",
+                      "create role chained login noinherit in role middle",
+                      "create role repl replication nologin", "create role viarepl login in role repl",
+                      "create role viasignal login noinherit in role helper"}));
   const std::string superuser = Gbk("超级用户：可以改动整个服务器");
   const std::pair<const char*, std::string> cases[] = {
+      {"viasuper", "suadm: " + superuser},
+      {"chained", "suadm: " + superuser},
+      {"viarepl", "repl: " + Gbk("复制权限：可以建立和删除复制槽")},
+      {"viasignal", Gbk("pg_signal_backend: 可以中止其他会话")},
       {"stelvane", superuser},
       {"filereader", Gbk("pg_read_server_files: 可以读取服务器上的文件")},
       {"writer", Gbk("pg_write_server_files: 可以写入服务器上的文件")},
@@ -307,6 +340,42 @@ TEST_F(PostgresRefusalsTest, ConnectionOptionsThatRunStatementsAreRefused) {
     EXPECT_EQ(Messages(), std::vector<std::string>{refused + "[" + c.option + "]"});
     EXPECT_EQ(w.PrintList().RowCount(), 30);
     EXPECT_EQ(ServerState(), before);
+  }
+}
+
+// A registered driver's name with a blank or a tab after it is another
+// name to the driver manager, which would look for a library of that name:
+// it is refused before anything connects, and the list keeps its rows.
+TEST_F(PostgresRefusalsTest, ADriverNameIsComparedWithItsBlanks) {
+  const std::string library = Gbk("连接文本只能用已安装的ODBC驱动程序的名称，不能用文件或程序库：");
+  const std::string text = server_->ReaderConnectionText();
+  const std::string driver = "Driver=PostgreSQL Unicode;";
+  ASSERT_EQ(text.rfind(driver, 0), 0u);
+  const std::pair<std::string, std::string> cases[] = {
+      {"Driver=PostgreSQL Unicode ;", "[PostgreSQL Unicode ]"},
+      {"Driver=PostgreSQL Unicode\t;", "[PostgreSQL UnicodeU+0009]"},
+  };
+  for (const auto& [written, named] : cases) {
+    SCOPED_TRACE(written);
+    const std::string connection = written + text.substr(driver.size());
+    dialogs_.shown.clear();
+    {
+      goods::ParameterWindow window;
+      window.show();
+      window.ConnectionTextEdit().SetText(connection);
+      window.SourceQueryEdit().SetText("select * from goods");
+      EXPECT_FALSE(window.SaveExternalSource());
+      EXPECT_EQ(Messages(), std::vector<std::string>{library + named});
+    }
+    window_.reset();
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", connection);
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", "select * from goods");
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_EQ(Messages(), std::vector<std::string>{library + named});
+    EXPECT_EQ(w.PrintList().RowCount(), 30);
   }
 }
 

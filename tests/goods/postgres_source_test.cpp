@@ -86,7 +86,7 @@ TEST_F(PostgresSourceTest, TheSourceFillsThePrintListAndALabelPrints) {
   // No goods row of the goods database has the source's number: the label
   // is printed, and its count named as not recorded.
   ASSERT_FALSE(dialogs_.shown.empty());
-  EXPECT_EQ(dialogs_.shown.back().text, Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n商品编号 P001：这一行已不在商品数据库中"));
+  EXPECT_EQ(dialogs_.shown.back().text, Gbk("标签已打印 1 张，但它们的打印数量没能记入商品数据库：\r\n第1行[乌龙茶] 商品编号 'P001'：商品数据库中没有这个商品编号"));
   ASSERT_EQ(testsupport::PdfPageCount(pdf), 1);
   EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 300), "EAN-13").text, "6901234567892");
   // The server still holds both goods.
@@ -145,6 +145,38 @@ TEST_F(PostgresSourceTest, OnlyAStatementThatReadsIsTaken) {
     EXPECT_EQ(goods::CountRows(db, "goods", "", false), "2");
     EXPECT_EQ(goods::ReadField(db, "goods", Gbk("品名"), "id=1"), Gbk("乌龙茶"));
     EXPECT_EQ(goods::CountRows(db, "pg_tables", "tablename in ('copied', 'other')", true), "0");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows come through the program's own cursor however the query's text
+// begins: after a comment, in brackets, with a bracketed query first; each
+// fills the list with every row, in the query's order, across batches.
+TEST_F(PostgresSourceTest, EverySpellingOfAReadingQueryFillsTheList) {
+  const std::string rows = Gbk("select g as id, 'P' || g as \"商品编号\" from generate_series(1, 250) g");
+  const std::pair<std::string, int> cases[] = {
+      {Gbk("/* 标签 */ ") + rows, 250},
+      {"-- labels\n" + rows, 250},
+      {"(" + rows + ")", 250},
+      {Gbk("(select 0 as id, 'P0' as \"商品编号\") union all ") + rows, 251},
+  };
+  for (const auto& [query, count] : cases) {
+    SCOPED_TRACE(platform::GbkToUtf8(query));
+    window_.reset();
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Databaseconn", server_->ReaderConnectionText());
+    platform::WriteSetting(dir_.SettingsPath(), "Databaseparameter", "Datatablefin", query);
+    app::MainWindow& w = Create();
+    w.ShowPage(3);
+    dialogs_.shown.clear();
+    ChooseExternalData(w);
+    EXPECT_TRUE(Messages().empty()) << platform::GbkToUtf8(Messages().empty() ? "" : Messages()[0]);
+    auto& list = w.PrintList();
+    ASSERT_EQ(list.RowCount(), count);
+    EXPECT_EQ(Cell(list, count - 1, "商品编号"), "P250");
+    EXPECT_EQ(Cell(list, count - 250, "商品编号"), "P1");
   }
 }
 
