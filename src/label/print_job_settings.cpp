@@ -1,6 +1,7 @@
 // The print job's settings, read from Settings.ini at every print.
 #include "label/print_job_settings.h"
 
+#include "core/translation.h"
 #include "platform/units.h"
 
 namespace label {
@@ -52,6 +53,41 @@ PrintJobSettings ReadPrintJobSettings(LabelSettings& settings) {
   job.shape = label.Shape;
   job.cornerSize = label.CornerSize;
   return job;
+}
+
+platform::PrinterDialogTexts PrinterDialogTexts() {
+  platform::PrinterDialogTexts texts;
+  texts.title = core::Translated("PrinterDlgInfo1", "打印");
+  texts.queue = core::Translated("PrinterDlgInfo2", "打印机");
+  texts.state = core::Translated("PrinterDlgInfo3", "状态");
+  texts.location = core::Translated("PrinterDlgInfo4", "位置");
+  texts.description = core::Translated("PrinterDlgInfo5", "说明");
+  texts.idle = core::Translated("PrinterDlgInfo6", "空闲");
+  texts.printing = core::Translated("PrinterDlgInfo7", "正在打印");
+  texts.stopped = core::Translated("PrinterDlgInfo8", "已停止");
+  texts.notAccepting = core::Translated("PrinterDlgInfo9", "不接受作业");
+  texts.asking = core::Translated("PrinterDlgInfo10", "正在询问打印服务…");
+  texts.silent = core::Translated("PrinterDlgInfo11", "打印服务没有应答。");
+  texts.noQueue = core::Translated("PrinterDlgInfo12", "打印服务没有可用的打印机。");
+  texts.toFile = core::Translated("PrinterDlgInfo13", "打印到文件(PDF)");
+  texts.browse = core::Translated("PrinterDlgInfo14", "浏览…");
+  texts.chooseFile = core::Translated("PrinterDlgInfo15", "选择PDF文件");
+  texts.pdfFiles = core::Translated("PrinterDlgInfo16", "PDF文件 (*.pdf)");
+  texts.copies = core::Translated("PrinterDlgInfo17", "份数：");
+  texts.collate = core::Translated("PrinterDlgInfo18", "逐份打印");
+  texts.resolution = core::Translated("PrinterDlgInfo19", "分辨率：");
+  texts.ownResolution = core::Translated("PrinterDlgInfo20", "打印机默认");
+  texts.savedResolution = core::Translated("PrinterDlgInfo21", "已保存的设置");
+  texts.sides = core::Translated("PrinterDlgInfo22", "双面：");
+  texts.oneSided = core::Translated("PrinterDlgInfo23", "单面");
+  texts.twoSidedLong = core::Translated("PrinterDlgInfo24", "双面，长边翻转");
+  texts.twoSidedShort = core::Translated("PrinterDlgInfo25", "双面，短边翻转");
+  texts.hold = core::Translated("PrinterDlgInfo26", "打印时间：");
+  texts.printNow = core::Translated("PrinterDlgInfo27", "立即打印");
+  texts.holdJob = core::Translated("PrinterDlgInfo28", "保留，待放行");
+  texts.print = core::Translated("PrinterDlgInfo29", "打印");
+  texts.cancel = core::Translated("PrinterDlgInfo30", "取消");
+  return texts;
 }
 
 float OffsetMillimetres(const std::string& storedDots) {

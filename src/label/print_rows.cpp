@@ -57,6 +57,15 @@ void RowCursor::Reset() {
   nextShown_ = 0;
 }
 
+void RowCursor::GoTo(const Position& position) {
+  row_ = position.row;
+  quantity_ = position.quantity;
+  done_ = position.done;
+  base_ = position.base;
+  current_ = position.current;
+  nextShown_ = position.nextShown;
+}
+
 int RowCursor::Next() {
   for (; row_ < list_.RowCount(); ++row_) {
     if (!list_.RowChecked(row_)) continue;
