@@ -443,7 +443,7 @@ TEST_F(PrintServiceTest, ASavedResolutionOf203DpiRefusesARowTooDenseForIt) {
   constexpr const char* kFineQueue = "FineLabels";
   ASSERT_TRUE(server.AddQueue(kFineQueue)) << server.LogTail();
   ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + kFineQueue + " -o Resolution=600dpi")) << server.LogTail();
-  ASSERT_TRUE(server.Run(std::string("lpoptions -p ") + kFineQueue + " -o Resolution=203dpi")) << server.LogTail();
+  ASSERT_TRUE(server.SaveQueueOptions(kFineQueue, "Resolution=203dpi"));
   const platform::QueueResolution found = platform::FindQueueResolution(kFineQueue);
   EXPECT_TRUE(found.answered) << found.answer.reason;
   EXPECT_EQ(found.dpi, 203);
