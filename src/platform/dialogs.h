@@ -32,7 +32,7 @@ enum DialogAnswer : int {
 struct PrinterDialogTexts {
   std::string title, queue, state, location, description, idle, printing, stopped, notAccepting, asking, silent,
       noQueue, toFile, browse, chooseFile, pdfFiles, copies, collate, resolution, ownResolution, savedResolution,
-      sides, oneSided, twoSidedLong, twoSidedShort, hold, printNow, holdJob, print, cancel;
+      sides, oneSided, twoSidedLong, twoSidedShort, hold, printNow, holdJob, driverOptions, print, cancel;
   PrinterDialogTexts();
 };
 

@@ -70,6 +70,14 @@ QueueResolution FindQueueResolution(const std::string& queue);
 // the lower of across and down; 0 when it names none.
 double ResolutionDpi(const std::string& resolution);
 
+// One of the printer's own options (its driver's), as the dialog offers it.
+struct PrinterOption {
+  std::string name;   // as the job carries it, "Darkness"
+  std::string text;   // UTF-8: as the driver shows it
+  std::vector<std::pair<std::string, std::string>> choices;  // value, text (UTF-8)
+  std::string standing;  // the value a job gets unless another is chosen: the saved one, else the driver's
+};
+
 // One queue as the printer dialog shows it.
 struct QueueInfo {
   std::string name;      // UTF-8: "name" or "name/instance"
@@ -83,6 +91,7 @@ struct QueueInfo {
   std::string savedResolution;            // the one saved for it (lpoptions); ""
   std::vector<std::string> resolutions;   // those it offers
   bool twoSided = false;                  // it offers printing on both sides
+  std::vector<PrinterOption> options;     // its driver's own, but for the paper, pages and resolution
 };
 
 struct QueueList {

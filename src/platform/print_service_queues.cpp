@@ -1,8 +1,11 @@
 // The queues the printer dialog offers, with their state, location,
 // resolutions and the options saved for them, asked on a thread the window
 // never waits on.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "platform/print_service.h"
@@ -50,6 +53,41 @@ void AskQueue(const CupsLibrary& cups, ServiceSession& session, const std::strin
   cups.ippDelete(response);
 }
 
+// The driver's own options, from the queue's PPD, with the values saved for
+// the queue; none for a queue without a driver.
+void ReadDriverOptions(const CupsLibrary& cups, ServiceSession& session, const cups_dest_t& dest, QueueInfo& queue) {
+  char path[1024] = "";
+  time_t modified = 0;
+  session.Progress();
+  if (cups.cupsGetPPD3(session.Http(), dest.name, &modified, path, sizeof path) != HTTP_STATUS_OK) return;
+  session.Progress();
+  ppd_file_t* ppd = cups.ppdOpenFile(path);
+  ::unlink(path);
+  if (!ppd) return;
+  const auto take = [&](const ppd_group_t& group, auto& self) -> void {
+    for (int i = 0; i < group.num_options; ++i) {
+      const ppd_option_t& found = group.options[i];
+      const std::string name = found.keyword;
+      // The paper, pages, sides and resolution have places of their own.
+      if (PageOption(name) || SameName(name, "Resolution") || SameName(name, "Duplex") || found.num_choices < 1 ||
+          (found.ui != PPD_UI_PICKONE && found.ui != PPD_UI_BOOLEAN))
+        continue;
+      PrinterOption option;
+      option.name = name;
+      option.text = *found.text ? found.text : found.keyword;
+      for (int c = 0; c < found.num_choices; ++c)
+        option.choices.emplace_back(found.choices[c].choice,
+                                    *found.choices[c].text ? found.choices[c].text : found.choices[c].choice);
+      const char* saved = cups.cupsGetOption(found.keyword, dest.num_options, dest.options);
+      option.standing = saved ? saved : found.defchoice;
+      queue.options.push_back(std::move(option));
+    }
+    for (int i = 0; i < group.num_subgroups; ++i) self(group.subgroups[i], self);
+  };
+  for (int i = 0; i < ppd->num_groups; ++i) take(ppd->groups[i], take);
+  cups.ppdClose(ppd);
+}
+
 QueueList ListQueuesNow() {
   QueueList list;
   const CupsLibrary* loaded = Library(list.answer);
@@ -85,6 +123,7 @@ QueueList ListQueuesNow() {
     if (queue.savedResolution.empty()) queue.savedResolution = Option(dest, cups, "printer-resolution");
     if (const std::string uri = Option(dest, cups, "printer-uri-supported"); !uri.empty())
       AskQueue(cups, session, uri, queue);
+    if (!session.TimedOut()) ReadDriverOptions(cups, session, dest, queue);
     session.Progress();
     list.queues.push_back(std::move(queue));
   }

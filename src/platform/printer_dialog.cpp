@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,7 @@ PrinterDialogTexts::PrinterDialogTexts()
       hold(Gbk("打印时间：")),
       printNow(Gbk("立即打印")),
       holdJob(Gbk("保留，待放行")),
+      driverOptions(Gbk("打印机选项")),
       print(Gbk("打印")),
       cancel(Gbk("取消")) {}
 
@@ -114,6 +116,11 @@ class OwnPrinterDialog : public QDialog {
     copiesRow->addStretch(1);
     form->addRow(T(texts_.copies), copiesRow);
     layout->addLayout(form);
+    // The picked queue's own options, from its driver.
+    driverOptions_ = new QGroupBox(T(texts_.driverOptions), this);
+    driverOptions_->setObjectName(QStringLiteral("driverOptions"));
+    new QFormLayout(driverOptions_);
+    layout->addWidget(driverOptions_);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons_->button(QDialogButtonBox::Ok)->setText(T(texts_.print));
@@ -167,6 +174,13 @@ class OwnPrinterDialog : public QDialog {
       choice.options.emplace_back("sides", sides.toStdString());
     if (const QString hold = hold_->currentData().toString(); !hold.isEmpty())
       choice.options.emplace_back("job-hold-until", hold.toStdString());
+    // What differs from the queue's saved or driver's own goes with the job.
+    for (const PrinterOption& option : queue->options) {
+      const auto* box = driverOptions_->findChild<QComboBox*>(QString::fromStdString("option:" + option.name));
+      if (!box) continue;
+      const std::string value = box->currentData().toString().toStdString();
+      if (value != option.standing) choice.options.emplace_back(option.name, value);
+    }
     return choice;
   }
 
@@ -254,6 +268,19 @@ class OwnPrinterDialog : public QDialog {
           resolution_->addItem(QString::fromStdString(offered), QString::fromStdString(offered));
     }
     if (resolution_->count() == 0) resolution_->addItem(T(texts_.ownResolution), QString());
+    auto* options = static_cast<QFormLayout*>(driverOptions_->layout());
+    while (options->rowCount() > 0) options->removeRow(0);
+    if (queue)
+      for (const PrinterOption& option : queue->options) {
+        auto* box = new QComboBox(driverOptions_);
+        box->setObjectName(QString::fromStdString("option:" + option.name));
+        for (const auto& [value, text] : option.choices) {
+          box->addItem(QString::fromStdString(text), QString::fromStdString(value));
+          if (value == option.standing) box->setCurrentIndex(box->count() - 1);
+        }
+        options->addRow(QString::fromStdString(option.text) + QStringLiteral(":"), box);
+      }
+    driverOptions_->setVisible(options->rowCount() > 0);
     sides_->addItem(T(texts_.oneSided), QStringLiteral("one-sided"));
     if (queue && queue->twoSided) {
       sides_->addItem(T(texts_.twoSidedLong), QStringLiteral("two-sided-long-edge"));
@@ -279,6 +306,7 @@ class OwnPrinterDialog : public QDialog {
     resolution_->setEnabled(!toFile && queueReady);
     sides_->setEnabled(!toFile && queueReady && sides_->count() > 1);
     hold_->setEnabled(!toFile && queueReady);
+    driverOptions_->setEnabled(!toFile && queueReady);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(toFile ? !fileName_->text().trimmed().isEmpty() : queueReady);
   }
 
@@ -298,6 +326,7 @@ class OwnPrinterDialog : public QDialog {
   QComboBox* resolution_ = nullptr;
   QComboBox* sides_ = nullptr;
   QComboBox* hold_ = nullptr;
+  QGroupBox* driverOptions_ = nullptr;
   QSpinBox* copies_ = nullptr;
   QCheckBox* collate_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;

@@ -134,12 +134,15 @@ class PrintServiceDialog : public ::testing::Test {
 };
 
 // With the service running, the dialog lists both queues, the default one
-// picked, with its location and state and the resolutions its printer
-// offers; two copies printed to it come out as six labels.
+// picked, with its location and state, the resolutions its printer offers
+// and its driver's own options (a value saved for the queue shown as
+// chosen); two copies printed to it with another darkness come out as six
+// labels, and the job carries that darkness and the saved speed.
 TEST_F(PrintServiceDialog, TheDialogShowsTheQueuesAndPrintsWhatWasChosen) {
+  ASSERT_TRUE(server.SaveQueueOptions("Labels", "PrintSpeed=2"));
   struct Seen {
     QStringList queues;
-    QString picked, state, location, resolution;
+    QString picked, state, location, resolution, darkness, speed;
     int resolutions = 0;
     bool printEnabled = false;
   } seen;
@@ -155,6 +158,13 @@ TEST_F(PrintServiceDialog, TheDialogShowsTheQueuesAndPrintsWhatWasChosen) {
     seen.resolution = resolution->currentText();
     seen.resolutions = resolution->count();
     seen.printEnabled = PrintButton(dialog)->isEnabled();
+    auto* darkness = Child<QComboBox>(dialog, "option:Darkness");
+    auto* speed = Child<QComboBox>(dialog, "option:PrintSpeed");
+    if (darkness && speed) {
+      seen.darkness = darkness->currentData().toString();
+      seen.speed = speed->currentData().toString();
+      darkness->setCurrentIndex(darkness->findData(QStringLiteral("30")));
+    }
     testsupport::SaveForInspection(dialog->grab().toImage(), "printer_dialog_service_running");
     Child<QSpinBox>(dialog, "copies")->setValue(2);
     QTest::mouseClick(PrintButton(dialog), Qt::LeftButton);
@@ -169,9 +179,13 @@ TEST_F(PrintServiceDialog, TheDialogShowsTheQueuesAndPrintsWhatWasChosen) {
   EXPECT_NE(seen.resolution.indexOf("203dpi"), -1) << seen.resolution.toStdString();
   EXPECT_EQ(seen.resolutions, 3);  // the printer's 203, and 300 and 600 dpi
   EXPECT_TRUE(seen.printEnabled);
+  EXPECT_EQ(seen.darkness.toStdString(), "15");  // the driver's
+  EXPECT_EQ(seen.speed.toStdString(), "2");      // saved for the queue
   EXPECT_EQ(TotalPrinted() - before, 6);
   const int jobId = server.LastJobId();
   ASSERT_GT(jobId, 0);
+  EXPECT_EQ(server.JobAttribute(jobId, "Darkness"), "30");
+  EXPECT_EQ(server.JobAttribute(jobId, "PrintSpeed"), "2");
   ASSERT_EQ(server.WaitForJob(jobId), 9) << server.LogTail();
   EXPECT_EQ(testsupport::PdfPageCount(server.QueueOutput("Labels")), 6);
 }
