@@ -327,11 +327,11 @@ TEST_F(PrintServiceTest, APausedQueueTakesTheJobCountsItAndSaysItWaits) {
 TEST_F(PrintServiceTest, PageOptionsOfTheQueueOrTheDialogLeaveEveryLabelWholeAndCountedOnce) {
   struct Case {
     const char* queue;
-    std::string setUp;                       // a command run on the service first
+    std::string setUp;                       // a command run on the service first, or with "saved:" options saved
     std::function<void(platform::PrinterChoice&)> dialog;  // what the dialog chose, when shown
   };
   const std::vector<Case> cases = {
-      {"Saved", "lpoptions -p Saved -o page-set=odd -o number-up=2 -o fit-to-page=true -o copies=2", {}},
+      {"Saved", "saved:page-set=odd number-up=2 fit-to-page=true copies=2", {}},
       {"Defaults",
        "lpadmin -p Defaults -o page-set-default=odd -o number-up-default=2 -o page-ranges-default=1-2 "
        "-o mirror-default=true",
@@ -346,7 +346,9 @@ TEST_F(PrintServiceTest, PageOptionsOfTheQueueOrTheDialogLeaveEveryLabelWholeAnd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
     ASSERT_TRUE(server.AddQueue(c.queue)) << server.LogTail();
-    if (!c.setUp.empty()) {
+    if (c.setUp.rfind("saved:", 0) == 0) {
+      ASSERT_TRUE(server.SaveQueueOptions(c.queue, c.setUp.substr(6)));
+    } else if (!c.setUp.empty()) {
       ASSERT_TRUE(server.Run(c.setUp)) << server.LogTail();
     }
     LabelPrinterSettings(static_cast<bool>(c.dialog));
