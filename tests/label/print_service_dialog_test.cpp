@@ -190,6 +190,43 @@ TEST_F(PrintServiceDialog, TheDialogShowsTheQueuesAndPrintsWhatWasChosen) {
   EXPECT_EQ(testsupport::PdfPageCount(server.QueueOutput("Labels")), 6);
 }
 
+// With no service at all the dialog says so at once and offers no queue;
+// a PDF file typed in prints and counts as without the dialog.
+TEST_F(PrintServiceDialog, WithNoServiceTheDialogStillPrintsIntoAPdfFile) {
+  server.Stop();
+  const std::string pdf = program.Path() + "/labels.pdf";
+  struct Seen {
+    bool printEnabled = true;
+    int queues = -1;
+    QString state;
+  } seen;
+  WhenReady(
+      [] {
+        // Once the service's answer, or its absence, is known.
+        QWidget* dialog = ShownDialog();
+        return dialog && !Child<QLabel>(dialog, "serviceState")->text().startsWith(QString::fromUtf8("正在询问"))
+                   ? dialog
+                   : nullptr;
+      },
+      [&](QWidget* dialog) {
+        seen.printEnabled = PrintButton(dialog)->isEnabled();
+        seen.queues = Child<QTreeWidget>(dialog, "queues")->topLevelItemCount();
+        seen.state = Child<QLabel>(dialog, "serviceState")->text();
+        testsupport::SaveForInspection(dialog->grab().toImage(), "printer_dialog_no_service");
+        Child<QCheckBox>(dialog, "toFile")->setChecked(true);
+        Child<QLineEdit>(dialog, "fileName")->setText(QString::fromStdString(pdf));
+        QTest::mouseClick(PrintButton(dialog), Qt::LeftButton);
+      });
+  OwnPrinterDialog dialogs;
+  const int64_t before = TotalPrinted();
+  ASSERT_EQ(Print(dialogs), label::PrintOutcome::Printed);
+  EXPECT_FALSE(seen.printEnabled);
+  EXPECT_EQ(seen.queues, 0);
+  EXPECT_NE(seen.state.indexOf(QString::fromUtf8("没有可用的打印机")), -1) << seen.state.toStdString();
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 3);
+  EXPECT_EQ(TotalPrinted() - before, 3);
+}
+
 // What the user does in the printer dialog after the service stopped.
 struct SilentServiceCase {
   const char* name;
@@ -310,6 +347,13 @@ INSTANTIATE_TEST_SUITE_P(
                               box->setFocus();
                               QTest::keyClick(box, Qt::Key_Down);
                             }
+                          }},
+        SilentServiceCase{"DriverOptionPicked", false, "Labels",
+                          [](QWidget* dialog) {
+                            auto* darkness = Child<QComboBox>(dialog, "option:Darkness");
+                            ASSERT_NE(darkness, nullptr);
+                            darkness->setFocus();
+                            QTest::keyClick(darkness, Qt::Key_Down);
                           }},
         SilentServiceCase{"PdfFileThenQueue", false, "Other",
                           [](QWidget* dialog) {
