@@ -149,9 +149,11 @@ struct DocumentRun {
 };
 
 // Every copy's pages, each with the slots from the start position to the
-// last label; false when a page or copy failed. A printer that stops
-// printing leaves out the rest of the copy's pages; one that cannot start
-// the next copy ends the document.
+// last label; false when a page or copy failed. Each copy comes whole
+// before the next, or, as the printer dialog may ask, each page's copies
+// come together (1,1,1,2,2,2). A printer that stops printing leaves out
+// the rest of the copy's pages; one that cannot start the next copy ends
+// the document.
 // Esc or a window's close asks whether to stop: stopped then tells that the
 // user stopped, and nothing more is printed.
 bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int copies, int64_t firstSlot,
@@ -160,30 +162,46 @@ bool PrintCopies(platform::PrintTarget& surface, const PageLayout& layout, int c
   const int64_t perPage = static_cast<int64_t>(layout.rows) * layout.columns;
   const int64_t pages = (lastSlot + perPage - 1) / perPage;
   FeedbackClock feedback(std::chrono::milliseconds(50)), turns(platform::MessagePace::kPace);
-  bool whole = true;
   // Looks for the user's stop, and asks.
   const auto stopAsked = [&] { return stops.Asked() && AskStopPrinting(stops); };
+  // One page of one copy; false when the printer would not take it.
+  const auto printPage = [&](int64_t pageNumber) {
+    const int64_t pageStart = (pageNumber - 1) * perPage;
+    WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
+      if (stopped) return;
+      progress.Step();
+      PrintLabelSlot(context, slot, cursor.Next());
+      ++printed;
+      const bool turn = turns.Due();
+      if (feedback.Due()) {
+        cursor.Show();
+        progress.Refresh();
+        stopped = stopAsked();
+      } else if (turn) {
+        stopped = stopAsked();
+      }
+    });
+    return stopped || surface.NewPage();
+  };
+  if (!surface.Collated()) {
+    cursor.Reset();
+    for (int64_t pageNumber = 1; pageNumber <= pages && !stopped; ++pageNumber) {
+      const RowCursor::Position pageRows = cursor.Where();
+      for (int copy = 1; copy <= copies && !stopped; ++copy) {
+        stopped = stopAsked();
+        if (stopped) break;
+        cursor.GoTo(pageRows);
+        if (!printPage(pageNumber)) return false;
+      }
+    }
+    return stopped || surface.StartNextCopy();
+  }
+  bool whole = true;
   for (int copy = 1; copy <= copies && !stopped; ++copy) {
     stopped = stopAsked();
     cursor.Reset();
     for (int64_t pageNumber = 1; pageNumber <= pages && !stopped; ++pageNumber) {
-      const int64_t pageStart = (pageNumber - 1) * perPage;
-      WalkPageSlots(layout, firstSlot - 1 - pageStart, lastSlot - 1 - pageStart, [&](const LabelSlot& slot) {
-        if (stopped) return;
-        progress.Step();
-        PrintLabelSlot(context, slot, cursor.Next());
-        ++printed;
-        const bool turn = turns.Due();
-        if (feedback.Due()) {
-          cursor.Show();
-          progress.Refresh();
-          stopped = stopAsked();
-        } else if (turn) {
-          stopped = stopAsked();
-        }
-      });
-      if (stopped) break;
-      if (!surface.NewPage()) {
+      if (!printPage(pageNumber)) {
         whole = false;
         break;
       }
@@ -417,6 +435,7 @@ PrintOutcome PrintLabels(platform::PrintTarget& surface, platform::ListView& pri
     // out before this print's file clears the new files of dead writers.
     if (goodsConnection) FinishLeftPrintFiles(*goodsConnection);
     surface.SetDocumentName(kDocumentName);
+    surface.SetDialogTexts(PrinterDialogTexts());
     surface.SetSpoolOwner(PrintSpoolOwner());
     SlotContext context;
     context.surface = &surface;

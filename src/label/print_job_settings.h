@@ -5,6 +5,7 @@
 #include <string>
 
 #include "label/label_settings.h"
+#include "platform/dialogs.h"
 
 namespace label {
 
@@ -40,6 +41,9 @@ struct PrintJobSettings {
 // Reads the job settings and refreshes the stored fields of settings (paper,
 // label size, shape, corner size, auto-compute, printer dialog).
 PrintJobSettings ReadPrintJobSettings(LabelSettings& settings);
+
+// The printer dialog's texts, through the language file.
+platform::PrinterDialogTexts PrinterDialogTexts();
 
 // A stored print offset in printer dots, as the job moves the labels: whole
 // dots of 0.125 mm, in mm.

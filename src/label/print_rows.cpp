@@ -57,6 +57,25 @@ void RowCursor::Reset() {
   nextShown_ = 0;
 }
 
+RowCursor::Position RowCursor::Where() const {
+  Position position{row_, quantity_, done_, base_, current_, nextShown_};
+  if (done_ > 0 && current_ < shown_.size() && shown_[current_].count != kNoCount)
+    position.lastRun = counts_[shown_[current_].count].lastRun;
+  return position;
+}
+
+void RowCursor::GoTo(const Position& position) {
+  row_ = position.row;
+  quantity_ = position.quantity;
+  done_ = position.done;
+  base_ = position.base;
+  current_ = position.current;
+  nextShown_ = position.nextShown;
+  // A row begun on an earlier page goes on from its labels there.
+  if (done_ > 0 && current_ < shown_.size() && shown_[current_].count != kNoCount)
+    counts_[shown_[current_].count].lastRun = position.lastRun;
+}
+
 int RowCursor::Next() {
   for (; row_ < list_.RowCount(); ++row_) {
     if (!list_.RowChecked(row_)) continue;

@@ -66,6 +66,18 @@ class RowCursor {
 
   void Reset();
 
+  // Where the walk stands, to walk the same labels again (each page's
+  // copies printed together); the labels walked again are counted again,
+  // and a row's last run stays the labels of one copy.
+  struct Position {
+    int row = 0;
+    int64_t quantity = 0, done = 0, base = 0;
+    size_t current = 0, nextShown = 0;
+    int64_t lastRun = 0;  // of the row being walked
+  };
+  Position Where() const;
+  void GoTo(const Position& position);
+
   // The row of the next printed slot, -1 when no marked row is left.
   int Next();
 

@@ -24,11 +24,14 @@ Loaded Load() {
     loaded.error = why && *why ? why : kCupsLibrary;
     return loaded;
   }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #define PLATFORM_CUPS_FUNCTION(name)                                                  \
   loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
   if (!loaded.functions.name) loaded.error = std::string(kCupsLibrary) + ": " + #name;
 #include "platform/cups_functions.inc"
 #undef PLATFORM_CUPS_FUNCTION
+#pragma GCC diagnostic pop
   return loaded;
 }
 

@@ -4,16 +4,22 @@
 #pragma once
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <string>
 
 namespace platform {
 
+// The printer's own options are read from its PPD, which the library marks
+// as going away but which is still how a queue with a driver states them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 struct CupsLibrary {
 #define PLATFORM_CUPS_FUNCTION(name) decltype(&::name) name = nullptr;
 #include "platform/cups_functions.inc"
 #undef PLATFORM_CUPS_FUNCTION
 };
+#pragma GCC diagnostic pop
 
 // The loaded library, nullptr when it cannot be loaded; then error says why.
 // Loaded once per process; thread-safe.

@@ -86,7 +86,7 @@ class QtDialogs : public DialogProvider {
     return true;
   }
 
-  PrinterChoice PrinterDialog(QPrinter& printer) override { return RunPrinterDialog(printer, dialogParent); }
+  PrinterChoice PrinterDialog(const PrinterRequest& request) override { return RunPrinterDialog(request, dialogParent); }
 };
 
 DialogProvider* installed = nullptr;
@@ -140,14 +140,18 @@ bool ScriptedDialogs::FontDialog(FontSpec* font) {
   return ok;
 }
 
-PrinterChoice ScriptedDialogs::PrinterDialog(QPrinter&) {
+PrinterChoice ScriptedDialogs::PrinterDialog(const PrinterRequest& request) {
   shown.push_back({"printer", {}, {}});
   PrinterChoice choice;
   if (printerAnswers.empty()) return choice;
   auto [ok, n] = printerAnswers.front();
   printerAnswers.pop_front();
   choice.accepted = ok;
-  if (ok) choice.copies = n;
+  if (ok) {
+    choice.copies = n;
+    choice.queue = request.queue;
+    choice.pdfPath = request.pdfPath;
+  }
   return choice;
 }
 

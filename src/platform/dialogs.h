@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/painter_surface.h"
+#include "platform/print_service.h"
 
-class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -27,12 +27,32 @@ enum DialogAnswer : int {
   AnswerNo = 6,
 };
 
+// The printer dialog's texts (GBK), given by the window that prints so
+// that language files reach them.
+struct PrinterDialogTexts {
+  std::string title, queue, state, location, description, idle, printing, stopped, notAccepting, asking, silent,
+      noQueue, toFile, browse, chooseFile, pdfFiles, copies, collate, resolution, ownResolution, savedResolution,
+      sides, oneSided, twoSidedLong, twoSidedShort, hold, printNow, holdJob, driverOptions, print, cancel;
+  PrinterDialogTexts();
+};
+
+// What the printer dialog shows first.
+struct PrinterRequest {
+  std::string queue;    // UTF-8: the queue named; "" for the default printer
+  std::string pdfPath;  // UTF-8: a PDF file named instead of a queue
+  PrinterDialogTexts texts;
+};
+
 // What the printer dialog came to.
 struct PrinterChoice {
   bool accepted = false;
   int copies = 1;              // the copies chosen, at least 1
+  bool collate = true;         // each copy whole before the next; else each page's copies together
   bool serviceSilent = false;  // closed because the print service did not answer within its limit
-  std::string queue;           // UTF-8: then the queue that was chosen
+  std::string queue;           // UTF-8: the queue chosen ("" for the default), or the one asked about when silent
+  std::string pdfPath;         // UTF-8: the PDF file chosen instead of a queue
+  double dpi = 0;              // the resolution settled for the queue; 0 when the service is to be asked
+  JobOptions options;          // the job options chosen for the queue
 };
 
 class DialogProvider {
@@ -45,9 +65,9 @@ class DialogProvider {
   virtual bool InputInteger(const std::string& prompt, const std::string& title, int* value) = 0;
   // Returns false when cancelled; font holds the initial font and the choice.
   virtual bool FontDialog(FontSpec* font) = 0;
-  // The printer dialog over printer; not accepted when cancelled or closed
-  // for a print service that did not answer.
-  virtual PrinterChoice PrinterDialog(QPrinter& printer) = 0;
+  // The printer dialog; not accepted when cancelled or closed for a print
+  // service that did not answer.
+  virtual PrinterChoice PrinterDialog(const PrinterRequest& request) = 0;
 };
 
 // The program's dialogs: Qt's own unless a test installed a provider.
@@ -79,7 +99,7 @@ class ScriptedDialogs : public DialogProvider {
   std::deque<std::pair<bool, std::string>> textAnswers;
   std::deque<std::pair<bool, int>> integerAnswers;
   std::deque<std::pair<bool, FontSpec>> fontAnswers;
-  std::deque<std::pair<bool, int>> printerAnswers;  // accepted, copies
+  std::deque<std::pair<bool, int>> printerAnswers;  // accepted, copies; the queue or file asked for
   std::vector<Shown> shown;
 
   int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
@@ -87,7 +107,7 @@ class ScriptedDialogs : public DialogProvider {
   bool InputText(const std::string& prompt, const std::string& title, std::string* value) override;
   bool InputInteger(const std::string& prompt, const std::string& title, int* value) override;
   bool FontDialog(FontSpec* font) override;
-  PrinterChoice PrinterDialog(QPrinter& printer) override;
+  PrinterChoice PrinterDialog(const PrinterRequest& request) override;
 };
 
 // Installs a provider for the lifetime of the object, then puts back the

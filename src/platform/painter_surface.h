@@ -23,8 +23,6 @@
 
 #include "platform/drawing_surface.h"
 
-class QPrinter;
-
 namespace platform {
 
 // A font as the program describes it: face, size in points and styles.

@@ -163,8 +163,13 @@ QueueResolution FindQueueResolutionNow(const std::string& queue) {
                                                              instance.empty() ? nullptr : instance.c_str())
                                      : nullptr;
   if (dest) {
-    if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
-      found.dpi = StatedDpi(cups, session, uri);
+    // A resolution saved for the queue (lpoptions) goes with its jobs.
+    const char* saved = cups.cupsGetOption("Resolution", dest->num_options, dest->options);
+    if (!saved) saved = cups.cupsGetOption("printer-resolution", dest->num_options, dest->options);
+    if (saved) found.dpi = ResolutionDpi(saved);
+    if (found.dpi == 0)
+      if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
+        found.dpi = StatedDpi(cups, session, uri);
     cups.cupsFreeDests(1, dest);
   }
   // A queue the service does not know states none; a service that did not

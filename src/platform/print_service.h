@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,11 +59,66 @@ struct QueueResolution {
   ServiceAnswer answer;   // why the service did not answer
 };
 
-// The queue's default resolution as the service states it
+// The resolution saved for the queue (lpoptions, as its jobs carry it), or
+// else the queue's default resolution as the service states it
 // (printer-resolution-default, from the printer's driver; a driver that
 // names none is stated as 300 dpi), or for a class the lowest of its
 // printers'. A queue it does not know, or that states none, answers 0.
 QueueResolution FindQueueResolution(const std::string& queue);
+
+// The dots per inch a resolution names ("203dpi", "300x600dpi", "80dpcm"):
+// the lower of across and down; 0 when it names none.
+double ResolutionDpi(const std::string& resolution);
+
+// One of the printer's own options (its driver's), as the dialog offers it.
+struct PrinterOption {
+  std::string name;   // as the job carries it, "Darkness"
+  std::string text;   // UTF-8: as the driver shows it
+  std::vector<std::pair<std::string, std::string>> choices;  // value, text (UTF-8)
+  std::string standing;  // the value a job gets unless another is chosen: the saved one, else the driver's
+};
+
+// One queue as the printer dialog shows it.
+struct QueueInfo {
+  std::string name;      // UTF-8: "name" or "name/instance"
+  std::string info;      // UTF-8: its description
+  std::string location;  // UTF-8
+  int state = 3;         // 3 idle, 4 printing, 5 stopped
+  std::string stateMessage;  // UTF-8: what the service says of its state
+  bool accepting = true;     // it takes jobs
+  bool isDefault = false;
+  std::string ownResolution;              // its default, "203dpi"; "" when it states none
+  std::string savedResolution;            // the one saved for it (lpoptions); ""
+  std::vector<std::string> resolutions;   // those it offers
+  bool twoSided = false;                  // it offers printing on both sides
+  std::vector<PrinterOption> options;     // its driver's own, but for the paper, pages and resolution
+};
+
+struct QueueList {
+  bool answered = false;
+  std::vector<QueueInfo> queues;
+  ServiceAnswer answer;  // why the service did not answer
+};
+
+// The queues, with the options saved for them, asked on a thread of its own
+// that the caller never waits on: Look tells at once whether the service
+// has answered, or has gone its time limit without progress.
+class QueueListing {
+ public:
+  enum class State { Asking, Answered, Silent };
+  QueueListing();
+  ~QueueListing();
+  QueueListing(const QueueListing&) = delete;
+  QueueListing& operator=(const QueueListing&) = delete;
+
+  State Look() const;
+  // Once answered.
+  const QueueList& Result() const;
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
 
 // The job attribute that carries the name of the spool folder a job was
 // written in, so that the next start can tell a job of this program.

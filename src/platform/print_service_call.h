@@ -122,6 +122,10 @@ void Put(JobOptions& options, const std::string& name, const std::string& value)
 // The value of an option, "" when it has none.
 std::string OptionValue(const JobOptions& options, const char* name);
 
+// Options that drop, repeat, turn or shrink pages, or state the paper: a
+// label job carries its own values in their place.
+bool PageOption(const std::string& name);
+
 // A request about one job, as this user.
 ipp_t* JobRequest(const CupsLibrary& cups, ipp_op_t operation, int jobId);
 

@@ -25,15 +25,6 @@ std::string OptionValue(const JobOptions& options, const char* name) {
   return {};
 }
 
-}  // namespace service_detail
-
-namespace {
-
-using service_detail::Put;
-using service_detail::SameName;
-
-// Options that drop, repeat, turn or shrink pages, or state the paper: the
-// job's own values stand in their place.
 bool PageOption(const std::string& name) {
   static const char* const kNames[] = {
       "page-set",      "page-ranges", "number-up",     "number-up-layout", "page-border",
@@ -46,6 +37,14 @@ bool PageOption(const std::string& name) {
     if (SameName(name, known)) return true;
   return false;
 }
+
+}  // namespace service_detail
+
+namespace {
+
+using service_detail::PageOption;
+using service_detail::Put;
+using service_detail::SameName;
 
 // What the service tells about the queue itself among its saved options.
 bool QueueDescription(const std::string& name) {

@@ -1,19 +1,10 @@
 // The printer page of a print job over QPrinter.
 #include "platform/print_surface.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QEvent>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintEngine>
-#include <QRadioButton>
-#include <QSet>
-#include <QWidget>
 #include <malloc.h>
 
 #include <algorithm>
@@ -43,116 +34,6 @@ void KeepPageBuffers() {
   (void)kept;
 }
 
-// Where Qt's print dialog keeps the options it chose for the print service:
-// a flat list of names and values under its own engine key.
-constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// While Qt's printer dialog is open, it shows the document's paper and
-// offers nothing that would drop, repeat or shrink pages. Left alone, its
-// properties show the printer's default paper (Qt sets it there), and it
-// offers page ranges, odd or even pages and pages per sheet, none of which
-// the job could honour: every page it draws is a label to be counted. The
-// paper, margins and orientation come from the label design; the dialog
-// shows them and keeps them.
-class DialogPaper : public QObject {
- public:
-  DialogPaper(const QPageSize& paper, bool landscape) : paper_(paper), landscape_(landscape) {
-    if (qApp) qApp->installEventFilter(this);
-  }
-  ~DialogPaper() override {
-    if (qApp) qApp->removeEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show) {
-      if (widget->inherits("QPrintPropertiesDialog")) ShowPaper(widget);
-      else if (widget->inherits("QPrintDialog")) LockPageChoices(widget);
-    } else if (event->type() == QEvent::EnabledChange && widget->isEnabled() && Locked(widget)) {
-      // The dialog turns its choices on again when another printer is picked.
-      widget->setEnabled(false);
-    }
-    return false;
-  }
-
- private:
-  static const QSet<QString>& PageChoices() {
-    static const QSet<QString> names = {"pageSetCombo",     "printRange",     "from",          "to",
-                                        "pagesRadioButton", "pagesLineEdit", "printCurrentPage", "printSelection"};
-    return names;
-  }
-
-  static bool Locked(QWidget* widget) {
-    QWidget* window = widget->window();
-    return window && window->inherits("QPrintDialog") && PageChoices().contains(widget->objectName());
-  }
-
-  static void LockPageChoices(QWidget* dialog) {
-    if (auto* all = dialog->findChild<QAbstractButton*>("printAll")) all->setChecked(true);
-    if (auto* pageSet = dialog->findChild<QComboBox*>("pageSetCombo")) pageSet->setCurrentIndex(0);
-    for (const QString& name : PageChoices())
-      if (auto* choice = dialog->findChild<QWidget*>(name)) choice->setEnabled(false);
-  }
-
-  // The page tab shows the paper, and nothing on it can be changed.
-  void ShowPaper(QWidget* dialog) const {
-    QWidget* page = dialog->findChild<QWidget*>("pageSetup");
-    auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
-    auto* units = dialog->findChild<QComboBox*>("unitCombo");
-    auto* width = dialog->findChild<QDoubleSpinBox*>("pageWidth");
-    auto* height = dialog->findChild<QDoubleSpinBox*>("pageHeight");
-    auto* portrait = dialog->findChild<QRadioButton*>("portrait");
-    auto* landscape = dialog->findChild<QRadioButton*>("landscape");
-    auto* perSheet = dialog->findChild<QComboBox*>("pagesPerSheetCombo");
-    if (!page || !sizes || !units || !width || !height || !portrait || !landscape) return;
-    // The orientation first: the sizes shown follow it.
-    QRadioButton* orientation = landscape_ ? landscape : portrait;
-    if (!orientation->isChecked()) orientation->click();
-    if (perSheet) perSheet->setCurrentIndex(0);
-    // The printer's own size when it has the paper, else a custom one.
-    int index = -1, custom = -1;
-    for (int i = 0; i < sizes->count(); ++i) {
-      const QVariant data = sizes->itemData(i);
-      if (!data.isValid()) custom = i;
-      else if (index < 0 && data.value<QPageSize>().isEquivalentTo(paper_)) index = i;
-    }
-    if (index >= 0) {
-      sizes->setCurrentIndex(index);
-    } else if (custom >= 0) {
-      sizes->setCurrentIndex(custom);
-      QSizeF shown = paper_.size(static_cast<QPageSize::Unit>(units->currentData().value<QPageLayout::Unit>()));
-      if (landscape_) shown.transpose();
-      width->setValue(shown.width());
-      height->setValue(shown.height());
-    }
-    page->setEnabled(false);
-  }
-
-  QPageSize paper_;
-  bool landscape_;
-};
-
-// The options Qt's dialog chose for the print service, and the sides it
-// would have asked for, as Qt's own print engine sends them.
-JobOptions ChosenOptions(QPrinter& printer) {
-  JobOptions options;
-  const QStringList list = printer.printEngine()->property(kCupsOptionsKey).toStringList();
-  for (qsizetype i = 0; i + 1 < list.size(); i += 2)
-    options.emplace_back(list[i].toStdString(), list[i + 1].toStdString());
-  const char* sides = nullptr;
-  switch (printer.duplex()) {
-    case QPrinter::DuplexNone: sides = "one-sided"; break;
-    case QPrinter::DuplexLongSide: sides = "two-sided-long-edge"; break;
-    case QPrinter::DuplexShortSide: sides = "two-sided-short-edge"; break;
-    case QPrinter::DuplexAuto:
-      sides = printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge";
-      break;
-  }
-  if (sides) options.emplace_back("sides", sides);
-  return options;
-}
-
 double Points(int32_t hundredths) { return hundredths / 100.0 * 72.0 / 25.4; }
 
 }  // namespace
@@ -168,11 +49,6 @@ PrintSurface::~PrintSurface() {
   DiscardDocument();
 }
 
-QPrinter& PrintSurface::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  return *printer_;
-}
-
 void PrintSurface::SetPdfOutput(const std::string& path) {
   requestedQueue_.clear();
   pdfPath_ = path;
@@ -183,29 +59,16 @@ void PrintSurface::SetPrinterName(const std::string& name) {
   requestedQueue_ = name;
 }
 
-void PrintSurface::ApplyPaper(QPrinter& printer) const {
-  printer.setFullPage(true);
-  QPageSize size(QSizeF(paperWidthHundredths_ / 100.0, paperHeightHundredths_ / 100.0), QPageSize::Millimeter,
-                 QString(), QPageSize::ExactMatch);
-  printer.setPageSize(size);
-  printer.setPageOrientation(orientation_ == PaperOrientation::Landscape ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
-  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-DocumentStart PrintSurface::FindPrinter(bool showDialog, std::string* queue) {
-  const QueueLookup lookup = FindQueue(showDialog ? std::string() : requestedQueue_);
-  if (lookup.answered && !showDialog) {
+DocumentStart PrintSurface::FindPrinter(const std::string& named, std::string* queue) {
+  const QueueLookup lookup = FindQueue(named);
+  if (lookup.answered) {
     *queue = lookup.queue;
     if (!queue->empty()) return DocumentStart::Started;
-    if (requestedQueue_.empty()) return DocumentStart::NoPrinter;
-  } else if (lookup.answered || !lookup.answer.timedOut) {
-    // The dialog offers what there is; with no service and no queue named
-    // there is no printer at all.
-    if (showDialog) return DocumentStart::Started;
-    if (requestedQueue_.empty()) return DocumentStart::Failed;
+    if (named.empty()) return DocumentStart::NoPrinter;
+  } else if (!lookup.answer.timedOut && named.empty()) {
+    return DocumentStart::Failed;
   }
-  report_.queue = Utf8ToGbk(requestedQueue_);
+  report_.queue = Utf8ToGbk(named);
   report_.refused = true;
   report_.unreachable = lookup.answer.unreachable;
   report_.timedOut = lookup.answer.timedOut;
@@ -213,23 +76,15 @@ DocumentStart PrintSurface::FindPrinter(bool showDialog, std::string* queue) {
   return DocumentStart::Failed;
 }
 
-QPagedPaintDevice* PrintSurface::OpenOutput(const std::string& queue, bool dialogShown) {
+QPagedPaintDevice* PrintSurface::OpenOutput(const std::string& queue, const std::string& pdfPath) {
   queue_.clear();
-  chosenOptions_.clear();
   std::string path;
-  // Without the dialog no printer is made: making one asks the service
-  // without a time limit.
-  QPrinter* printer = dialogShown ? &Printer() : nullptr;
-  if (!dialogShown && !pdfPath_.empty()) {
-    path = QFile::encodeName(QString::fromStdString(pdfPath_)).toStdString();
-  } else if (printer && printer->outputFormat() != QPrinter::NativeFormat && !printer->outputFileName().isEmpty()) {
-    path = QFile::encodeName(printer->outputFileName()).toStdString();  // a PDF file
+  if (!pdfPath.empty()) {
+    path = QFile::encodeName(QString::fromStdString(pdfPath)).toStdString();
   } else {
-    const bool native = printer && printer->outputFormat() == QPrinter::NativeFormat;
-    queue_ = printer ? (native ? printer->printerName().toStdString() : std::string()) : queue;
+    queue_ = queue;
     if (queue_.empty()) return nullptr;  // no printer at all
     report_.queue = Utf8ToGbk(queue_);
-    if (printer) chosenOptions_ = ChosenOptions(*printer);
     spool_ = SpoolFolder::Create(spoolOwner_);
     if (!spool_) {
       const int error = errno;
@@ -285,27 +140,19 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
   paperWidthHundredths_ = std::max(10, paperWidthHundredths);
   paperHeightHundredths_ = std::max(10, paperHeightHundredths);
   orientation_ = orientation;
-  // The service first, within its time limit: Qt's printer and dialog ask
-  // it without one.
+  collate_ = true;
+  chosenOptions_.clear();
   std::string queue;
-  if (pdfPath_.empty()) {
-    if (const DocumentStart found = FindPrinter(showDialog, &queue); found != DocumentStart::Started) return found;
-  }
+  std::string pdfPath = pdfPath_;
   int chosenCopies = 1;
+  double chosenDpi = 0;
   if (showDialog) {
-    QPrinter& printer = Printer();
-    if (!pdfPath_.empty()) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdfPath_));
-    } else {
-      printer.setOutputFileName(QString());  // a file of an earlier document
-      // The dialog shows the queue named when Qt knows it.
-      if (!requestedQueue_.empty()) printer.setPrinterName(QString::fromStdString(requestedQueue_));
-    }
-    ApplyPaper(printer);
-    printer.setDocName(ToQString(documentName_));
-    const DialogPaper paper(printer.pageLayout().pageSize(), orientation_ == PaperOrientation::Landscape);
-    const PrinterChoice choice = Dialogs()->PrinterDialog(printer);
+    // The program's own dialog asks the service itself, within its limit.
+    PrinterRequest request;
+    request.queue = requestedQueue_;
+    request.pdfPath = pdfPath_;
+    request.texts = dialogTexts_;
+    const PrinterChoice choice = Dialogs()->PrinterDialog(request);
     if (choice.serviceSilent) {
       report_.queue = Utf8ToGbk(choice.queue);
       report_.refused = true;
@@ -314,13 +161,29 @@ DocumentStart PrintSurface::StartDocument(bool showDialog, int32_t paperWidthHun
     }
     if (!choice.accepted) return DocumentStart::Cancelled;
     chosenCopies = choice.copies;
-    // The dialog may have changed the page; keep the label paper.
-    ApplyPaper(printer);
-    printer.setCopyCount(1);
+    collate_ = choice.collate;
+    chosenOptions_ = choice.options;
+    chosenDpi = choice.dpi;
+    pdfPath = choice.pdfPath;
+    queue = choice.queue;
+  } else {
+    queue = requestedQueue_;
   }
-  output_ = OpenOutput(queue, showDialog);
-  // The dialog may have chosen the queue: its resolution is known from here.
-  if (!output_ || (!queue_.empty() && !FindOutputDpi())) {
+  // The queue named, or the default printer, as the service knows it; a
+  // queue picked in the dialog came from the service's own list.
+  if (pdfPath.empty() && (!showDialog || queue.empty())) {
+    const std::string named = queue;
+    if (const DocumentStart found = FindPrinter(named, &queue); found != DocumentStart::Started) return found;
+  }
+  output_ = OpenOutput(queue, pdfPath);
+  // The queue is known from here: its resolution, the one the dialog
+  // settled or else the one the service gives.
+  bool resolved = true;
+  if (output_ && !queue_.empty()) {
+    if (chosenDpi > 0) outputDpi_ = std::min(outputDpi_, chosenDpi);
+    else resolved = FindOutputDpi();
+  }
+  if (!output_ || !resolved) {
     CloseOutput();
     return DocumentStart::Failed;
   }

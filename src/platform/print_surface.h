@@ -1,5 +1,5 @@
 // The printer page of a print job. PrintTarget is what the print job draws
-// on (tests record it); PrintSurface is the real one over QPrinter: custom
+// on (tests record it); PrintSurface is the real one over Qt's PDF writer: custom
 // paper in exact millimetres, full page, zero margins, the printer's own
 // copy count set to 1 since the job draws every copy itself. A page opens
 // with its first drawing, so no blank page trails.
@@ -17,12 +17,13 @@
 // with it, so every page drawn comes out once, at its size.
 #pragma once
 
-#include <QPrinter>
 #include <memory>
 #include <string>
 
+class QPagedPaintDevice;
 class QPdfWriter;
 
+#include "platform/dialogs.h"
 #include "platform/painter_surface.h"
 #include "platform/print_service.h"
 #include "platform/print_spool.h"
@@ -65,6 +66,11 @@ class PrintTarget : public virtual ShapeSurface {
   // 600 dpi, the common office printer's, or once a document has started on
   // a printer that prints coarser, its own.
   virtual double OutputDpi() const { return kBarcodeCheckDpi; }
+  // False when the printer dialog asked for each page's copies together
+  // (1,1,1,2,2,2) instead of each copy whole before the next.
+  virtual bool Collated() const { return true; }
+  // The printer dialog's texts, as the window that prints translates them.
+  virtual void SetDialogTexts(const PrinterDialogTexts& texts) {}
   // The goods database whose counts the jobs for the print service go with
   // (SpoolOwner): their spool folders carry it.
   virtual void SetSpoolOwner(const std::string& owner) {}
@@ -118,6 +124,8 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // The queue's default resolution, asked when the document starts, where
   // it is under 600 dpi.
   double OutputDpi() const override { return outputDpi_; }
+  bool Collated() const override { return collate_; }
+  void SetDialogTexts(const PrinterDialogTexts& texts) override { dialogTexts_ = texts; }
   DocumentStart StartDocument(bool showDialog, int32_t paperWidthHundredths, int32_t paperHeightHundredths,
                               PaperOrientation orientation, int* copies) override;
   bool NewPage() override;
@@ -133,24 +141,17 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // Pages emitted so far in this document.
   int PageCount() const { return pagesClaimed_; }
 
-  // What the printer dialog shows and sets: a queue and its options, or a
-  // PDF file. Made only for the dialog: making it asks the print service
-  // without a time limit.
-  QPrinter& Printer();
-
  protected:
   void BeforeDrawing() override;
 
  private:
-  // Custom paper, orientation, full page, no margins.
-  void ApplyPaper(QPrinter& printer) const;
-  // Asks the service, within its time limit, for the queue a document goes
-  // to without the dialog (the one named, or the default printer), or
-  // whether it answers at all before the dialog asks it without one.
-  DocumentStart FindPrinter(bool showDialog, std::string* queue);
-  // The device the pages go to: the PDF file chosen, or a PDF of the job
-  // for the queue. Null when there is neither, or the file cannot be made.
-  QPagedPaintDevice* OpenOutput(const std::string& queue, bool dialogShown);
+  // Asks the service, within its time limit, for the queue of that name,
+  // or with "" the default printer.
+  DocumentStart FindPrinter(const std::string& named, std::string* queue);
+  // The device the pages go to: the PDF file (UTF-8) when one is given,
+  // else a PDF of the job for the queue. Null when there is neither, or the
+  // file cannot be made.
+  QPagedPaintDevice* OpenOutput(const std::string& queue, const std::string& pdfPath);
   // Lets the document's device go, with the job's PDF and, unless the
   // service holds the job, its folder; a file not committed goes.
   void CloseOutput();
@@ -167,7 +168,6 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   // CancelJob.
   void HoldFile();
 
-  std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<WholeFile> file_;        // the document's PDF file, or the job's for the print service
   std::unique_ptr<QPdfWriter> writer_;     // writes it
   std::unique_ptr<WholeFile> heldFile_;    // a whole PDF file waiting for its counts
@@ -179,6 +179,8 @@ class PrintSurface : public PainterSurface, public PrintTarget {
   std::string queue_;                      // the document's queue (UTF-8)
   JobOptions chosenOptions_;               // in the printer dialog
   double outputDpi_ = kBarcodeCheckDpi;    // the document's
+  bool collate_ = true;                    // the document's copies each whole
+  PrinterDialogTexts dialogTexts_;
   DocumentReport report_;
   std::string documentName_;
   int32_t paperWidthHundredths_ = 21000;

@@ -151,6 +151,65 @@ TEST_F(PrintDatabaseTest, CountsAddToTheTotalTheDatabaseHolds) {
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 2);
 }
 
+// The printer dialog's answer: two copies, collated or not.
+class CopiesDialog : public platform::ScriptedDialogs {
+ public:
+  explicit CopiesDialog(bool collate) : collate_(collate) {}
+  platform::PrinterChoice PrinterDialog(const platform::PrinterRequest& request) override {
+    shown.push_back({"printer", {}, {}});
+    platform::PrinterChoice choice;
+    choice.accepted = true;
+    choice.copies = 2;
+    choice.collate = collate_;
+    choice.pdfPath = request.pdfPath;
+    return choice;
+  }
+
+ private:
+  bool collate_;
+};
+
+// Two copies of 6 rows of 5 labels on sheets of 24 (the fifth row across
+// the page break): not collated, each page comes twice in a row, the row's
+// labels on both sides of the break included, and every row is counted as
+// collated copies count it: twice its quantity, its last print run its
+// quantity.
+TEST_F(PrintDatabaseTest, CopiesNotCollatedComePageByPageAndCountAsCollatedOnes) {
+  for (const bool collate : {true, false}) {
+    SCOPED_TRACE(collate ? "collated" : "not collated");
+    ASSERT_TRUE(connection.ExecuteStatement("update tGoods set item_prinum=NULL, item_totalpri=NULL"));
+    platform::ListView list;
+    FillPrintList(list);
+    const int quantity = goods::FindColumnByTitle(list, platform::Gbk("打印数量"));
+    for (int row = 0; row < 6; ++row) {
+      list.SetRowChecked(row, true);
+      list.SetCellText(row, quantity, "5");
+    }
+    CopiesDialog dialogs(collate);
+    platform::ScopedDialogProvider provider(&dialogs);
+    platform::PrintSurface surface;
+    surface.SetPdfOutput(pdf);
+    label::LabelSettings settings;
+    ASSERT_EQ(label::PrintLabels(surface, list, &connection, settings), label::PrintOutcome::Printed);
+    ASSERT_EQ(testsupport::PdfPageCount(pdf), 4);
+    // The pages' labels in slot order, 24 slots a page.
+    const std::vector<std::string> labels = ReadSheets(4, 24 * 3 + 6);
+    ASSERT_EQ(labels.size(), 78u);
+    const auto page = [&](int index, int count) {
+      return std::vector<std::string>(labels.begin() + 24 * index, labels.begin() + 24 * index + count);
+    };
+    const std::vector<std::string> full = page(0, 24), rest = page(collate ? 1 : 2, 6);
+    EXPECT_EQ(std::count(full.begin(), full.end(), std::string()), 0);
+    EXPECT_EQ(full[23], rest[0]);  // the row across the break
+    EXPECT_NE(full[0], rest[0]);
+    EXPECT_EQ(page(collate ? 2 : 1, 24), full);
+    EXPECT_EQ(page(3, 6), rest);
+    const int goodsNumber = goods::FindColumnByTitle(list, platform::Gbk("商品编号"));
+    for (int row = 0; row < 6; ++row)
+      EXPECT_EQ(Counts(list.CellText(row, goodsNumber)), (std::pair<std::string, std::string>{"5", "10"})) << row;
+  }
+}
+
 TEST_F(PrintDatabaseTest, AGoodsNumberWithQuotesAndChineseIsCountedAsTyped) {
   const std::string number = platform::Gbk("it's [编号]; 100%");
   ASSERT_TRUE(goods::InsertRow(connection, "tGoods",

@@ -165,9 +165,46 @@ TEST_F(PrintPdfTest, CopiesFromThePrinterDialogAreDrawnByTheJob) {
   AddRows(2, "1");
   ASSERT_EQ(Print(), PrintOutcome::Printed);
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 3);
-  EXPECT_EQ(surface.Printer().copyCount(), 1);
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown.front().kind, "printer");
+}
+
+// The printer dialog's answer as a whole.
+class ChoosingDialogs : public platform::ScriptedDialogs {
+ public:
+  platform::PrinterChoice choice;
+  platform::PrinterChoice PrinterDialog(const platform::PrinterRequest& request) override {
+    shown.push_back({"printer", {}, {}});
+    platform::PrinterChoice answer = choice;
+    answer.pdfPath = request.pdfPath;
+    return answer;
+  }
+};
+
+// Three copies of a print of two pages (a full sheet of 24 labels, then 6):
+// collated, each copy whole before the next; not collated, each page's
+// copies together.
+TEST_F(PrintPdfTest, CopiesComeCollatedOrEachPagesCopiesTogetherAsTheDialogChose) {
+  SheetSettings({"SelectPrinter=1"});
+  AddRows(30, "1");
+  for (const auto& [collate, order] : {std::pair{true, "121212"}, std::pair{false, "111222"}}) {
+    SCOPED_TRACE(collate ? "collated" : "not collated");
+    ChoosingDialogs choosing;
+    choosing.choice.accepted = true;
+    choosing.choice.copies = 3;
+    choosing.choice.collate = collate;
+    platform::ScopedDialogProvider provider(&choosing);
+    ASSERT_EQ(Print(), PrintOutcome::Printed);
+    ASSERT_EQ(testsupport::PdfPageCount(pdf), 6);
+    std::string pages;
+    constexpr int dpi = 50;
+    for (int page = 1; page <= 6; ++page) {
+      // The third row of labels is on the full sheet only.
+      const QImage image = testsupport::RenderPdfPage(pdf, page, dpi);
+      pages += DarkIn(image, dpi, 2, 80, 68, 110) > 0 ? '1' : '2';
+    }
+    EXPECT_EQ(pages, order);
+  }
 }
 
 TEST_F(PrintPdfTest, ACancelledDialogWritesNoFile) {

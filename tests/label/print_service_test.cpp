@@ -3,9 +3,12 @@
 // is printed, and its labels counted, only when the service took it; every
 // label it drew comes out once, whole, whatever page options the queue or the
 // printer dialog hold; and what the queue wrote is read back label by label.
-#include <QPrintEngine>
-#include <QPrinter>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include "platform/dialogs.h"
 #include "platform/print_service.h"
 #include "platform/print_surface.h"
+#include "platform/printer_dialog.h"
 #include "platform/text.h"
 #include "label/left_print_jobs.h"
 #include "support/cups_server.h"
@@ -52,21 +56,40 @@ constexpr const char* kQueue = "Labels";
 constexpr int kJobCompleted = 9;  // IPP job-state
 constexpr int kJobPending = 3;
 
-// The options QPrintDialog keeps for the print service (Qt's private key for
-// them, a flat list of names and values).
-constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
 // The printer dialog, answered as a user would while something happens: the
 // queue goes, the service stops, options are chosen.
 class ActingDialogs : public platform::ScriptedDialogs {
  public:
-  std::function<void(QPrinter&)> whileOpen;
-  platform::PrinterChoice PrinterDialog(QPrinter& printer) override {
+  std::function<void(platform::PrinterChoice&)> whileOpen;
+  platform::PrinterChoice PrinterDialog(const platform::PrinterRequest& request) override {
     shown.push_back({"printer", {}, {}});
-    if (whileOpen) whileOpen(printer);
     platform::PrinterChoice choice;
     choice.accepted = true;
+    choice.queue = request.queue;
+    if (whileOpen) whileOpen(choice);
     return choice;
+  }
+};
+
+// The program's own printer dialog, whose print button is pressed once the
+// service's queues fill it, with what it offers first.
+class OwnDialogs : public platform::ScriptedDialogs {
+ public:
+  std::string resolutionShown;  // what it offered first
+  platform::PrinterChoice PrinterDialog(const platform::PrinterRequest& request) override {
+    shown.push_back({"printer", {}, {}});
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || dialog->objectName() != "printerDialog") return;
+      auto* queues = dialog->findChild<QTreeWidget*>("queues");
+      if (!queues || queues->topLevelItemCount() == 0) return;
+      look.stop();
+      resolutionShown = dialog->findChild<QComboBox*>("resolution")->currentText().toStdString();
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    look.start(50);
+    return platform::RunPrinterDialog(request, nullptr);
   }
 };
 
@@ -238,7 +261,7 @@ TEST_F(PrintServiceTest, AQueueDeletedWhileTheDialogIsOpenPrintsAndCountsNothing
   const int64_t before = TotalPrinted();
   const std::vector<std::string> shownBefore = ShownCounts();
   ActingDialogs dialogs;
-  dialogs.whileOpen = [&](QPrinter&) { ASSERT_TRUE(server.Run(std::string("lpadmin -x ") + kQueue)); };
+  dialogs.whileOpen = [&](platform::PrinterChoice&) { ASSERT_TRUE(server.Run(std::string("lpadmin -x ") + kQueue)); };
   ExpectNothingPrinted(Print(dialogs), before, shownBefore);
   EXPECT_TRUE(AnyMessageHas("does not exist")) << ::testing::PrintToString(messages);
 }
@@ -249,7 +272,7 @@ TEST_F(PrintServiceTest, AServiceStoppedWhileTheDialogIsOpenPrintsAndCountsNothi
   const int64_t before = TotalPrinted();
   const std::vector<std::string> shownBefore = ShownCounts();
   ActingDialogs dialogs;
-  dialogs.whileOpen = [&](QPrinter&) { server.Stop(); };
+  dialogs.whileOpen = [&](platform::PrinterChoice&) { server.Stop(); };
   ExpectNothingPrinted(Print(dialogs), before, shownBefore);
 }
 
@@ -304,29 +327,28 @@ TEST_F(PrintServiceTest, APausedQueueTakesTheJobCountsItAndSaysItWaits) {
 TEST_F(PrintServiceTest, PageOptionsOfTheQueueOrTheDialogLeaveEveryLabelWholeAndCountedOnce) {
   struct Case {
     const char* queue;
-    std::string setUp;                       // a command run on the service first
-    std::function<void(QPrinter&)> dialog;  // what the dialog chose, when shown
+    std::string setUp;                       // a command run on the service first, or with "saved:" options saved
+    std::function<void(platform::PrinterChoice&)> dialog;  // what the dialog chose, when shown
   };
   const std::vector<Case> cases = {
-      {"Saved", "lpoptions -p Saved -o page-set=odd -o number-up=2 -o fit-to-page=true -o copies=2", {}},
+      {"Saved", "saved:page-set=odd number-up=2 fit-to-page=true copies=2", {}},
       {"Defaults",
        "lpadmin -p Defaults -o page-set-default=odd -o number-up-default=2 -o page-ranges-default=1-2 "
        "-o mirror-default=true",
        {}},
       {"Dialog", "",
-       [](QPrinter& printer) {
-         printer.printEngine()->setProperty(
-             kCupsOptions, QStringList{"page-set", "odd", "number-up", "2", "number-up-layout", "btlr", "page-ranges",
-                                       "2-3", "fit-to-page", "true", "mirror", "true", "orientation-requested", "4",
-                                       "copies", "2"});
-         printer.setPrintRange(QPrinter::PageRange);
-         printer.setFromTo(2, 3);
+       [](platform::PrinterChoice& choice) {
+         choice.options = {{"page-set", "odd"},   {"number-up", "2"}, {"number-up-layout", "btlr"},
+                           {"page-ranges", "2-3"}, {"fit-to-page", "true"}, {"mirror", "true"},
+                           {"orientation-requested", "4"}, {"copies", "2"}};
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
     ASSERT_TRUE(server.AddQueue(c.queue)) << server.LogTail();
-    if (!c.setUp.empty()) {
+    if (c.setUp.rfind("saved:", 0) == 0) {
+      ASSERT_TRUE(server.SaveQueueOptions(c.queue, c.setUp.substr(6)));
+    } else if (!c.setUp.empty()) {
       ASSERT_TRUE(server.Run(c.setUp)) << server.LogTail();
     }
     LabelPrinterSettings(static_cast<bool>(c.dialog));
@@ -347,10 +369,9 @@ TEST_F(PrintServiceTest, TuningOptionsReachTheQueueAsChosen) {
   LabelPrinterSettings(true);
   Mark(2, 1);
   ActingDialogs dialogs;
-  dialogs.whileOpen = [](QPrinter& printer) {
-    printer.printEngine()->setProperty(kCupsOptions,
-                                       QStringList{"Darkness", "30", "PrintSpeed", "2", "MediaType", "Continuous",
-                                                   "Resolution", "300dpi", "InputSlot", "Tray"});
+  dialogs.whileOpen = [](platform::PrinterChoice& choice) {
+    choice.options = {{"Darkness", "30"},   {"PrintSpeed", "2"},  {"MediaType", "Continuous"},
+                      {"Resolution", "300dpi"}, {"InputSlot", "Tray"}};
   };
   ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
   const int jobId = server.LastJobId();
@@ -415,6 +436,45 @@ TEST_F(PrintServiceTest, ARowTooDenseForTheQueuesResolutionIsRefusedOnThatQueueO
   }
 }
 
+// A resolution saved for the queue (lpoptions) is the one its jobs print
+// at and the one the rows are checked at: 203 dpi saved for a queue whose
+// printer prints at 600 by default refuses the row too dense for 203 dpi,
+// with the printer dialog off and with the program's own dialog, which
+// offers the saved one first.
+TEST_F(PrintServiceTest, ASavedResolutionOf203DpiRefusesARowTooDenseForIt) {
+  constexpr const char* kFineQueue = "FineLabels";
+  ASSERT_TRUE(server.AddQueue(kFineQueue)) << server.LogTail();
+  ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + kFineQueue + " -o Resolution=600dpi")) << server.LogTail();
+  ASSERT_TRUE(server.SaveQueueOptions(kFineQueue, "Resolution=203dpi"));
+  const platform::QueueResolution found = platform::FindQueueResolution(kFineQueue);
+  EXPECT_TRUE(found.answered) << found.answer.reason;
+  EXPECT_EQ(found.dpi, 203);
+  const std::string serial = "SN-0123456789-ABCDEFGHIJ-0123456789-ABCD";
+  const int nameColumn = Column("MainWinListVewe3", "品名");
+  list.SetCellText(0, Column("MainWinListVewe4", "条码"), serial);
+  const std::string refusal = "第1行[" + GbkToUtf8(list.CellText(0, nameColumn)) + "] " + serial +
+                              "：条码框太短，放不下这些数据，条码的线条会连在一起，无法扫描";
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "dialog on" : "dialog off");
+    LabelPrinterSettings(dialog, "8");
+    Mark(1, 1);
+    const int64_t before = TotalPrinted();
+    const int jobsBefore = server.JobCount();
+    surface = std::make_unique<platform::PrintSurface>();
+    UseQueue(kFineQueue);
+    OwnDialogs dialogs;
+    EXPECT_EQ(Print(dialogs), PrintOutcome::BarcodeRefused) << ::testing::PrintToString(messages);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(messages[0].find("\r\n" + refusal), std::string::npos) << messages[0];
+    if (dialog) {
+      EXPECT_NE(dialogs.resolutionShown.find("203dpi"), std::string::npos) << dialogs.resolutionShown;
+    }
+    EXPECT_EQ(TotalPrinted(), before);
+    EXPECT_EQ(server.JobCount(), jobsBefore);
+    EXPECT_FALSE(fs::exists(server.QueueOutput(kFineQueue)));
+  }
+}
+
 // The service stops answering while the printer dialog is open: the
 // question for the chosen queue's resolution ends within the time limit,
 // as every other question to a silent service does, before any job could
@@ -426,7 +486,7 @@ TEST_F(PrintServiceTest, AServiceSilentOnTheChosenQueuesResolutionEndsThePrintWi
   const std::vector<std::string> shownBefore = ShownCounts();
   const int jobsBefore = server.JobCount();
   ActingDialogs dialogs;
-  dialogs.whileOpen = [&](QPrinter&) { server.Pause(); };
+  dialogs.whileOpen = [&](platform::PrinterChoice&) { server.Pause(); };
   const auto start = std::chrono::steady_clock::now();
   const PrintOutcome outcome = Print(dialogs);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -650,8 +710,8 @@ TEST_F(PrintServiceTest, AJobTheUserAskedToHoldIsCountedAndStaysHeld) {
   Mark(2, 1);
   const int64_t before = TotalPrinted();
   ActingDialogs dialogs;
-  dialogs.whileOpen = [](QPrinter& printer) {
-    printer.printEngine()->setProperty(kCupsOptions, QStringList{"job-hold-until", "indefinite"});
+  dialogs.whileOpen = [](platform::PrinterChoice& choice) {
+    choice.options = {{"job-hold-until", "indefinite"}};
   };
   ASSERT_EQ(Print(dialogs), PrintOutcome::Printed) << ::testing::PrintToString(messages);
   EXPECT_EQ(TotalPrinted() - before, 2);
@@ -714,8 +774,10 @@ TEST_F(PrintServiceTest, AServiceThatStopsAnsweringEndsThePrintWithinTheLimitAnd
     if (!dialog) {
       EXPECT_TRUE(AnyMessageHas(kQueue)) << ::testing::PrintToString(messages);
     }
-    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
-                             [](const auto& shown) { return shown.kind == "printer"; }));
+    // The printer dialog opens at once: it asks the service itself, aside.
+    EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                            [](const auto& shown) { return shown.kind == "printer"; }),
+              dialog ? 1 : 0);
     EXPECT_EQ(server.JobCount(), jobsBefore);
   }
 }

@@ -7,7 +7,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -150,9 +149,8 @@ TEST(QtDialogs, FontDialogChoosesAndCancels) {
 }
 
 TEST(QtDialogs, PrinterDialogCancelled) {
-  QPrinter printer;
   WhenDialogShows([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-  const platform::PrinterChoice choice = platform::Dialogs()->PrinterDialog(printer);
+  const platform::PrinterChoice choice = platform::Dialogs()->PrinterDialog(platform::PrinterRequest());
   EXPECT_FALSE(choice.accepted);
   EXPECT_FALSE(choice.serviceSilent);
 }

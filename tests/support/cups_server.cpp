@@ -199,6 +199,12 @@ bool CupsServer::Run(const std::string& command) {
   return std::system(line.c_str()) == 0;
 }
 
+bool CupsServer::SaveQueueOptions(const std::string& queue, const std::string& options) {
+  std::ofstream file(folder_ + "/conf/lpoptions", std::ios::app);
+  file << "Dest " << queue << " " << options << "\n";
+  return static_cast<bool>(file.flush());
+}
+
 bool CupsServer::AddQueue(const std::string& name) {
   const std::string ppd = std::string(STELVANE_SOURCE_DIR) + "/tests/support/cups/label_pdf_printer.ppd";
   return Run("lpadmin -p " + Quoted(name) + " -E -v " + Quoted("file://" + QueueOutput(name)) + " -P " +

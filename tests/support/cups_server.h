@@ -48,6 +48,12 @@ class CupsServer {
   // exited 0.
   bool Run(const std::string& command);
 
+  // Saves options for a queue as the system's lpoptions file does (in this
+  // service's configuration folder), such as "Resolution=203dpi": the
+  // lpoptions tool run as root writes root's own file, which every test
+  // on the machine shares.
+  bool SaveQueueOptions(const std::string& queue, const std::string& options);
+
   // Waits until the job has ended (completed, cancelled or aborted) and
   // returns its IPP job-state (9 completed), or 0 when it did not end.
   int WaitForJob(int jobId, int seconds = 180);
