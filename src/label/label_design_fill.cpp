@@ -16,6 +16,7 @@
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/print_items.h"
+#include "platform/captions.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
 #include "platform/qt_text.h"
@@ -55,6 +56,9 @@ void TranslateListBoxItems(QListWidget* list, const std::string& prefix) {
 void LabelDesignWindow::OnDesignWindowCreated() {
   TranslateDesignWindow();
   FitCaptionsToTexts();
+  // What the room beside it could not give is cut, with the whole text in
+  // the tooltip.
+  platform::CutCaptionsToControls(this);
   goods::LoadUserItemNames(*c_.ItemNameList);
   LoadItemList(*c_.PrintItemList, ItemNameCount());
   FillLabelSettingsControls();
