@@ -228,9 +228,12 @@ void LabelDesignWindow::FitShapeRadios() {
                         style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
   bool fits = true;
   std::vector<int> widths;
+  // A radio takes a row of the group at most; its name is cut to it.
+  QWidget* group = c_.RectangleRadio->parentWidget();
+  const int left = 10, right = group->width() - 10, rowHeight = 22;
   for (const Shape& shape : shapes) {
     const int picture = 20 + canvas.TextWidth(core::TranslateText(shape.key, platform::Gbk(shape.name))) + 2;
-    widths.push_back(std::max(shape.control->width(), picture + indicator));
+    widths.push_back(std::min(std::max(shape.control->width(), picture + indicator), right - left));
     fits = fits && picture + indicator <= shape.control->width();
   }
   canvas.SetDrawingUnit(platform::DrawingUnit::Hundredths);
@@ -238,8 +241,6 @@ void LabelDesignWindow::FitShapeRadios() {
 
   // Flow the radios, then the corner size with its caption, over rows of
   // 22 pixels from the group's left margin.
-  QWidget* group = c_.RectangleRadio->parentWidget();
-  const int left = 10, right = group->width() - 10, rowHeight = 22;
   int x = left, y = 16;
   const auto place = [&](QWidget* control, int width) {
     if (x > left && x + width > right) {

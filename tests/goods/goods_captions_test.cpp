@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 
 #include "app/about_window.h"
 #include "app/language_window.h"
@@ -132,7 +133,9 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
                           // label, a button, a check box and a radio on the second page, the
                           // sizes and the symbology's description that follow the settings
                           "ProjectWinGroup6", "ProjectWinGroup1", "ProjectWinLabel1", "ProjectWinButon3",
-                          "ProjectWinCheck7", "ProjectWinRadio3", "ProjectWinInfo5", "ProjectWinInfo7"})
+                          "ProjectWinCheck7", "ProjectWinRadio3", "ProjectWinInfo5", "ProjectWinInfo7",
+                          // the name a shape radio's picture shows
+                          "ProjectWinInfo1"})
     texts.emplace_back(key, longText);
   for (int symbology = 0; symbology < 40; ++symbology)
     texts.emplace_back("ProjectWinGroBar" + std::to_string(symbology), longText);
@@ -212,6 +215,13 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
   {
     label::LabelDesignWindow design(&w);
     look(design, 9, "label_design_window");
+    // The shape radio whose name is long takes one row of its group, its
+    // picture cut to it, and shows the name whole in its tooltip.
+    QRadioButton* rectangle = design.Controls().RectangleRadio;
+    EXPECT_LE(rectangle->geometry().right(), rectangle->parentWidget()->width());
+    EXPECT_LE(rectangle->iconSize().width(), rectangle->width());
+    EXPECT_EQ(rectangle->toolTip(), whole);
+    EXPECT_EQ(design.Controls().EllipseRadio->toolTip(), QString());
     design.Controls().NextPageButton->click();
     QApplication::processEvents();
     testsupport::SaveForInspection(design.grab().toImage(), "label_design_window_page2_long_texts");
