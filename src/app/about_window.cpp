@@ -8,6 +8,7 @@
 
 #include "app/pictures.h"
 #include "core/translation.h"
+#include "platform/captions.h"
 #include "platform/qt_text.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -69,6 +70,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   // Qt breaks lines at LF; the text itself keeps CR LF.
   body_->setText(platform::ToQString(AboutBodyText(platform::Now().tm_year + 1900))
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // A caption too long for the fixed window is cut to its control, the
+  // text's lines to the text's box.
+  platform::CutCaptionsToControls(this);
 }
 
 void ShowAboutWindow(QWidget* parent) {

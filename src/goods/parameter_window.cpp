@@ -12,6 +12,7 @@
 #include "goods/editor_support.h"
 #include "goods/query_check.h"
 #include "goods/source_session.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
@@ -143,6 +144,8 @@ void ParameterWindow::OnParameterWindowCreated() {
   infoLabel_->setText(translate("ParamWinLabel7", infoLabel_->text()));
   connectionGroup_->setTitle(translate("ParamWinGroup2", connectionGroup_->title()));
   queryGroup_->setTitle(translate("ParamWinGroup3", queryGroup_->title()));
+  // A caption too long for the fixed window is cut to its control.
+  platform::CutCaptionsToControls(this);
 }
 
 bool ParameterWindow::SaveExternalSource() {

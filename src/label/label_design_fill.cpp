@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "label/label_design_window.h"
 #include "label/label_settings.h"
 #include "label/print_items.h"
+#include "platform/captions.h"
 #include "platform/list_view.h"
 #include "platform/preview_canvas.h"
 #include "platform/qt_text.h"
@@ -55,6 +57,9 @@ void TranslateListBoxItems(QListWidget* list, const std::string& prefix) {
 void LabelDesignWindow::OnDesignWindowCreated() {
   TranslateDesignWindow();
   FitCaptionsToTexts();
+  // What the room beside it could not give is cut, with the whole text in
+  // the tooltip.
+  platform::CutCaptionsToControls(this);
   goods::LoadUserItemNames(*c_.ItemNameList);
   LoadItemList(*c_.PrintItemList, ItemNameCount());
   FillLabelSettingsControls();
@@ -159,6 +164,8 @@ void LabelDesignWindow::DrawShapePictures() {
       {c_.DiamondRadio, "ProjectWinInfo3", "菱形"},
       {c_.RoundedRectangleRadio, "ProjectWinInfo4", "圆角矩形"},
   };
+  const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                        style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
   for (const auto& shape : shapes) {
     canvas.ClearCanvas();
     canvas.ResizeCanvas(shape.radio->width(), 20);
@@ -175,7 +182,29 @@ void LabelDesignWindow::DrawShapePictures() {
       canvas.DrawRoundRectangle(0, 3, 18, 17, 6, 6);
     }
     canvas.SetTextColour(platform::kBlack);
-    canvas.WriteTextAt(20, 4, core::TranslateText(shape.key, Gbk(shape.name)));
+    // A name wider than the room its radio has is cut there with "…", and
+    // shown whole in the radio's tooltip.
+    const std::string name = core::TranslateText(shape.key, Gbk(shape.name));
+    const int room = shape.radio->width() - indicator - 22;
+    std::string shown = name;
+    if (canvas.TextWidth(name) > room) {
+      const QString whole = ToQString(name);
+      const auto cutTo = [&whole](qsizetype length) {
+        if (length > 0 && whole.at(length - 1).isHighSurrogate()) --length;
+        return platform::FromQString(whole.left(length) + QChar(0x2026));
+      };
+      qsizetype low = 0, high = whole.size();
+      while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (canvas.TextWidth(cutTo(middle)) <= room)
+          low = middle;
+        else
+          high = middle - 1;
+      }
+      shown = cutTo(low);
+    }
+    shape.radio->setToolTip(shown == name ? QString() : ToQString(name));
+    canvas.WriteTextAt(20, 4, shown);
     const QPixmap picture = QPixmap::fromImage(canvas.Picture());
     shape.radio->setText(QString());
     shape.radio->setIcon(picture);

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/translation.h"
 #include "label/label_design_window.h"
@@ -140,25 +142,52 @@ void FitWidth(QWidget* widget) {
 }
 
 // A frame title that does not fit becomes a wrapped caption inside the
-// frame; the controls below it give up the height it takes.
+// frame, of two lines at most (a longer one is cut to them), when the
+// controls below it can give up the height it takes; else the title is cut
+// to one line.
 void WrapGroupTitle(QGroupBox* group) {
   if (CaptionWidth(group) <= group->width()) return;
-  auto* caption = new QLabel(group->title(), group);
-  group->setTitle(QString());
+  const QString title = group->title();
+  auto* caption = new QLabel(group);
   caption->setWordWrap(true);
-  caption->setGeometry(8, 4, group->width() - 16, caption->heightForWidth(group->width() - 16));
+  const int width = group->width() - 16;
+  // Two lines in the title's own script, whose font may be taller.
+  const QString first = title.left(title.at(0).isHighSurrogate() ? 2 : 1);
+  caption->setText(first + QLatin1Char('\n') + first);
+  const int twoLines = caption->heightForWidth(width);
+  caption->setText(title);
+  caption->setGeometry(8, 4, width, std::min(caption->heightForWidth(width), twoLines));
   const int below = caption->geometry().bottom() + 1 + kGap;
-  for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  // The controls above that line move down together, so their rows keep
+  // apart; tall lists lose height instead.
+  const QList<QWidget*> children = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  int top = below;
+  for (QWidget* child : children)
+    if (child != caption) top = std::min(top, child->y());
+  const int push = below - top;
+  std::vector<std::pair<QWidget*, QRect>> moved;
+  for (QWidget* child : children) {
     if (child == caption || child->y() >= below) continue;
     QRect g = child->geometry();
-    const int push = below - g.top();
-    // Tall lists lose height; small controls move down.
-    if (g.height() - push >= 40)
+    if (g.height() - (below - g.top()) >= 40)
       g.setTop(below);
     else
       g.translate(0, push);
-    child->setGeometry(g);
+    moved.emplace_back(child, g);
   }
+  // Where they would leave the frame or cover a control below, the title is
+  // cut to one line instead.
+  for (const auto& [child, g] : moved) {
+    bool covers = g.bottom() >= group->height();
+    for (QWidget* other : children)
+      covers = covers || (other != caption && other->y() >= below && other->geometry().intersects(g));
+    if (covers) {
+      delete caption;
+      return;
+    }
+  }
+  group->setTitle(QString());
+  for (const auto& [child, g] : moved) child->setGeometry(g);
 }
 
 }  // namespace
@@ -199,9 +228,12 @@ void LabelDesignWindow::FitShapeRadios() {
                         style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
   bool fits = true;
   std::vector<int> widths;
+  // A radio takes a row of the group at most; its name is cut to it.
+  QWidget* group = c_.RectangleRadio->parentWidget();
+  const int left = 10, right = group->width() - 10, rowHeight = 22;
   for (const Shape& shape : shapes) {
     const int picture = 20 + canvas.TextWidth(core::TranslateText(shape.key, platform::Gbk(shape.name))) + 2;
-    widths.push_back(std::max(shape.control->width(), picture + indicator));
+    widths.push_back(std::min(std::max(shape.control->width(), picture + indicator), right - left));
     fits = fits && picture + indicator <= shape.control->width();
   }
   canvas.SetDrawingUnit(platform::DrawingUnit::Hundredths);
@@ -209,8 +241,6 @@ void LabelDesignWindow::FitShapeRadios() {
 
   // Flow the radios, then the corner size with its caption, over rows of
   // 22 pixels from the group's left margin.
-  QWidget* group = c_.RectangleRadio->parentWidget();
-  const int left = 10, right = group->width() - 10, rowHeight = 22;
   int x = left, y = 16;
   const auto place = [&](QWidget* control, int width) {
     if (x > left && x + width > right) {

@@ -16,6 +16,7 @@
 #include "label/label_settings.h"
 #include "label/layout_preview.h"
 #include "label/page_plan.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/text.h"
@@ -361,10 +362,13 @@ void LabelDesignWindow::CommitPaperHeight() { CommitSize(c_.PaperHeightEdit, nul
 void LabelDesignWindow::UpdateSizeCaptions() {
   const std::string labelSize = c_.LabelWidthEdit->Text() + " x " + c_.LabelHeightEdit->Text();
   const std::string paperSize = c_.PaperWidthEdit->Text() + " x " + c_.PaperHeightEdit->Text();
-  SetCaptionText(c_.LabelSizeCaption, core::Translated("ProjectWinInfo5", "标签大小：") + labelSize);
-  SetCaptionText(c_.PaperSizeCaption, core::Translated("ProjectWinInfo6", "纸张大小：") + paperSize);
-  SetCaptionText(c_.SettingsLabelSizeCaption, core::Translated("ProjectWinInfo7", "标签大小：") + labelSize);
-  SetCaptionText(c_.SettingsPaperSizeCaption, core::Translated("ProjectWinInfo8", "纸张大小：") + paperSize);
+  const auto show = [](QLabel* caption, const std::string& text) {
+    platform::SetCaptionToControl(caption, platform::ToQString(text));
+  };
+  show(c_.LabelSizeCaption, core::Translated("ProjectWinInfo5", "标签大小：") + labelSize);
+  show(c_.PaperSizeCaption, core::Translated("ProjectWinInfo6", "纸张大小：") + paperSize);
+  show(c_.SettingsLabelSizeCaption, core::Translated("ProjectWinInfo7", "标签大小：") + labelSize);
+  show(c_.SettingsPaperSizeCaption, core::Translated("ProjectWinInfo8", "纸张大小：") + paperSize);
 }
 
 void LabelDesignWindow::ShowNextPage() {
@@ -382,7 +386,9 @@ void LabelDesignWindow::ShowPreviousPage() {
 void LabelDesignWindow::UpdateSymbologyDescription() {
   // The descriptions exist only in language files; -1 when nothing is selected.
   const int value = ComboValue(c_.SymbologyList, c_.SymbologyList->currentIndex());
-  SetCaptionText(c_.SymbologyDescription, core::TranslateText("ProjectWinGroBar" + std::to_string(value), ""));
+  platform::SetCaptionToControl(
+      c_.SymbologyDescription,
+      platform::ToQString(core::TranslateText("ProjectWinGroBar" + std::to_string(value), "")));
 }
 
 void LabelDesignWindow::ShowSymbologyDescription() {

@@ -19,6 +19,7 @@
 #include "label/label_design_window.h"
 #include "label/print_items.h"
 #include "label/user_items.h"
+#include "platform/captions.h"
 #include "platform/dialogs.h"
 #include "platform/list_view.h"
 #include "platform/qt_text.h"
@@ -148,8 +149,9 @@ void LabelDesignWindow::LoadItemFields() {
   c_.FStrikeOut->SetText(list.CellText(row, CellStrikeOut));
   c_.FItalic->SetText(list.CellText(row, CellItalic));
   c_.FWeight->setCurrentIndex(WeightEntryIndex(list.CellText(row, CellWeight)));
-  SetCaptionText(c_.ApplyItemButton,
-                 core::Translated("ProjectWinInfo14", "设置当前项目") + "[" + c_.Listname->Text() + "]");
+  platform::SetCaptionToControl(c_.ApplyItemButton,
+                                platform::ToQString(core::Translated("ProjectWinInfo14", "设置当前项目") + "[" +
+                                                    c_.Listname->Text() + "]"));
 }
 
 int LabelDesignWindow::WeightEntryIndex(const std::string& text) {

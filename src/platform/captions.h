@@ -31,7 +31,14 @@ void SetCaption(QAction* action, const QString& text, const QFontMetrics& metric
 // is wider than its control to the control, with "…" and the whole text in
 // its tooltip: for windows whose controls keep their designed sizes, after
 // their captions are translated.
+// A wrapping label's caption taller than the label is cut to its height.
 void CutCaptionsToControls(QWidget* window);
+// One control's caption (a label, button or group box) cut so.
+void CutCaptionToControl(QWidget* control);
+// Sets the caption of a control without a tooltip of its own, cut to the
+// control as CutCaptionToControl cuts it: for captions that change with
+// what the window shows.
+void SetCaptionToControl(QWidget* control, const QString& text);
 // The whole caption last given to SetCaption, or the control's text when
 // it was set otherwise.
 QString WholeCaption(const QObject* control);

@@ -6,17 +6,20 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 
 #include "app/about_window.h"
 #include "app/language_window.h"
 #include "goods/class_editor.h"
 #include "goods/goods_editor.h"
 #include "goods/parameter_window.h"
+#include "label/label_design_window.h"
 #include "platform/ini.h"
 #include "platform/qt_text.h"
 #include "support/clipped_captions.h"
 #include "support/page_test_fixture.h"
 #include "support/readback.h"
+#include "support/source_text.h"
 
 namespace {
 
@@ -119,9 +122,28 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
   const std::string file = dir_.File("language/long.lng");
   platform::WriteSetting(file, "Softsystem", "Prname", "Stelvane");
   platform::WriteSetting(file, "Softsystem", "Langname", "long");
+  std::vector<std::pair<std::string, std::string>> texts;
   for (const char* key : {"ProduWinLabel1", "ProduWinLabel9", "ProduWinButon1", "ClassWinLabel1", "ClassWinButon2",
-                          "LanguaWinButon1", "LanguaWinGroup1"})
-    platform::WriteSetting(file, "TranslateLang", key, longText);
+                          "LanguaWinButon1", "LanguaWinGroup1",
+                          // the external source's parameter window
+                          "ParamWinGroup2", "ParamWinLabel7", "ParamWinButon3",
+                          // the about window: a button and a line of its text
+                          "AboutWinButon1", "AboutWinLabel25",
+                          // the design window: a frame title that wraps and one that does not, a
+                          // label, a button, a check box and a radio on the second page, the
+                          // sizes and the symbology's description that follow the settings
+                          "ProjectWinGroup6", "ProjectWinGroup1", "ProjectWinLabel1", "ProjectWinButon3",
+                          "ProjectWinCheck7", "ProjectWinRadio3", "ProjectWinInfo5", "ProjectWinInfo7",
+                          // the name a shape radio's picture shows
+                          "ProjectWinInfo1"})
+    texts.emplace_back(key, longText);
+  for (int symbology = 0; symbology < 40; ++symbology)
+    texts.emplace_back("ProjectWinGroBar" + std::to_string(symbology), longText);
+  platform::WriteSettings(file, "TranslateLang", texts);
+  // The settings the program comes with, which an OK of the design window
+  // rewrites as they are.
+  testsupport::WriteFileBytes(dir_.SettingsPath(), testsupport::ReadFileBytes(std::string(STELVANE_SOURCE_DIR) +
+                                                                                "/resources/program/Settings.ini"));
   platform::WriteSetting(dir_.SettingsPath(), "Language", "Cufile", "long.lng");
   platform::WriteSetting(dir_.SettingsPath(), "Language", "Cuname", "long");
   app::MainWindow& w = Create();
@@ -134,8 +156,8 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
       if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
       if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
       if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-      if (!text.endsWith(QChar(0x2026))) continue;
-      EXPECT_TRUE(widget->toolTip().startsWith(whole)) << widget->toolTip().size();
+      if (!text.contains(QChar(0x2026))) continue;
+      EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().size();
       ++cut;
     }
     return cut;
@@ -148,6 +170,10 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
     EXPECT_EQ(window.size(), size);
     EXPECT_LT(window.width(), 1000);
     EXPECT_EQ(testsupport::ClippedCaptions(window), std::vector<std::string>{});
+    // A wrapping caption stays within its control's height too.
+    for (QLabel* label : window.findChildren<QLabel*>())
+      if (label->wordWrap() && !label->text().isEmpty())
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().size();
     EXPECT_EQ(cutCaptions(window), cut);
     testsupport::SaveForInspection(window.grab().toImage(), what + "_long_texts");
   };
@@ -168,6 +194,40 @@ TEST_F(PageTestWithLongTexts, TextsTooLongForTheirControlsAreCutToThem) {
   }
   app::LanguageWindow language(&w);
   look(language, 2, "language_window");
+
+  // Each of these windows, opened and confirmed without an edit, leaves
+  // Settings.ini as it was: no caption, whole or cut, is ever read back.
+  platform::WriteSetting(dir_.SettingsPath(), goods::kSourceSection, goods::kSourceConnectionKey,
+                         testsupport::SqliteSourceText(dir_.DatabasePath()));
+  platform::WriteSetting(dir_.SettingsPath(), goods::kSourceSection, goods::kSourceQueryKey, "select * from tGoods");
+  const std::string settings = testsupport::ReadFileBytes(dir_.SettingsPath());
+  {
+    goods::ParameterWindow parameters(&w);
+    look(parameters, 3, "parameter_window");
+    parameters.OkButton().click();
+    EXPECT_EQ(parameters.result(), QDialog::Accepted);
+  }
+  {
+    app::AboutWindow about(&w);
+    look(about, 2, "about_window");
+    about.OkButton()->click();
+  }
+  {
+    label::LabelDesignWindow design(&w);
+    look(design, 9, "label_design_window");
+    // The shape radio whose name is long takes one row of its group, its
+    // picture cut to it, and shows the name whole in its tooltip.
+    QRadioButton* rectangle = design.Controls().RectangleRadio;
+    EXPECT_LE(rectangle->geometry().right(), rectangle->parentWidget()->width());
+    EXPECT_LE(rectangle->iconSize().width(), rectangle->width());
+    EXPECT_EQ(rectangle->toolTip(), whole);
+    EXPECT_EQ(design.Controls().EllipseRadio->toolTip(), QString());
+    design.Controls().NextPageButton->click();
+    QApplication::processEvents();
+    testsupport::SaveForInspection(design.grab().toImage(), "label_design_window_page2_long_texts");
+    design.Controls().OkButton->click();
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.SettingsPath()), settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GoodsCaptionsTest, ::testing::Values("", "english", "tchinese", "schinese"),
