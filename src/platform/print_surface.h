@@ -57,9 +57,9 @@ class PrintTarget : public virtual ShapeSurface {
  public:
   // The name the document carries in the print queue (GBK).
   virtual void SetDocumentName(const std::string& name) = 0;
-  // The resolution a barcode's narrowest bar must cover a dot of: a PDF's
-  // 600 dpi, the common office printer's, or once a document has started on
-  // a printer that prints coarser, its own.
+  // The resolution whose dots a barcode's narrowest bar is measured in: a
+  // PDF's 600 dpi, the common office printer's, or once a document has
+  // started on a printer that prints coarser, its own.
   virtual double OutputDpi() const { return kBarcodeCheckDpi; }
   // The goods database whose counts the jobs for the print service go with
   // (SpoolOwner): their spool folders carry it.

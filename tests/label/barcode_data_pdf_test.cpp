@@ -308,7 +308,8 @@ TEST_F(BarcodeDataPdfTest, TheDesignWindowKeepsAnUnknownSymbologyAndWarnsOfADens
     for (const std::string& message : TakeMessages()) ADD_FAILURE() << message;
   }
 
-  // Code 128 C of its sample 12345678: 79 modules, in 3 mm under a dot each.
+  // Code 128 C of its sample 12345678: 79 modules, in 3 mm under a dot each,
+  // far under what readers read.
   WriteSettings({"[Labelparameter]", "codetype=9", "[ListPrinterSettings]", "Listtext=Dalitxt2",
                  "Dalitxt2=条码,25,5,3,28,DejaVu Sans,10,0,0,0,400"});
   Open();
