@@ -183,6 +183,25 @@ class BarSpans : public DrawingSurface {
 
 }  // namespace
 
+double ReadableDots(int32_t symbology) {
+  switch (symbology) {
+    case 2:   // Codabar
+    case 3:   // Code 39
+    case 4:   // Code 39 Extended
+    case 10:  // MSI Plessey
+    case 17:  // Industrial 2 of 5
+    case 18:  // Interleaved 2 of 5
+    case 19:  // Code 11
+    case 21:  // Matrix 2 of 5
+    case 25:  // PZN, a Code 39
+    case 28:  // OPC, an Interleaved 2 of 5
+    case 29:  // ITF-14
+      return kReadableNarrowDots;
+    default:
+      return kReadableModuleDots;
+  }
+}
+
 int64_t NarrowestElement(const BarcodeRequest& request) {
   if (!IsDrawnRotation(request.rotation)) return -1;
   BarSpans spans(request.surface, request.rotation == 0 || request.rotation == 180);
@@ -195,7 +214,8 @@ int64_t NarrowestElement(const BarcodeRequest& request) {
 DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize) {
   DataCheck check;
   const int64_t narrowest = NarrowestElement(request);
-  if (narrowest >= 0 && static_cast<double>(narrowest) < dotSize) check.fault = DataFault::TooDense;
+  if (narrowest >= 0 && static_cast<double>(narrowest) < ReadableWidth(request.symbology, dotSize))
+    check.fault = DataFault::TooDense;
   return check;
 }
 

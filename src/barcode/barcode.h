@@ -37,12 +37,28 @@ struct BarcodeRequest {
 // other than 0, 90, 180, 270.
 DataCheck DrawBarcode(const BarcodeRequest& request);
 
-// Whether the request's symbol keeps its bars apart on an output whose dot
-// is dotSize surface units wide: TooDense when a bar or a space, as the
-// encoder draws it, is narrower than one dot (or vanishes), so that a
-// reader cannot tell the elements apart. Encodable data is assumed
-// (CheckBarcodeData); nothing is drawn on the request's surface, which
-// only measures text when there is one.
+// The narrowest bar or space that readers read reliably, in dots of the
+// output, as measured on labels printed at 600 dpi and read back by two
+// readers. Symbols built of modules (EAN/UPC, Code 128, Code 93, ...),
+// which readers measure edge to like edge, read every time from 2.36 dots
+// and some not at 2.13; symbols of narrow and wide elements at twice the
+// width (Codabar, Code 39, the 2 of 5 codes, MSI, Code 11), whose elements
+// readers measure one by one, every time from 3.54 dots and some not at
+// 3.31. Each floor lies above that, and a 0.01 mm step above it at 600 dpi.
+inline constexpr double kReadableModuleDots = 2.4;
+inline constexpr double kReadableNarrowDots = 4.0;
+double ReadableDots(int32_t symbology);
+
+// The narrowest bar or space the symbology's symbols may have on an output
+// whose dot is dotSize surface units wide.
+inline double ReadableWidth(int32_t symbology, double dotSize) { return ReadableDots(symbology) * dotSize; }
+
+// Whether readers read the request's symbol on an output whose dot is
+// dotSize surface units wide: TooDense when a bar or a space, as the
+// encoder draws it, is narrower than ReadableWidth (or vanishes), so that
+// a reader may read it as nothing or as other data. Encodable data is
+// assumed (CheckBarcodeData); nothing is drawn on the request's surface,
+// which only measures text when there is one.
 DataCheck CheckBarcodeDensity(const BarcodeRequest& request, double dotSize);
 
 // The narrowest bar or space of the request's symbol along it, in surface

@@ -19,7 +19,7 @@ enum class DataFault : int32_t {
   CheckDigit,    // the number's last digit is not its check digit
   NoCheckDigit,  // PZN: a number whose check value is 10, which no PZN has
   NotText,       // bytes that were no UTF-8 text where the data came from
-  TooDense,      // the narrowest bar or space falls under one dot of the output
+  TooDense,      // the narrowest bar or space falls under what readers read at the output's dots
 };
 
 // No upper bound on the count.

@@ -112,8 +112,8 @@ std::string SampleBarcodeData(int32_t symbology);
 
 // The barcode item's sample as the label preview draws it, and whether the
 // chosen symbology encodes it exactly with the check flag (as the print
-// checks each row's data, and whether it keeps its bars apart in the
-// printed box); encodable when no item is the barcode.
+// checks each row's data, and whether readers read it in the printed
+// box); encodable when no item is the barcode.
 struct PreviewBarcode {
   std::string data;
   barcode::DataCheck check;

@@ -52,7 +52,8 @@ barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSett
   return barcode::CheckBarcodeDensity(ItemRequest(item, job, data), DotSize(outputDpi));
 }
 
-PrintedDensity::PrintedDensity(const PrintJobSettings& job, double outputDpi) : job_(job), dot_(DotSize(outputDpi)) {}
+PrintedDensity::PrintedDensity(const PrintJobSettings& job, double outputDpi)
+    : job_(job), dot_(DotSize(outputDpi)), floor_(barcode::ReadableWidth(job.symbology, dot_)) {}
 
 barcode::DataCheck PrintedDensity::Check(const PrintItem& item, const std::string& data) {
   if (job_.symbology != 12 || !platform::IsAsciiDigits(data)) return barcode::CheckBarcodeDensity(ItemRequest(item, job_, data), dot_);
@@ -62,8 +63,8 @@ barcode::DataCheck PrintedDensity::Check(const PrintItem& item, const std::strin
   if (settled != settled_.end() && settled->clears) return {};
   barcode::DataCheck check;
   const int64_t narrowest = barcode::NarrowestElement(ItemRequest(item, job_, data));
-  if (narrowest >= 0 && static_cast<double>(narrowest) < dot_) check.fault = barcode::DataFault::TooDense;
-  if (settled == settled_.end()) settled_.push_back({&item, data.size(), narrowest >= 0 && narrowest - 2 >= dot_});
+  if (narrowest >= 0 && static_cast<double>(narrowest) < floor_) check.fault = barcode::DataFault::TooDense;
+  if (settled == settled_.end()) settled_.push_back({&item, data.size(), narrowest >= 0 && narrowest - 2 >= floor_});
   return check;
 }
 

@@ -28,13 +28,14 @@ struct RefusedBarcode {
 // with the barcode items' data as the labels give it (the print counts,
 // which grow label by label, for a row's first and last label). Data the
 // symbology encodes is refused too when its symbol, drawn in the item's
-// box, has a bar or space narrower than one dot of an output of outputDpi.
+// box, has a bar or space narrower than readers read on an output of
+// outputDpi (barcode::ReadableWidth).
 std::vector<RefusedBarcode> UnencodableBarcodes(const platform::ListView& printList, const RowCursor::Columns& columns,
                                                 int nameColumn, const std::vector<PrintItem>& items,
                                                 const PrintJobSettings& job, int64_t quantity, double outputDpi);
 
-// Whether the item's symbol of the data keeps its bars apart on an output
-// of outputDpi, drawn as the job draws it (TooDense when not).
+// Whether readers read the item's symbol of the data on an output of
+// outputDpi, drawn as the job draws it (TooDense when not).
 barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSettings& job, const std::string& data,
                                        double outputDpi);
 
@@ -42,8 +43,8 @@ barcode::DataCheck CheckPrintedDensity(const PrintItem& item, const PrintJobSett
 // differ only in which modules are dark, and every one has one-module bars
 // at its guards: the narrowest element of one lies within a unit (the
 // truncation of its edges) of another's of as many digits. So one drawing
-// per item and count of digits settles every symbol that clears a dot by
-// two units; any closer is drawn row by row.
+// per item and count of digits settles every symbol that clears the
+// readable width by two units; any closer is drawn row by row.
 class PrintedDensity {
  public:
   PrintedDensity(const PrintJobSettings& job, double outputDpi);
@@ -57,6 +58,7 @@ class PrintedDensity {
   };
   const PrintJobSettings& job_;
   double dot_;
+  double floor_;  // the narrowest element readers read, in 0.01 mm
   std::vector<Settled> settled_;
 };
 

@@ -180,6 +180,7 @@ class PreparedStatement {
   void* stmt_;
   int64_t rowsAffected_ = 0;
   bool cursorOpen_ = false;
+  std::vector<bool> bytes_;  // the columns of the open rows read as bytes
   bool failed_ = false;
 };
 
@@ -258,6 +259,7 @@ class Recordset {
   std::vector<std::string> values_;
   std::vector<bool> nulls_;
   std::vector<bool> wanted_;  // empty: every field
+  std::vector<bool> bytes_;   // the fields read as bytes (odbc_detail::BytesColumns)
   // The wanted fields bound to buffers (none: each read with SQLGetData).
   struct BoundField {
     size_t index = 0;

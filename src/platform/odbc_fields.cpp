@@ -1,6 +1,8 @@
 // Reading what the driver gives back: diagnostics, column names, field values.
 #include "platform/odbc_fields.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/text.h"
@@ -67,34 +69,62 @@ std::string ColumnLabel(SQLHANDLE stmt, SQLUSMALLINT column) {
 }
 
 // Text from the driver (UTF-8) as GBK; ASCII is the same in both. Bytes
-// that are no UTF-8 become U+FFFD, not "?", so they stay known as no text.
+// that are no UTF-8 become U+FFFD, not "?", so they stay known as no text;
+// so does a NUL, which a C string of the value would end at.
 void StoreText(std::string& out, const char* bytes, size_t length) {
   for (size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
-      out = OutsideUtf8ToGbk(std::string_view(bytes, length));
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 || bytes[i] == '\0') {
+      if (std::memchr(bytes, '\0', length) == nullptr) {
+        out = OutsideUtf8ToGbk(std::string_view(bytes, length));
+        return;
+      }
+      std::string text(bytes, length);
+      for (size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 3))
+        text.replace(at, 1, "\xEF\xBF\xBD");  // U+FFFD in UTF-8
+      out = OutsideUtf8ToGbk(text);
       return;
     }
   out.assign(bytes, length);
 }
 
+std::vector<bool> BytesColumns(SQLHANDLE stmt, SQLSMALLINT columns, const std::string& product) {
+  std::vector<bool> bytes(static_cast<size_t>(std::max<SQLSMALLINT>(columns, 0)), false);
+  if (EqualsIgnoreAsciiCase(product, "SQLite")) {
+    bytes.assign(bytes.size(), true);
+    return bytes;
+  }
+  for (SQLSMALLINT column = 1; column <= columns; ++column) {
+    SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!Ok(SQLDescribeCol(stmt, static_cast<SQLUSMALLINT>(column), nullptr, 0, &nameLength, &dataType, &size,
+                           &digits, &nullable)))
+      continue;
+    bytes[column - 1] = dataType == SQL_BINARY || dataType == SQL_VARBINARY || dataType == SQL_LONGVARBINARY;
+  }
+  return bytes;
+}
+
 // Reads a column of the current row whole, in as many pieces as it takes,
 // into out (as GBK); isNull tells a null from an empty text. False when the
 // driver failed.
-bool ReadWholeField(SQLHANDLE stmt, SQLUSMALLINT column, std::string& out, bool& isNull) {
+bool ReadWholeField(SQLHANDLE stmt, SQLUSMALLINT column, std::string& out, bool& isNull, bool asBytes) {
   std::string value;
   char buffer[4096];
   SQLLEN indicator = 0;
   isNull = false;
+  // Text ends each piece with a NUL of its own; bytes fill the buffer.
+  const size_t piece = asBytes ? sizeof buffer : sizeof buffer - 1;
   while (true) {
-    const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    const SQLRETURN rc =
+        SQLGetData(stmt, column, asBytes ? SQL_C_BINARY : SQL_C_CHAR, buffer, sizeof buffer, &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!Ok(rc)) return false;
     if (indicator == SQL_NULL_DATA) {
       isNull = true;
       break;
     }
-    const size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-                           ? sizeof buffer - 1
+    const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(piece))
+                           ? piece
                            : static_cast<size_t>(indicator);
     value.append(buffer, got);
     if (rc == SQL_SUCCESS) break;  // all of it read

@@ -89,6 +89,7 @@ bool PreparedStatement::Execute(const std::vector<Value>& values) {
   }
   SQLSMALLINT columns = 0;
   cursorOpen_ = Ok(SQLNumResultCols(stmt, &columns)) && columns > 0;
+  bytes_ = cursorOpen_ ? odbc_detail::BytesColumns(stmt, columns, connection_->DatabaseProductName()) : std::vector<bool>();
   SQLLEN rows = 0;
   if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
   connection_->lastError_.clear();
@@ -133,7 +134,9 @@ bool PreparedStatement::FetchRow(std::vector<std::string>* fields) {
   fields->resize(static_cast<size_t>(std::max<SQLSMALLINT>(columns, 0)));
   for (SQLSMALLINT column = 1; column <= columns; ++column) {
     bool isNull = false;
-    if (!ReadWholeField(stmt, static_cast<SQLUSMALLINT>(column), (*fields)[column - 1], isNull)) return fail();
+    const bool asBytes = static_cast<size_t>(column) <= bytes_.size() && bytes_[column - 1];
+    if (!ReadWholeField(stmt, static_cast<SQLUSMALLINT>(column), (*fields)[column - 1], isNull, asBytes))
+      return fail();
   }
   return true;
 }
@@ -202,6 +205,7 @@ bool Recordset::Describe() {
     return false;
   }
   for (SQLSMALLINT i = 1; i <= count; ++i) names_.push_back(Utf8ToGbk(ColumnLabel(H(stmt_), i)));
+  bytes_ = odbc_detail::BytesColumns(H(stmt_), count, connection_ ? connection_->DatabaseProductName() : "");
   return true;
 }
 
@@ -262,7 +266,7 @@ bool Recordset::FetchCurrent() {
 
 bool Recordset::ReadField(size_t i) {
   bool isNull = false;
-  if (!ReadWholeField(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), values_[i], isNull)) {
+  if (!ReadWholeField(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), values_[i], isNull, i < bytes_.size() && bytes_[i])) {
     Fail();
     return false;
   }
@@ -293,7 +297,8 @@ void Recordset::ReadOnlyFields(const std::vector<int>& indices) {
     if (!wanted_[i]) continue;
     BoundField& field = bound_[at++];
     field.index = i;
-    if (!Ok(SQLBindCol(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, field.buffer, sizeof field.buffer,
+    const SQLSMALLINT type = i < bytes_.size() && bytes_[i] ? SQL_C_BINARY : SQL_C_CHAR;
+    if (!Ok(SQLBindCol(H(stmt_), static_cast<SQLUSMALLINT>(i + 1), type, field.buffer, sizeof field.buffer,
                        &field.indicator))) {
       SQLFreeStmt(H(stmt_), SQL_UNBIND);
       bound_.clear();

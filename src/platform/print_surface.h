@@ -62,9 +62,9 @@ class PrintTarget : public virtual ShapeSurface {
  public:
   // The name the document carries in the print queue (GBK).
   virtual void SetDocumentName(const std::string& name) = 0;
-  // The resolution a barcode's narrowest bar must cover a dot of: a PDF's
-  // 600 dpi, the common office printer's, or once a document has started on
-  // a printer that prints coarser, its own.
+  // The resolution whose dots a barcode's narrowest bar is measured in: a
+  // PDF's 600 dpi, the common office printer's, or once a document has
+  // started on a printer that prints coarser, its own.
   virtual double OutputDpi() const { return kBarcodeCheckDpi; }
   // False when the printer dialog asked for each page's copies together
   // (1,1,1,2,2,2) instead of each copy whole before the next.

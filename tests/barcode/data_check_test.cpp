@@ -257,11 +257,15 @@ TEST(DrawBarcode, DrawsOnlyWhatItEncodesAndSaysWhyNot) {
   }
 }
 
-// A symbol whose narrowest bar or space falls under one dot cannot keep its
-// bars apart: Code 128 B of ten characters is 145 modules (start, ten,
-// check, stop), so a box of 725 units gives modules of 5 and one of 580
-// modules of 4, under a dot of 600 dpi (4.23 units), at every rotation.
-TEST(CheckBarcodeDensity, ANarrowestElementUnderOneDotIsTooDense) {
+// A symbol whose narrowest bar or space falls under what readers read at
+// the output's dots is too dense: 2.4 dots for symbols of modules, 4 for
+// those of narrow and wide elements; at 600 dpi a dot is 4.23 units. Code
+// 128 B of ten characters is 145 modules (start, ten, check, stop), so a
+// box of 1595 units gives modules of 11 and one of 1450 modules of 10;
+// Code 39 of "ABCD" with its check character and quiet zones is 110 narrow
+// widths, so 1870 units give narrow elements of 17 and 1760 ones of 16; at
+// every rotation.
+TEST(CheckBarcodeDensity, ANarrowestElementUnderTheReadableWidthIsTooDense) {
   constexpr double kDot = 2540.0 / 600;
   struct Case {
     int32_t symbology;
@@ -270,12 +274,15 @@ TEST(CheckBarcodeDensity, ANarrowestElementUnderOneDotIsTooDense) {
     bool dense;
   };
   const Case cases[] = {
-      {8, "ABCDEFGHIJ", 725, false},
-      {8, "ABCDEFGHIJ", 580, true},
+      {8, "ABCDEFGHIJ", 1595, false},
+      {8, "ABCDEFGHIJ", 1450, true},
+      {8, "ABCDEFGHIJ", 725, true},  // modules of 5 units, over one dot
+      {3, "ABCD", 1870, false},
+      {3, "ABCD", 1760, true},
       {9, std::string(1000, '7'), 4000, true},  // the long serial number in a 40 mm box
       {9, "123456789012", 4000, false},
       {12, "692179419893", 4000, false},
-      {12, "692179419893", 450, true},
+      {12, "692179419893", 1000, true},
       {3, std::string(80, 'A'), 4000, true},
       {0, "12345678", 4000, false},
   };

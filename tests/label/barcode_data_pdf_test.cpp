@@ -190,9 +190,11 @@ TEST_F(BarcodeDataPdfTest, ACheckDigitIsVerifiedNeverReplacedWithTheFlagOnAndOff
 }
 
 // Other data no label may carry: bytes another program wrote that are no
-// UTF-8, more digits than a GS1 number has, a "-" in a PZN, and a long
-// serial number in a short Code 128 box, whose bars would run together.
-// The message shows control characters as U+0001 and cuts long data.
+// UTF-8, as text or as a BLOB (never printed in the driver's X'..' form of
+// them), a NUL among a BLOB's bytes, more digits than a GS1 number has, a
+// "-" in a PZN, and a long serial number in a short Code 128 box, whose
+// bars would run together. The message shows control characters as U+0001
+// and cuts long data.
 TEST_F(BarcodeDataPdfTest, DataThatIsNoTextTooLongOrTooDenseIsRefusedByRow) {
   const std::string notText = "：数据里有不是文本的字节（不是UTF-8），不能编码";
   const std::string dense = "：条码框太短，放不下这些数据，条码的线条会连在一起，无法扫描";
@@ -213,6 +215,12 @@ TEST_F(BarcodeDataPdfTest, DataThatIsNoTextTooLongOrTooDenseIsRefusedByRow) {
       {"code93ext_latin1", 6, 0, "cast(x'434146C9' as text)", " CAF\uFFFD" + notText},
       {"eanucc128a_latin1", 14, 1, "cast(x'434146C9' as text)", " CAF\uFFFD" + notText},
       {"eanucc128b_latin1", 15, 1, "cast(x'C9' as text)", " \uFFFD" + notText},
+      {"code128a_blob", 7, 1, "x'434146C9'", " CAF\uFFFD" + notText},
+      {"code128b_blob", 8, 1, "x'434146C9'", " CAF\uFFFD" + notText},
+      {"code39ext_blob", 4, 0, "x'434146C9'", " CAF\uFFFD" + notText},
+      {"code39_blob", 3, 0, "x'434146C9'", " CAF\uFFFD" + notText},
+      {"code93_blob", 5, 0, "x'434146C9'", " CAF\uFFFD" + notText},
+      {"code128b_blob_nul", 8, 1, "x'41004243'", " A\uFFFDBC" + notText},
       {"code128c_serial", 9, 1, "'" + longSerial + "'", " " + serial.substr(0, 40) + "…" + dense},
       {"code128b_serial", 8, 1, "'SN-" + longSerial.substr(0, 200) + "'", " SN-" + serial.substr(0, 37) + "…" + dense},
       {"sscc18_long", 26, 1, "'(00)" + serial.substr(0, 25) + "'",
@@ -241,6 +249,31 @@ TEST_F(BarcodeDataPdfTest, DataThatIsNoTextTooLongOrTooDenseIsRefusedByRow) {
   const std::string pdf = dir_.File("serial.pdf");
   EXPECT_EQ(testsupport::PrintGoodsToPdf(pdf, 1).outcome, label::PrintOutcome::Printed);
   EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, 1, 600), "Code128").text, serial);
+}
+
+// A barcode stored as a BLOB of UTF-8 bytes prints as its text, and is
+// counted; so does a name stored so.
+TEST_F(BarcodeDataPdfTest, ABarcodeStoredAsBytesPrintsAsItsText) {
+  WriteSettings({"[Labelparameter]", "printype=1", "lawidth=60.00", "lahight=40.00", "paperwi=60.00",
+                 "paperhi=40.00", "SelectPrinter=0", "PrinBorder=0", "codetype=8", "CheckDigit=1",
+                 "[ListPrinterSettings]", "Listtext=Dalitxt1,Dalitxt2", "Dalitxt1=品名,5,1,50,6,DejaVu Sans,10,0,0,0,400",
+                 "Dalitxt2=条码,5,8,50,28,DejaVu Sans,10,0,0,0,400"});
+  ASSERT_TRUE(connection_.ExecuteStatement("delete from tGoods"));
+  ASSERT_TRUE(connection_.ExecuteStatement(
+      "insert into tGoods (item_no, item_name, item_subno, item_prinum, item_totalpri) values "
+      "('1', x'54656131', x'414243313233', '0', '0')"));  // "Tea1", "ABC123"
+  const int64_t before = TotalPrinted();
+  const std::string pdf = dir_.File("blob.pdf");
+  EXPECT_EQ(testsupport::PrintGoodsToPdf(pdf, 2).outcome, label::PrintOutcome::Printed);
+  ASSERT_EQ(testsupport::PdfPageCount(pdf), 2);
+  EXPECT_EQ(TotalPrinted() - before, 2);
+  for (int page = 1; page <= 2; ++page) {
+    EXPECT_EQ(testsupport::ReadBarcode(testsupport::RenderPdfPage(pdf, page, 300), "Code128").text, "ABC123");
+    const std::string text = testsupport::CommandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                                                        std::to_string(page) + " " + testsupport::Quoted(pdf) + " -");
+    EXPECT_NE(text.find("Tea1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("X'"), std::string::npos) << text;
+  }
 }
 
 // A symbology number the program does not have prints no label without its
@@ -275,7 +308,8 @@ TEST_F(BarcodeDataPdfTest, TheDesignWindowKeepsAnUnknownSymbologyAndWarnsOfADens
     for (const std::string& message : TakeMessages()) ADD_FAILURE() << message;
   }
 
-  // Code 128 C of its sample 12345678: 79 modules, in 3 mm under a dot each.
+  // Code 128 C of its sample 12345678: 79 modules, in 3 mm under a dot each,
+  // far under what readers read.
   WriteSettings({"[Labelparameter]", "codetype=9", "[ListPrinterSettings]", "Listtext=Dalitxt2",
                  "Dalitxt2=条码,25,5,3,28,DejaVu Sans,10,0,0,0,400"});
   Open();

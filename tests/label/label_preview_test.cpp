@@ -126,9 +126,9 @@ TEST(SampleBarcodeData, EverySymbologyEncodesItsSampleWithAndWithoutTheCheckFlag
 // Nor does it print a sample whose bars run together in a short box: the
 // check says so, as the print's does for a row.
 TEST(SampleBarcodeData, ASampleTooDenseForItsBoxIsRefused) {
-  // 79 modules: a box of 4 mm gives them 5.06 units, one of 3 mm 3.8, under
-  // a dot of 600 dpi (4.23 units).
-  for (const auto& [width, dense] : {std::pair{"50", false}, {"4", false}, {"3", true}, {"0", true}}) {
+  // 79 modules: a box of 9 mm gives them 11.4 units, one of 8 mm 10.1,
+  // under the 2.4 dots of 600 dpi (10.2 units) that readers read.
+  for (const auto& [width, dense] : {std::pair{"50", false}, {"9", false}, {"8", true}, {"3", true}, {"0", true}}) {
     label::LabelItemControls controls;
     controls.SymbologyList = 9;  // Code 128 C of 12345678
     controls.PrintItemList = {label::PreviewItemRow{

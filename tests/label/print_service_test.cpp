@@ -384,7 +384,8 @@ TEST_F(PrintServiceTest, TuningOptionsReachTheQueueAsChosen) {
 }
 
 // A label printer prints in dots of its own resolution, and a symbol whose
-// narrowest bar is under one of them runs its bars together. Once the
+// narrowest bar is under what readers read there reads as nothing or as
+// other data. Once the
 // document has started on a queue (the dialog may choose it), the rows are
 // checked at the queue's resolution before anything is drawn: a serial
 // number in Code 128 that 600 dpi keeps apart but 203 dpi does not is
@@ -394,9 +395,10 @@ TEST_F(PrintServiceTest, ARowTooDenseForTheQueuesResolutionIsRefusedOnThatQueueO
   constexpr const char* kFineQueue = "FineLabels";
   ASSERT_TRUE(server.AddQueue(kFineQueue)) << server.LogTail();
   ASSERT_TRUE(server.Run(std::string("lpadmin -p ") + kFineQueue + " -o Resolution=600dpi")) << server.LogTail();
-  // Code 128 B of 40 characters: 475 modules of 0.105 mm in the 50 mm box.
-  const std::string serial = "SN-0123456789-ABCDEFGHIJ-0123456789-ABCD";
-  ASSERT_EQ(serial.size(), 40u);
+  // Code 128 B of 30 characters: 365 modules of 0.137 mm in the 50 mm box,
+  // 3.2 dots of 600 dpi and 1.1 of 203 dpi.
+  const std::string serial = "SN-0123456789-ABCDEFGHIJ-01234";
+  ASSERT_EQ(serial.size(), 30u);
   const int nameColumn = Column("MainWinListVewe3", "品名");
   list.SetCellText(0, Column("MainWinListVewe4", "条码"), serial);
   const std::string refusal = "第1行[" + GbkToUtf8(list.CellText(0, nameColumn)) + "] " + serial +
