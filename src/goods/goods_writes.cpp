@@ -28,9 +28,7 @@ std::string NothingSavedMessage(const DatabaseConnection& connection) {
 bool ExecuteWrite(DatabaseConnection& connection, const std::string& statement, int64_t* changed) {
   // A file another program holds is waited for within the driver's busy
   // time, aside, so the window keeps painting meanwhile.
-  bool written = false;
-  platform::RunAside([&] { written = connection.ExecuteStatement(statement, changed); });
-  return written;
+  return platform::RunLettingMessagesThrough([&] { return connection.ExecuteStatement(statement, changed); });
 }
 
 bool DeleteRows(DatabaseConnection& connection, const std::string& table, const std::string& condition,

@@ -12,10 +12,6 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -98,25 +94,6 @@ bool OpenInBrowser(const std::string& path) {
 void ProcessPendingMessages() {
   // Only the window thread has window messages; work it runs aside has none.
   if (OnWindowThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void RunAside(const std::function<void()>& work) {
-  if (!OnWindowThread()) return work();
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  std::thread worker([&] {
-    work();
-    const std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    ended.notify_all();
-  });
-  for (;;) {
-    ProcessPendingMessages();
-    std::unique_lock<std::mutex> lock(mutex);
-    if (ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; })) break;
-  }
-  worker.join();
 }
 
 void ReleaseFreedMemory() { malloc_trim(0); }

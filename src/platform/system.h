@@ -4,7 +4,6 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,13 +40,6 @@ void ProcessPendingMessages();
 
 // True on the thread that runs the windows.
 bool OnWindowThread();
-
-// Runs work on a thread of its own while this thread lets the window's
-// pending messages through (ProcessPendingMessages), and returns once it
-// has ended: for a wait that ends by itself (a database's busy time) and
-// would otherwise hold the window still. work must not touch the windows.
-// Off the window thread work runs in place.
-void RunAside(const std::function<void()>& work);
 
 // Gives the memory this thread's heap holds free back to the system.
 void ReleaseFreedMemory();
