@@ -451,7 +451,8 @@ TEST_F(PrintServiceTest, ASavedResolutionOf203DpiRefusesARowTooDenseForIt) {
   const platform::QueueResolution found = platform::FindQueueResolution(kFineQueue);
   EXPECT_TRUE(found.answered) << found.answer.reason;
   EXPECT_EQ(found.dpi, 203);
-  const std::string serial = "SN-0123456789-ABCDEFGHIJ-0123456789-ABCD";
+  // Readable at the queue's 600 dpi, too dense at the 203 saved for it.
+  const std::string serial = "SN-0123456789-ABCDEFGHIJ-01234";
   const int nameColumn = Column("MainWinListVewe3", "品名");
   list.SetCellText(0, Column("MainWinListVewe4", "条码"), serial);
   const std::string refusal = "第1行[" + GbkToUtf8(list.CellText(0, nameColumn)) + "] " + serial +
