@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 namespace testsupport {
 
@@ -16,6 +15,9 @@ std::atomic<WindowSteps*> active{nullptr};
 // Watched calls under way: a watch ends only once none of them still uses it.
 std::atomic<int> callsUnderWay{0};
 thread_local int unwatched = 0;
+// Each thread's own number: a thread's id may come again once it ended.
+std::atomic<uint64_t> threadsSeen{0};
+thread_local const uint64_t threadNumber = ++threadsSeen;
 
 // The real function of that name, the one this file's stands in front of.
 template <typename Function>
@@ -85,40 +87,36 @@ void WindowSteps::Stop() {
 }
 
 void WindowSteps::End(WorkCall kind, int turnsBefore) {
-  const std::thread::id thread = std::this_thread::get_id();
+  const int turnsAfter = turns_.load();
   const std::lock_guard<std::mutex> lock(mutex_);
-  calls_.push_back({kind, thread, thread == windowThread_, turnsBefore, turns_.load()});
+  ThreadCalls& calls = threads_[threadNumber];
+  calls.window = std::this_thread::get_id() == windowThread_;
+  ++calls.counts[static_cast<int>(kind)];
+  if (calls.firstTurn < 0) calls.firstTurn = turnsBefore;
+  calls.lastTurn = turnsAfter;
 }
 
 int WindowSteps::OnWindowThread(WorkCall kind) const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(
-      std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind && c.onWindowThread; }));
+  int count = 0;
+  for (const auto& [thread, calls] : threads_)
+    if (calls.window) count += calls.counts[static_cast<int>(kind)];
+  return count;
 }
 
 int WindowSteps::Aside(WorkCall kind) const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(
-      std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind && !c.onWindowThread; }));
+  int count = 0;
+  for (const auto& [thread, calls] : threads_)
+    if (!calls.window) count += calls.counts[static_cast<int>(kind)];
+  return count;
 }
 
 int WindowSteps::TurnsWhileAside(WorkCall kind) const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  struct Span {
-    int first = -1, last = -1;
-    bool madeKind = false;
-  };
-  std::map<std::thread::id, Span> spans;
-  for (const Call& call : calls_) {
-    if (call.onWindowThread) continue;
-    Span& span = spans[call.thread];
-    if (span.first < 0) span.first = call.turnsBefore;
-    span.last = call.turnsAfter;
-    span.madeKind |= call.kind == kind;
-  }
   int turns = 0;
-  for (const auto& [thread, span] : spans)
-    if (span.madeKind) turns += span.last - span.first;
+  for (const auto& [thread, calls] : threads_)
+    if (!calls.window && calls.counts[static_cast<int>(kind)] > 0) turns += calls.lastTurn - calls.firstTurn;
   return turns;
 }
 

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace testsupport {
 
@@ -60,13 +60,6 @@ class WindowSteps {
   };
 
   // Called around each watched call, from any thread.
-  struct Call {
-    WorkCall kind;
-    std::thread::id thread;
-    bool onWindowThread;
-    int turnsBefore;
-    int turnsAfter;
-  };
   static WindowSteps* Active();
   int Begin() const { return turns_.load(); }
   void End(WorkCall kind, int turnsBefore);
@@ -80,8 +73,17 @@ class WindowSteps {
   double longestWaitMs_ = 0;
   std::atomic<int> turns_ = 0;
   std::thread::id windowThread_;
+  // What each thread called, and the window's turns from the start of its
+  // first call to the end of its last: a few numbers a thread, however
+  // many calls it makes.
+  struct ThreadCalls {
+    int counts[4] = {};
+    int firstTurn = -1;
+    int lastTurn = -1;
+    bool window = false;
+  };
   mutable std::mutex mutex_;
-  std::vector<Call> calls_;
+  std::map<uint64_t, ThreadCalls> threads_;  // by a number no later thread takes again
   bool stopped_ = false;
 };
 
