@@ -2,13 +2,13 @@
 // goods database through the ODBC driver, as the print page does, and the
 // longest time the event loop waited meanwhile: a timer asks to run every
 // millisecond, and the longest gap between two of its runs while the list
-// fills is the longest the window could not repaint. Each round's figures
-// are kept: the fastest and the median round are reported, as on a busy
-// machine the mean mostly tells how busy it was.
+// fills is the longest the window could not repaint, as the user sees it.
+// Each round's figures are kept: the fastest, the median and the longest
+// round are reported.
 //
-// It fails when the median round's longest wait passes 50 ms at 100,000
-// rows or 100 ms at 300,000: a long step of the fill shows in every round,
-// a busy machine's pause in a few.
+// It fails when the longest wait of any round passes 50 ms at 100,000 rows
+// or 100 ms at 300,000: the user waits for the longest step, not the usual
+// one. Run it on a quiet machine; a busy one stretches the waits.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -113,15 +113,16 @@ void BM_FillPrintList(benchmark::State& state) {
 }
 BENCHMARK(BM_FillPrintList)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The check of the waits; false when a size's median round waited too long.
+// The check of the waits; false when a size's longest round waited too long.
 bool Summarise() {
   bool ok = true;
   std::printf("\n");
   for (const auto& [rows, stalls] : stallsBySize) {
     const auto bound = kMostWaitMs.find(rows);
-    const double median = Median(stalls);
-    const bool within = bound == kMostWaitMs.end() || median <= bound->second;
-    std::printf("%7d goods: longest event-loop wait %.0f ms in the median round (rounds:", rows, median);
+    const double longest = stalls.empty() ? 0.0 : *std::max_element(stalls.begin(), stalls.end());
+    const bool within = bound == kMostWaitMs.end() || longest <= bound->second;
+    std::printf("%7d goods: longest event-loop wait %.0f ms of all rounds, %.0f ms in the median round (rounds:", rows,
+                longest, Median(stalls));
     for (const double stall : stalls) std::printf(" %.0f", stall);
     if (bound != kMostWaitMs.end()) std::printf("; at most %.0f): %s\n", bound->second, within ? "ok" : "FAIL");
     else std::printf(")\n");

@@ -357,7 +357,7 @@ bool MainWindow::ValidatePrintSelection() {
 
 void MainWindow::SetAllPrintMarks(int mark) {
   platform::WaitCursor wait;
-  for (int row = 0; row < printList_->RowCount(); ++row) printList_->SetRowChecked(row, mark == 1);
+  printList_->SetAllRowsChecked(mark == 1);
 }
 
 void MainWindow::LoadExternalPrintList() {

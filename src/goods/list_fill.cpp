@@ -318,7 +318,10 @@ class ListFill {
   bool Finish(int index, bool keepIndex) {
     while (!held_.empty() && !Superseded()) {
       Show(true);
-      if (!held_.empty()) platform::ProcessPendingMessages();
+      // The view lays out all its rows anew for the rows that joined: it
+      // does so in a step of its own, and the current row, set after it,
+      // costs little.
+      platform::ProcessPendingMessages();
     }
     // The later fill has made its rows, current row and marker.
     if (Superseded()) return false;

@@ -327,6 +327,12 @@ void ListView::SetRowChecked(int row, bool checked) {
   model_->RowChanged(row, 0);
 }
 
+void ListView::SetAllRowsChecked(bool checked) {
+  if (RowCount() == 0) return;
+  model_->rows.ForEach([checked](ListModel::Row& row) { row.checked = checked; });
+  emit model_->dataChanged(model_->index(0, 0), model_->index(RowCount() - 1, 0));
+}
+
 void ListView::SetCheckBoxes(bool shown) {
   model_->checkBoxes = shown;
   model_->ResetAll();

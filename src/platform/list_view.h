@@ -156,6 +156,9 @@ class ListView : public QTreeView {
   void SetRowValue(int row, int64_t value);
   bool RowChecked(int row) const;
   void SetRowChecked(int row, bool checked);
+  // Marks or clears every row in one change of the model: a long list
+  // repaints once, not row by row.
+  void SetAllRowsChecked(bool checked);
   // Whether the marks are shown as check boxes in column 0 that the user
   // toggles (a click, or Space on the current row in any column). Off by
   // default: the marks are kept but not shown.

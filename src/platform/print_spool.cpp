@@ -112,8 +112,13 @@ std::unique_ptr<SpoolFolder> SpoolFolder::Create(const std::string& owner) {
 
 SpoolFolder::~SpoolFolder() {
   if (lock_ < 0) return;
+  // The marker goes last, so that a kill in the middle leaves either a
+  // marked folder or an empty one, and the next start takes either.
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
+    if (entry.path().filename() != kMarker) std::filesystem::remove_all(entry.path(), ignored);
+  ::unlinkat(lock_, kMarker, 0);
+  ::rmdir(path_.c_str());
   ::close(lock_);
 }
 
@@ -137,8 +142,11 @@ std::vector<std::unique_ptr<SpoolFolder>> TakeLeftSpoolFolders(const std::string
     const std::string path = entry.path().string();
     const int lock = LockFolder(path);
     if (lock < 0) continue;
-    // A folder of that name that the program did not make is not touched.
+    // A folder of that name that the program did not make is not touched;
+    // one left empty (a run killed before it marked its folder, or while it
+    // removed it) goes.
     if (!Marked(lock, owner)) {
+      ::rmdir(path.c_str());
       ::close(lock);
       continue;
     }

@@ -49,7 +49,9 @@ std::string SpoolOwner(const std::string& databasePath);
 // The spool folders in the temporary folder that ended runs of that owner
 // left: made by the program (their exact name and marker), this user's, and
 // locked by no running copy. Each is locked now by the object returned,
-// which removes it when it goes unless let go.
+// which removes it when it goes unless let go. An empty folder of that
+// form and no marker, as a run killed while it made or removed its folder
+// leaves it, is removed here.
 std::vector<std::unique_ptr<SpoolFolder>> TakeLeftSpoolFolders(const std::string& owner);
 
 // True when a running copy of the program holds the spool folder of that

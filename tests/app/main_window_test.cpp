@@ -247,7 +247,13 @@ TEST_F(MainWindowTest, ValidatePrintSelection) {
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, Gbk("请选择打印的商品，是否选中全部商品？"));
   for (int row = 0; row < list.RowCount(); ++row) EXPECT_TRUE(list.RowChecked(row));
+  // Every mark goes in one change of the list, however long it is.
+  int changes = 0;
+  const auto counting = QObject::connect(list.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
   w.SetAllPrintMarks(0);
+  QObject::disconnect(counting);
+  EXPECT_EQ(changes, 1);
+  for (int row = 0; row < list.RowCount(); ++row) EXPECT_FALSE(list.RowChecked(row));
 
   struct Case {
     std::string quantity;

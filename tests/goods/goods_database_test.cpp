@@ -929,8 +929,11 @@ TEST_F(GoodsDatabaseTest, AWriteOfManyCountsLetsWindowMessagesThrough) {
   testsupport::WindowSteps steps;
   ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed, nullptr, &now)) << db_.LastError();
   steps.Stop();
-  // No step of the write holds the window, however many short ones it takes.
-  EXPECT_LE(steps.LongestMs(), testsupport::kMostWindowStepMs) << steps.Longest();
+  // The write runs aside, in its one transaction, while the window turns.
+  EXPECT_EQ(steps.OnWindowThread(testsupport::WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_EQ(steps.OnWindowThread(testsupport::WorkCall::Commit), 0) << steps.Describe();
+  EXPECT_GT(steps.Aside(testsupport::WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_GT(steps.TurnsWhileAside(testsupport::WorkCall::Statement), 0) << steps.Describe();
   ASSERT_EQ(now.size(), counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     const bool stuck = totals[i] == "many";

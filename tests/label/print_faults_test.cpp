@@ -5,8 +5,6 @@
 // none is, and the user hears which.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -27,6 +25,7 @@
 #include "support/print_labels_run.h"
 #include "support/recording_print_target.h"
 #include "support/temp_program_dir.h"
+#include "support/window_steps.h"
 
 namespace {
 
@@ -222,33 +221,30 @@ TEST_F(PrintFaultTest, TheWindowPaintsWhileTheCountsWaitForAnotherProgram) {
   constexpr auto kHeld = std::chrono::seconds(3);
   std::thread letGo;
   target.atEndDocument = [&] {
+    // The other program's calls are not the job's.
+    const testsupport::WindowSteps::Unwatched other;
     ASSERT_TRUE(otherProgram.OpenConnection(platform::SqliteConnectionText(program.DatabasePath())));
     ASSERT_TRUE(otherProgram.ExecuteStatement("begin exclusive"));
     letGo = std::thread([this, kHeld] {
+      const testsupport::WindowSteps::Unwatched other;
       std::this_thread::sleep_for(kHeld);
       otherProgram.ExecuteStatement("commit");
     });
   };
-  QElapsedTimer clock;
-  qint64 last = 0, longest = 0;
-  QTimer ticker;
-  ticker.setInterval(10);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longest = std::max(longest, clock.elapsed() - last);
-    last = clock.elapsed();
-  });
-  clock.start();
-  ticker.start();
+  testsupport::WindowSteps steps;
   const label::PrintOutcome outcome = Print();
-  ticker.stop();
+  steps.Stop();
   if (letGo.joinable()) letGo.join();
   otherProgram.Close();
   EXPECT_EQ(outcome, label::PrintOutcome::Printed);
   EXPECT_EQ(Messages(), std::vector<std::string>{"商品条码标签打印完成！"});
   EXPECT_EQ(StoredCounts()[0], "0001:1/10");
-  // The job waited for the other program: the window had turns all along.
+  // The job waited for the other program aside: the window had turns
+  // meanwhile.
   EXPECT_GE(seconds, 2.0);
-  EXPECT_LT(longest, 1500) << "the window stood still for " << longest << " ms";
+  EXPECT_EQ(steps.OnWindowThread(testsupport::WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_EQ(steps.OnWindowThread(testsupport::WorkCall::Commit), 0) << steps.Describe();
+  EXPECT_GT(steps.TurnsWhileAside(testsupport::WorkCall::Statement), 0) << steps.Describe();
 }
 
 }  // namespace

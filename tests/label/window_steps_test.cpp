@@ -1,8 +1,8 @@
-// The window answers all through the long work of the print page: the fill
-// of a long print list, a print of many labels from it, and the write of
-// their counts. Each holds the window for no single step much longer than
-// its pace; how long the whole work takes is not bounded here (that is for
-// the benchmarks).
+// The long work of the print page goes aside while the window turns: the
+// fill of a long print list reads its records, and the write of a print's
+// counts and the sync of its PDF run, on a thread other than the window's,
+// and the window takes its turns while they run. How long it waits at most
+// is for the benchmarks: no verdict here depends on the machine's speed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 #include "goods/goods_database.h"
 #include "goods/goods_writes.h"
+#include "goods/list_fill.h"
 #include "goods/list_queries.h"
 #include "platform/list_view.h"
 #include "platform/odbc.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-using testsupport::kMostWindowStepMs;
 using testsupport::WindowSteps;
+using testsupport::WorkCall;
 
 // A program directory with the shipped label design (an EAN-13 and four
 // texts on A4 sheets) and an empty goods database.
@@ -54,7 +55,7 @@ class WindowStepsTest : public ::testing::Test {
   platform::DatabaseConnection db_;
 };
 
-TEST_F(WindowStepsTest, TheCountWriteOfManyRowsHoldsTheWindowForNoLongStep) {
+TEST_F(WindowStepsTest, TheCountWriteOfManyRowsRunsAsideWhileTheWindowTurns) {
   AddGoods(100000);
   std::vector<goods::PrintCount> counts;
   auto rows = db_.RunQuery("select [ID],[item_no] from tGoods order by [ID]");
@@ -66,7 +67,11 @@ TEST_F(WindowStepsTest, TheCountWriteOfManyRowsHoldsTheWindowForNoLongStep) {
   WindowSteps steps;
   ASSERT_TRUE(goods::RecordPrintCounts(db_, counts, &missed, nullptr, &now)) << db_.LastError();
   steps.Stop();
-  EXPECT_LE(steps.LongestMs(), kMostWindowStepMs) << steps.Longest();
+  EXPECT_EQ(steps.OnWindowThread(WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_EQ(steps.OnWindowThread(WorkCall::Fetch), 0) << steps.Describe();
+  EXPECT_EQ(steps.OnWindowThread(WorkCall::Commit), 0) << steps.Describe();
+  EXPECT_GT(steps.Aside(WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_GT(steps.TurnsWhileAside(WorkCall::Statement), 0) << steps.Describe();
   EXPECT_EQ(std::count(missed.begin(), missed.end(), goods::CountMiss::None), 100000);
   ASSERT_EQ(now.size(), counts.size());
   EXPECT_TRUE(now.front().found);
@@ -75,29 +80,42 @@ TEST_F(WindowStepsTest, TheCountWriteOfManyRowsHoldsTheWindowForNoLongStep) {
   EXPECT_EQ(now.back().total, "100003");
 }
 
-TEST_F(WindowStepsTest, AFillOfManyGoodsHoldsTheShownListForNoLongStep) {
+TEST_F(WindowStepsTest, AFillOfManyGoodsReadsAsideWhileTheShownListTurns) {
   AddGoods(100000);
   platform::ListView list;
   testsupport::AddPrintPageColumns(list);
   list.resize(1000, 600);
   list.show();
   QApplication::processEvents();
+  // The print page's query, its fields read from the table first.
+  const std::string query = goods::PrintListQuery("", goods::GoodsFieldsForList(db_, list));
   WindowSteps steps;
-  ASSERT_TRUE(goods::FillPrintList(db_, list, "", nullptr));
+  ASSERT_TRUE(goods::FillListFromQuery(db_, list, query, 0, false, nullptr, true));
   QApplication::processEvents();  // the list paints its first screen
   steps.Stop();
-  EXPECT_LE(steps.LongestMs(), kMostWindowStepMs) << steps.Longest();
+  EXPECT_EQ(steps.OnWindowThread(WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_EQ(steps.OnWindowThread(WorkCall::Fetch), 0) << steps.Describe();
+  EXPECT_GE(steps.Aside(WorkCall::Fetch), 100000) << steps.Describe();
+  EXPECT_GT(steps.TurnsWhileAside(WorkCall::Fetch), 0) << steps.Describe();
   ASSERT_EQ(list.RowCount(), 100000);
   EXPECT_EQ(list.CellText(99999, testsupport::PrintListColumn(list, "MainWinListVewe3", "品名")), "Goods 100000");
+  EXPECT_EQ(list.CurrentRow(), 0);
+  EXPECT_EQ(list.RowImage(0), 0);
 }
 
-// The steps of the print job itself: from its start to the message that it
-// is done (PrintGoodsToPdf watches them).
-TEST_F(WindowStepsTest, APrintOfManyLabelsFromTheWindowHoldsItForNoLongStep) {
+// A print of many labels from the window: its PDF is synced, and its counts
+// written, aside, from its start to the message that it is done
+// (PrintGoodsToPdf watches it).
+TEST_F(WindowStepsTest, APrintOfManyLabelsFromTheWindowSyncsAndCountsAsideWhileItTurns) {
   AddGoods(10000);
   const testsupport::PdfPrintResult result = testsupport::PrintGoodsToPdf(dir_.File("labels.pdf"), 1, true, true);
   ASSERT_EQ(result.outcome, label::PrintOutcome::Printed) << (result.messages.empty() ? "" : result.messages[0]);
-  EXPECT_LE(result.longestStepMs, kMostWindowStepMs) << result.longestStep;
+  const WindowSteps& steps = *result.steps;
+  for (const WorkCall kind : {WorkCall::Statement, WorkCall::Fetch, WorkCall::Commit, WorkCall::Sync})
+    EXPECT_EQ(steps.OnWindowThread(kind), 0) << steps.Describe();
+  EXPECT_GT(steps.Aside(WorkCall::Sync), 0) << steps.Describe();
+  EXPECT_GT(steps.Aside(WorkCall::Statement), 0) << steps.Describe();
+  EXPECT_GT(steps.TurnsWhileAside(WorkCall::Statement), 0) << steps.Describe();
   // Every label counted once.
   auto totals =
       db_.RunQuery("select count(*) from tGoods where [item_prinum]='1' and [item_totalpri]=[item_no] - 1000000 + 1");

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "platform/text.h"
+#include "support/file_events.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -185,17 +187,12 @@ TEST_F(IniTest, HugeFilesAreReadOnceYetEditsApplyAtOnce) {
   const auto anHourAgo = fs::last_write_time(file_) - std::chrono::hours(1);
   fs::last_write_time(file_, anHourAgo);
 
-  using Clock = std::chrono::steady_clock;
-  const auto first = Clock::now();
   EXPECT_EQ(Read("Softsystem", "Prname"), "Stelvane");
-  const auto firstTime = Clock::now() - first;
-  const auto again = Clock::now();
+  // Kept parsed, the 50 reads that follow read none of the file's bytes.
+  testsupport::FileEvents reads(file_, IN_ACCESS);
+  ASSERT_TRUE(reads.ok());
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Read("TranslateLang", "key" + std::to_string(i * 1000)), "text of entry");
-  const auto againTime = Clock::now() - again;
-  // Read anew each time, the 50 reads would cost 50 times the first; kept
-  // parsed they cost next to nothing. A machine loaded several times over
-  // stretches either, so the bound lies far from both.
-  EXPECT_LT(againTime, 10 * firstTime) << "50 reads cost as much as reading the file ten times";
+  EXPECT_EQ(reads.Take().size(), 0u) << "the file was read again";
 
   // Edits apply at once: in place with the same size, even with the old
   // time put back; through a rewrite; and a change of size.

@@ -128,6 +128,27 @@ TEST_F(ListViewTest, BulkAppendAndDelete) {
 // Rows keep their cells in one block each: texts of every length, empty
 // ones, bytes of every value and rows shorter than the list must come back
 
+// Marking or clearing every row of a long list is one change of the model,
+// so the shown list repaints once and not row by row.
+TEST_F(ListViewTest, EveryRowIsMarkedOrClearedInOneChange) {
+  constexpr int kRows = 100000;
+  std::vector<ListView::RowData> rows;
+  for (int i = 0; i < kRows; ++i) rows.push_back({{"", "n" + std::to_string(i)}, i});
+  list_.AppendRows(std::move(rows));
+  list_.SetCheckBoxes(true);
+  list_.show();
+  QApplication::processEvents();
+  int changes = 0;
+  QObject::connect(list_.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+  for (const bool checked : {true, false, true}) {
+    changes = 0;
+    list_.SetAllRowsChecked(checked);
+    EXPECT_EQ(changes, 1) << checked;
+    for (int row = 0; row < kRows; ++row) ASSERT_EQ(list_.RowChecked(row), checked) << row;
+    EXPECT_EQ(list_.model()->index(kRows - 1, 0).data(Qt::CheckStateRole).toInt(), checked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
 // A long list keeps its rows in blocks: appends in slices, deletes and
 // column changes keep every row in order with its own cells, value, mark
 // and marker across the blocks' edges, and it fills again after a clear.

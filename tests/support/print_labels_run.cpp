@@ -104,8 +104,8 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   }
   const int quantityColumn = PrintListColumn(list, "MainWinListVewe1", "打印数量");
   const int barcodeColumn = PrintListColumn(list, "MainWinListVewe4", "条码");
+  list.SetAllRowsChecked(true);
   for (int row = 0; row < list.RowCount(); ++row) {
-    list.SetRowChecked(row, true);
     list.SetCellText(row, quantityColumn, std::to_string(quantity));
     result.barcodes.push_back(list.CellText(row, barcodeColumn));
   }
@@ -125,13 +125,12 @@ PdfPrintResult PrintGoodsToPdf(const std::string& pdfPath, int quantity, bool co
   else
     surface.SetPrinterName(printer);
   surface.SetCoalescing(coalescing);
-  WindowSteps steps;
+  auto steps = std::make_shared<WindowSteps>();
   result.outcome = label::PrintLabels(surface, list, &connection, settings, nullptr,
                                       external ? label::CountRowsBy::GoodsNumber : label::CountRowsBy::Id);
-  steps.Stop();
-  result.longestWaitMs = steps.LongestSeenMs();
-  result.longestStepMs = steps.LongestMs();
-  result.longestStep = steps.Longest();
+  steps->Stop();
+  result.longestWaitMs = steps->LongestWaitMs();
+  result.steps = steps;
   result.jobId = surface.LastDocument().jobId;
   keepMessages();
   return result;

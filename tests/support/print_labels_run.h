@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "label/print_job.h"
 #include "platform/list_view.h"
+#include "support/window_steps.h"
 
 namespace testsupport {
 
@@ -42,10 +44,9 @@ struct PdfPrintResult {
   // The longest the event loop waited for a turn while the job ran: a timer
   // asks to run every millisecond, and this is the longest gap between runs.
   double longestWaitMs = 0;
-  // The longest of those gaps less the time the thread waited to run
-  // (WindowSteps), and a description of it for a message.
-  double longestStepMs = 0;
-  std::string longestStep;
+  // The window's turns and the job's calls while it ran: where its database
+  // calls and disk syncs ran.
+  std::shared_ptr<const WindowSteps> steps;
 };
 
 // Where a print into a PDF file stops itself (SIGSTOP), for a test to kill
