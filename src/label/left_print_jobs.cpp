@@ -68,20 +68,12 @@ bool CancelUncountedJobs(const std::string& tag, const std::string& service,
   return cancelled;
 }
 
-}  // namespace
-
-std::string PrintSpoolOwner() { return platform::SpoolOwner(goods::ResolveGoodsDatabasePath()); }
-
-void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection) {
-  std::vector<goods::PrintJobRecord> records;
-  // Another program's lock is waited for with the window alive.
-  if (!platform::RunLettingMessagesThrough(
-          [&goodsConnection, &records] { return goods::ReadPrintJobRecords(goodsConnection, &records); }))
-    return;
+// Puts in place the files of the records of PDF files: counted, so the file
+// they were counted for comes out. Placed or gone, its record goes; one that
+// stays waits for its writer or the next start.
+void PlaceLeftFiles(platform::DatabaseConnection& goodsConnection, const std::vector<goods::PrintJobRecord>& records) {
   for (const goods::PrintJobRecord& record : records) {
     if (record.file.empty()) continue;
-    // Counted, so the file it was counted for comes out. Placed or gone, its
-    // record goes; one that stays waits for its writer or the next start.
     const platform::LeftFile left =
         platform::PlaceLeftFile(platform::GbkToUtf8(record.tag), platform::GbkToUtf8(record.file));
     if (left == platform::LeftFile::Placed || left == platform::LeftFile::Gone)
@@ -89,12 +81,25 @@ void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection) {
   }
 }
 
+}  // namespace
+
+std::string PrintSpoolOwner() { return platform::SpoolOwner(goods::ResolveGoodsDatabasePath()); }
+
+void FinishLeftPrintFiles(platform::DatabaseConnection& goodsConnection) {
+  std::vector<goods::PrintJobRecord> records;
+  // Another program's lock is waited for with the window alive.
+  if (platform::RunLettingMessagesThrough(
+          [&goodsConnection, &records] { return goods::ReadPrintJobRecords(goodsConnection, &records); }))
+    PlaceLeftFiles(goodsConnection, records);
+}
+
 void FinishLeftPrintJobs(platform::DatabaseConnection& goodsConnection) {
-  FinishLeftPrintFiles(goodsConnection);
   // Records that cannot be read now (the file locked, say) could stand for
   // counted jobs: nothing is settled until the next start reads them.
   std::vector<goods::PrintJobRecord> records;
   if (!goods::ReadPrintJobRecords(goodsConnection, &records)) return;
+  // The PDF files first; the rest are the print service's jobs.
+  PlaceLeftFiles(goodsConnection, records);
   records.erase(std::remove_if(records.begin(), records.end(),
                                [](const goods::PrintJobRecord& record) { return !record.file.empty(); }),
                 records.end());
